@@ -1,0 +1,76 @@
+#pragma once
+
+// Value conventions shared by every window and by the data component: Booleans stored as -1,
+// amounts as ten-thousandths, dates as days since 30/12/1899, and the text conversions the
+// editors, lists and reports use. One place, so every caller converts the same way.
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace values {
+
+// Boolean as a record stores it.
+constexpr qint16 kTrue = -1;
+constexpr qint16 kFalse = 0;
+constexpr qint16 toStored(bool b) { return b ? kTrue : kFalse; }
+constexpr bool fromStored(qint64 v) { return v != 0; }
+
+// Amount: a 64-bit count of ten-thousandths (four fixed decimals).
+using Currency = qint64;
+constexpr Currency kCurrencyScale = 10000;
+// Rounds to four decimals, halves to even; nullopt when out of range.
+std::optional<Currency> currencyFromDouble(double v);
+double currencyToDouble(Currency c);
+
+// Date: days since 30/12/1899, the fraction being the time of day. 0 is the empty date.
+using Date = double;
+constexpr Date kEmptyDate = 0.0;
+QDate baseDate();
+Date fromQDate(const QDate& d);
+Date fromQDateTime(const QDateTime& dt);
+QDate toQDate(Date d);
+QDateTime toQDateTime(Date d);
+// The day part alone (midnight), as the date filter reduces a date.
+Date dayOf(Date d);
+bool isEmptyDate(Date d);
+
+// Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double roundHalfEven(double v);
+double roundHalfEven(double v, int decimals);
+
+// Reads a number with a point as the only decimal separator: blanks are ignored, the reading
+// stops at the first character that cannot continue the number; no number gives 0.
+double readNumber(const QString& text);
+
+// Conversions by the locale's rules (group and decimal separators of the locale). Each gives
+// nullopt when the text is not a number or the value does not fit.
+std::optional<double> toDouble(const QString& text, const QLocale& locale = QLocale());
+std::optional<qint32> toInt32(const QString& text, const QLocale& locale = QLocale());
+std::optional<qint16> toInt16(const QString& text, const QLocale& locale = QLocale());
+std::optional<Currency> toCurrency(const QString& text, const QLocale& locale = QLocale());
+// Whole numbers from a double, halves to even, range checked.
+std::optional<qint32> toInt32(double v);
+std::optional<qint16> toInt16(double v);
+// A date typed in the locale's short form ("19/12/2026", with or without the time).
+std::optional<Date> toDate(const QString& text, const QLocale& locale = QLocale());
+
+// A number as the locale writes it by default (shortest form, no grouping).
+QString toText(double v, const QLocale& locale = QLocale());
+QString currencyToText(Currency c, const QLocale& locale = QLocale());
+// A date in the locale's short date form (with the time when it has one).
+QString dateToText(Date d, const QLocale& locale = QLocale());
+
+// Date formats with Italian month abbreviations: "dd/mm/yyyy", "dd-mmm-yyyy", "dd/mmm/yyyy".
+QString formatDate(Date d, const QString& format);
+QString formatDate(const QDate& d, const QString& format);
+QString italianMonthAbbreviation(int month);
+
+// Number formats "#,##0", "#,###" and "#,##0.00" with the locale's separators.
+QString formatNumber(double v, const QString& format, const QLocale& locale = QLocale());
+
+} // namespace values

@@ -1,0 +1,198 @@
+#include "interfaces/Values.h"
+
+#include <QtTest>
+
+using namespace values;
+
+class TestValues : public QObject {
+    Q_OBJECT
+private slots:
+    void readNumber_data();
+    void readNumber();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void localeConversions_data();
+    void localeConversions();
+    void rangeChecks();
+    void currency();
+    void dates_data();
+    void dates();
+    void dateTimeRoundTrip();
+    void dateFormats_data();
+    void dateFormats();
+    void numberFormats_data();
+    void numberFormats();
+    void typedDates();
+};
+
+void TestValues::readNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("plain") << "1234" << 1234.0;
+    QTest::newRow("point decimal") << "12.5" << 12.5;
+    QTest::newRow("comma stops") << "12,5" << 12.0;
+    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4;
+    QTest::newRow("letters stop") << "150km" << 150.0;
+    QTest::newRow("negative") << "-7.25" << -7.25;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("no digits") << "abc" << 0.0;
+    QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("dangling exponent") << "15e" << 15.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("leading point") << ".5" << 0.5;
+}
+
+void TestValues::readNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(values::readNumber(text), expected);
+}
+
+void TestValues::roundHalfEven_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("2.5") << 2.5 << 2.0;
+    QTest::newRow("3.5") << 3.5 << 4.0;
+    QTest::newRow("-2.5") << -2.5 << -2.0;
+    QTest::newRow("-3.5") << -3.5 << -4.0;
+    QTest::newRow("2.51") << 2.51 << 3.0;
+    QTest::newRow("0.49") << 0.49 << 0.0;
+}
+
+void TestValues::roundHalfEven() {
+    QFETCH(double, v);
+    QFETCH(double, expected);
+    QCOMPARE(values::roundHalfEven(v), expected);
+    QCOMPARE(values::roundHalfEven(2.675, 2), 2.68);
+    QCOMPARE(values::roundHalfEven(2.665, 2), 2.66);
+}
+
+void TestValues::localeConversions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("comma decimal") << "12,5" << true << 12.5;
+    QTest::newRow("grouped") << "1.234,5" << true << 1234.5;
+    QTest::newRow("group anywhere") << "12.34" << true << 1234.0;
+    QTest::newRow("blanks trimmed") << " 7 " << true << 7.0;
+    QTest::newRow("negative") << "-3,25" << true << -3.25;
+    QTest::newRow("letters") << "12a" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TestValues::localeConversions() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, expected);
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const auto v = toDouble(text, it);
+    QCOMPARE(v.has_value(), ok);
+    if (ok)
+        QCOMPARE(*v, expected);
+}
+
+void TestValues::rangeChecks() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toInt32(QStringLiteral("2,5"), it).value(), 2);
+    QCOMPARE(toInt32(QStringLiteral("3,5"), it).value(), 4);
+    QCOMPARE(toInt32(QStringLiteral("2147483647"), it).value(), 2147483647);
+    QVERIFY(!toInt32(QStringLiteral("2147483648"), it).has_value());
+    QCOMPARE(toInt16(QStringLiteral("32767"), it).value(), qint16(32767));
+    QVERIFY(!toInt16(QStringLiteral("32768"), it).has_value());
+    QVERIFY(!toInt16(QStringLiteral("-32769"), it).has_value());
+    QCOMPARE(toInt16(-32768.4).value(), qint16(-32768));
+}
+
+void TestValues::currency() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toCurrency(QStringLiteral("12,34"), it).value(), Currency(123400));
+    QCOMPARE(toCurrency(QStringLiteral("0,00005"), it).value(), Currency(0)); // half to even
+    QCOMPARE(toCurrency(QStringLiteral("0,00015"), it).value(), Currency(2));
+    QVERIFY(!toCurrency(QStringLiteral("1e300"), it).has_value());
+    QCOMPARE(currencyToDouble(123456), 12.3456);
+    QCOMPARE(currencyToText(123400, it), QStringLiteral("12,34"));
+    QCOMPARE(currencyToText(10000, it), QStringLiteral("1"));
+    QCOMPARE(currencyToText(-5, it), QStringLiteral("-0,0005"));
+}
+
+void TestValues::dates_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<double>("serial");
+    QTest::newRow("empty date") << QDate(1899, 12, 30) << 0.0;
+    QTest::newRow("day after") << QDate(1899, 12, 31) << 1.0;
+    QTest::newRow("1900-03-01") << QDate(1900, 3, 1) << 61.0;
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << 36526.0;
+    QTest::newRow("2026-12-19") << QDate(2026, 12, 19) << 46375.0;
+    QTest::newRow("before base") << QDate(1899, 12, 29) << -1.0;
+}
+
+void TestValues::dates() {
+    QFETCH(QDate, date);
+    QFETCH(double, serial);
+    QCOMPARE(fromQDate(date), serial);
+    QCOMPARE(toQDate(serial), date);
+}
+
+void TestValues::dateTimeRoundTrip() {
+    const QDateTime dt(QDate(2026, 12, 19), QTime(18, 0, 0));
+    const Date d = fromQDateTime(dt);
+    QCOMPARE(d, 46375.75);
+    QCOMPARE(toQDateTime(d), dt);
+    QCOMPARE(dayOf(d), 46375.0);
+    QVERIFY(isEmptyDate(fromQDate(QDate())));
+    QCOMPARE(toQDateTime(46375.999999999), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+}
+
+void TestValues::dateFormats_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("slashes") << QDate(2026, 3, 5) << "dd/mm/yyyy" << "05/03/2026";
+    QTest::newRow("dashes january") << QDate(2026, 1, 9) << "dd-mmm-yyyy" << "09-gen-2026";
+    QTest::newRow("dashes may") << QDate(2026, 5, 9) << "dd-mmm-yyyy" << "09-mag-2026";
+    QTest::newRow("slashes december") << QDate(2026, 12, 19) << "dd/mmm/yyyy" << "19/dic/2026";
+    QTest::newRow("empty date") << QDate(1899, 12, 30) << "dd/mm/yyyy" << "30/12/1899";
+    QTest::newRow("invalid") << QDate() << "dd/mm/yyyy" << "";
+}
+
+void TestValues::dateFormats() {
+    QFETCH(QDate, date);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(formatDate(date, format), expected);
+}
+
+void TestValues::numberFormats_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero #,##0") << 0.0 << "#,##0" << "0";
+    QTest::newRow("zero #,###") << 0.0 << "#,###" << "";
+    QTest::newRow("thousands") << 1234567.0 << "#,##0" << "1.234.567";
+    QTest::newRow("rounds") << 1234.5 << "#,##0" << "1.235";
+    QTest::newRow("negative") << -9876.0 << "#,###" << "-9.876";
+    QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << "1.234,57";
+    QTest::newRow("small decimals") << 0.5 << "#,##0.00" << "0,50";
+    QTest::newRow("unknown format") << 1.0 << "0.0" << "";
+}
+
+void TestValues::numberFormats() {
+    QFETCH(double, v);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(formatNumber(v, format, QLocale(QLocale::Italian, QLocale::Italy)), expected);
+}
+
+void TestValues::typedDates() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026"), it).value(), 46375.0);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026 18:00"), it).value(), 46375.75);
+    QVERIFY(!toDate(QStringLiteral("31/02/2026"), it).has_value());
+    QVERIFY(!toDate(QStringLiteral("domani"), it).has_value());
+    QCOMPARE(dateToText(46375.0, it), QStringLiteral("19/12/2026"));
+    QCOMPARE(dateToText(46375.75, it), QStringLiteral("19/12/2026 18:00:00"));
+}
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "test_values.moc"
