@@ -1,1 +1,0 @@
-// Placeholder so the GUI library has a source while it is empty.

@@ -1,0 +1,108 @@
+#include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace dialogs {
+
+namespace {
+Seam* g_seam = nullptr;
+
+QtDialogs& qtSeam() {
+    static QtDialogs seam;
+    return seam;
+}
+} // namespace
+
+Seam& current() { return g_seam ? *g_seam : qtSeam(); }
+
+void setCurrent(Seam* seam) { g_seam = seam; }
+
+Answer msgBox(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) {
+    return current().message(parent, text, title, buttons, icon);
+}
+
+std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                const QString& defaultText) {
+    return current().input(parent, prompt, title, defaultText);
+}
+
+Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) {
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setWindowTitle(title);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::Ok;
+    }
+}
+
+std::optional<QString> QtDialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+}
+
+QList<ScriptedDialogs::Call> ScriptedDialogs::callsOf(const QString& kind) const {
+    QList<Call> out;
+    for (const Call& c : m_calls)
+        if (c.kind == kind)
+            out.append(c);
+    return out;
+}
+
+Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon icon) {
+    m_calls.append({QStringLiteral("message"), text, title, buttons, icon});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
+}
+
+std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title,
+                                              const QString&) {
+    m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None});
+    if (!m_inputs.isEmpty())
+        return m_inputs.takeFirst();
+    return std::nullopt;
+}
+
+QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& folder, const QString&) {
+    m_calls.append({QStringLiteral("open"), folder, title, Buttons::OkCancel, Icon::None});
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& folder, const QString&) {
+    m_calls.append({QStringLiteral("save"), folder, title, Buttons::OkCancel, Icon::None});
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+} // namespace dialogs
