@@ -1,0 +1,48 @@
+#include "platform/DatePicker.h"
+
+#include "interfaces/Clock.h"
+
+#include <QCalendarWidget>
+
+#include <algorithm>
+
+namespace {
+const QDateTime kMin(QDate(1601, 1, 1), QTime(0, 0));
+const QDateTime kMax(QDate(9999, 12, 31), QTime(23, 59, 59));
+} // namespace
+
+DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setTimeSpec(Qt::LocalTime);
+    setDateTimeRange(kMin, kMax);
+    setValue(values::kEmptyDate);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
+        if (m_fromCode)
+            return;
+        // The user changes the day; the time of day the picker held stays.
+        const QTime keep = values::toQDateTime(m_value).time();
+        m_value = values::fromQDateTime(QDateTime(dt.date(), keep));
+        emit change();
+    });
+}
+
+void DatePicker::setValue(values::Date value) {
+    QDateTime dt = values::toQDateTime(value);
+    if (!dt.isValid() || dt < kMin || dt > kMax) {
+        dt = std::clamp(dt.isValid() ? dt : kMin, kMin, kMax);
+        value = values::fromQDateTime(dt);
+    }
+    m_value = value;
+    m_fromCode = true;
+    setDateTime(dt);
+    m_fromCode = false;
+}
+
+void DatePicker::setNow() {
+    setValue(values::fromQDateTime(appclock::now()));
+}
+
+void DatePicker::setToday() {
+    setValue(values::fromQDate(appclock::today()));
+}

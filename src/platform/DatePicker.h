@@ -1,0 +1,31 @@
+#pragma once
+
+// The date picker: shows a day (dd/mm/yyyy) with a calendar drop-down and holds a full date and
+// time (days since 30/12/1899 with the time as fraction). A value set from code is kept exactly;
+// change() reports only the user's edits, not values set from code.
+
+#include "interfaces/Values.h"
+
+#include <QDateTimeEdit>
+
+class DatePicker : public QDateTimeEdit {
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    values::Date value() const { return m_value; }
+    // Dates before 1/1/1601 or after 31/12/9999 are brought inside that range.
+    void setValue(values::Date value);
+    // The current date and time from the program's clock.
+    void setNow();
+    // Today from the program's clock, without time of day.
+    void setToday();
+
+signals:
+    void change();
+
+private:
+    values::Date m_value = values::kEmptyDate;
+    bool m_fromCode = false;
+};
