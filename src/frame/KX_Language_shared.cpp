@@ -65,6 +65,7 @@ void setTabs(QWidget* w, const QHash<QString, QString>& captions, const QStringL
     auto* tabBar = qobject_cast<QTabBar*>(w);
     const QMetaObject* mo = w->metaObject();
     const int invokable = mo->indexOfMethod("setTabText(int,QString)");
+    const int invokableTip = mo->indexOfMethod("setTabToolTip(int,QString)");
     if (tabWidget)
         count = tabWidget->count();
     else if (tabBar)
@@ -85,6 +86,8 @@ void setTabs(QWidget* w, const QHash<QString, QString>& captions, const QStringL
                 tabWidget->setTabToolTip(i, *t);
             else if (tabBar)
                 tabBar->setTabToolTip(i, *t);
+            else if (invokableTip >= 0)
+                mo->method(invokableTip).invoke(w, Q_ARG(int, i), Q_ARG(QString, *t));
         }
     }
 }
