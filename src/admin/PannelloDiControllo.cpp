@@ -1,0 +1,46 @@
+#include "admin/PannelloDiControllo.h"
+
+#include "frame/FunzioniVeltranova.h"
+#include "interfaces/SettingsStore.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<PannelloDiControllo> g_panel;
+} // namespace
+
+PannelloDiControllo::PannelloDiControllo(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("PannelloDiControllo"));
+    setWindowTitle(QStringLiteral("Veltranova::Pannello di controllo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(640, 480);
+}
+
+PannelloDiControllo& PannelloDiControllo::instance() {
+    if (!g_panel)
+        g_panel = new PannelloDiControllo;
+    return *g_panel;
+}
+
+bool PannelloDiControllo::isLoaded() { return !g_panel.isNull(); }
+
+void PannelloDiControllo::unload() {
+    if (g_panel) {
+        PannelloDiControllo* panel = g_panel;
+        g_panel = nullptr;
+        panel->setAttribute(Qt::WA_DeleteOnClose, false);
+        panel->close();
+        delete panel;
+    }
+}
+
+void PannelloDiControllo::set_OnlySetUp() {
+    OnlySetUp = true;
+    Impostazioni() = sharedSettingsStore().ReadImpostazioni(true);
+    Impostazioni().Versione = VersionText();
+}
+
+void PannelloDiControllo::ScriviReportInfo(bool PrimaVolta) {
+    if (PrimaVolta)
+        sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
+}

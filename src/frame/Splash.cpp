@@ -1,0 +1,178 @@
+#include "frame/Splash.h"
+
+#include "admin/PannelloDiControllo.h"
+#include "frame/AppEnd.h"
+#include "frame/FunzioniVeltranova.h"
+#include "frame/MainHook.h"
+#include "frame/PrevInstance.h"
+#include "frame/SharedForm.h"
+#include "interfaces/AppConfig.h"
+#include "interfaces/AppUtility.h"
+#include "interfaces/Clock.h"
+#include "interfaces/DatabaseConfig.h"
+#include "interfaces/SDKDatabase.h"
+#include "interfaces/SettingsStore.h"
+#include "platform/Dialogs.h"
+#include "platform/SplashControl.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+
+bool VersioneBeta = false;
+qint16 NumeroBeta = 0;
+
+namespace {
+// The start-up passes over a step that fails and goes on.
+template <typename Step> void skipFailure(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
+values::Date GetEmptyDate() { return values::kEmptyDate; }
+
+Splash::Splash(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Splash"));
+    setWindowTitle(QStringLiteral("Veltranova"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    KX_Splash_1 = new SplashControl(this);
+    KX_Splash_1->setObjectName(QStringLiteral("KX_Splash_1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(KX_Splash_1);
+    setFixedSize(480, 270);
+    connect(KX_Splash_1, &SplashControl::finished, this, &Splash::KX_Splash_1_Complete);
+    connect(KX_Splash_1, &SplashControl::aborted, this, &Splash::KX_Splash_1_Abort);
+}
+
+Splash* Splash::Start(const QString& commandLine) {
+    auto* splash = new Splash;
+    splash->setCommandLine(commandLine);
+    splash->Form_Load();
+    if (splash->isUnloaded())
+        return nullptr;
+    if (!splash->hasEndedProgram())
+        splash->show();
+    return splash;
+}
+
+void Splash::Form_Load() {
+    const QString command = m_commandLine.trimmed().toLower();
+    if (command.contains(QStringLiteral("-setup"))) {
+        // Setup mode: the control panel alone. A setup start still takes the instance lock when
+        // it is free, so a normal start meanwhile sees it running, but is never refused itself.
+        AppPrevInstance();
+        PannelloDiControllo& panel = PannelloDiControllo::instance();
+        skipFailure([&] { panel.set_OnlySetUp(); });
+        panel.show();
+        Unload();
+        return;
+    }
+
+    if (AppPrevInstance()) {
+        ShowPopUpMessage(QStringLiteral("Il software è già attivo su questo computer!"), 10, 0);
+        sharedAppUtility().Wait(5000);
+        endProgram();
+        return;
+    }
+
+    if (!CheckDatabase())
+        return;
+    skipFailure([] { sharedSDKDatabase().InitSDK(); });
+    InitImpostazioni();
+
+    skipFailure([&] {
+        KX_Splash_1->setProductName(QStringLiteral("Veltranova"));
+        KX_Splash_1->setDescription(QStringLiteral("Gestione veicoli"));
+        KX_Splash_1->setVersion(VersionText());
+        KX_Splash_1->setPictureStyle(1);
+        KX_Splash_1->setBeta(false);
+        KX_Splash_1->setBetaNumber(1);
+        VersioneBeta = KX_Splash_1->beta();
+        NumeroBeta = KX_Splash_1->betaNumber();
+        KX_Splash_1->start();
+    });
+}
+
+bool Splash::CheckDatabase() {
+    bool reachable = false;
+    // A check that fails outright counts as a database that cannot be reached.
+    skipFailure([&] { reachable = sharedSDKDatabase().CheckConnessione(); });
+    if (reachable)
+        return true;
+    dialogs::msgBox(this, QStringLiteral("Problemi con la connessione al database.\r\n"),
+                    QStringLiteral("Problema critico di collegamento al database!"), dialogs::Buttons::Ok,
+                    dialogs::Icon::Critical);
+    endProgram();
+    return false;
+}
+
+void Splash::InitImpostazioni() {
+    skipFailure([this] { CreateComponents(); });
+
+    ImpostazioniRec& rec = Impostazioni();
+    try {
+        rec = sharedSettingsStore().ReadImpostazioni(true);
+    } catch (const std::exception&) {
+        rec = ImpostazioniRec{};
+    }
+    rec.Versione = VersionText();
+    if (rec.NumeroAvvii < 1)
+        skipFailure([] { PannelloDiControllo::instance().ScriviReportInfo(true); });
+    // A 16-bit counter: at its ceiling the addition fails and the count stays.
+    if (rec.NumeroAvvii < 32767)
+        ++rec.NumeroAvvii;
+    rec.UltimoAvvio = values::fromQDateTime(appclock::now());
+    skipFailure([&] { sharedSettingsStore().WriteImpostazioni(rec, false); });
+}
+
+void Splash::CreateComponents() { InitSDKDatabase(); }
+
+void Splash::InitSDKDatabase() { sharedDatabaseConfig().AttachSDKDatabase(sharedSDKDatabase()); }
+
+void Splash::KX_Splash_1_Complete() { ShowMain(); }
+
+void Splash::KX_Splash_1_Abort() { endProgram(); }
+
+void Splash::ShowMain() {
+    QString version = Impostazioni().Versione;
+    if (VersioneBeta)
+        version += QStringLiteral(" Beta") + QString::number(NumeroBeta);
+    sharedAppUtility().RegisterApplicazione(QStringLiteral("Veltranova"), version, QString());
+    showMainWindow();
+    Unload();
+}
+
+void Splash::Form_Unload() {
+    if (KX_Splash_1->beta())
+        ShowPopUpMessage(QStringLiteral("Questa è una versione in lavorazione (Beta) di Veltranova: controlla fra "
+                                        "qualche giorno, l'esistenza di una nuova versione: ") +
+                             appconfig::withoutScheme(appconfig::web().download),
+                         10, 2);
+}
+
+void Splash::Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void Splash::closeEvent(QCloseEvent* event) {
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Splash::endProgram() {
+    m_ended = true;
+    EndProgram(0);
+}
