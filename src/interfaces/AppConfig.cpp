@@ -5,20 +5,26 @@
 namespace appconfig {
 
 namespace {
-QString fromEnv(const char* name, const char* fallback) {
+QString fromEnv(const char* name, const QString& fallback) {
     const QString v = qEnvironmentVariable(name).trimmed();
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+    return v.isEmpty() ? fallback : v;
+}
+
+WebAddresses load() {
+    WebAddresses a;
+    a.home = fromEnv("VELTRANOVA_URL_HOME", QStringLiteral("https://www.veltranova.example"));
+    while (a.home.endsWith(QLatin1Char('/')))
+        a.home.chop(1);
+    a.forum = fromEnv("VELTRANOVA_URL_FORUM", a.home + QStringLiteral("/forum"));
+    a.download = fromEnv("VELTRANOVA_URL_DOWNLOAD", a.home + QStringLiteral("/download"));
+    a.info = fromEnv("VELTRANOVA_URL_INFO", a.home + QStringLiteral("/buy"));
+    a.email = fromEnv("VELTRANOVA_MAIL", QStringLiteral("info@veltranova.example"));
+    return a;
 }
 } // namespace
 
 const WebAddresses& web() {
-    static const WebAddresses addresses{
-        fromEnv("VELTRANOVA_URL_HOME", "https://www.veltranova.example/"),
-        fromEnv("VELTRANOVA_URL_INFO", "https://www.veltranova.example/informazioni/"),
-        fromEnv("VELTRANOVA_URL_FORUM", "https://forum.veltranova.example/"),
-        fromEnv("VELTRANOVA_URL_DOWNLOAD", "https://www.veltranova.example/download/"),
-        fromEnv("VELTRANOVA_MAIL", "mailto:info@veltranova.example"),
-    };
+    static const WebAddresses addresses = load();
     return addresses;
 }
 

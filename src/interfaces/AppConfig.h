@@ -1,19 +1,23 @@
 #pragma once
 
 // The maker's web addresses, in one place. They are configuration values: the defaults below
-// hold unless the environment names others (VELTRANOVA_URL_HOME, VELTRANOVA_URL_INFO,
-// VELTRANOVA_URL_FORUM, VELTRANOVA_URL_DOWNLOAD, VELTRANOVA_MAIL), read once on first use.
+// hold unless the environment names others, read once on first use:
+//   VELTRANOVA_URL_HOME      home page (default https://www.veltranova.example)
+//   VELTRANOVA_URL_FORUM     support forum (default: home + "/forum")
+//   VELTRANOVA_URL_DOWNLOAD  download page (default: home + "/download")
+//   VELTRANOVA_URL_INFO      commercial information (default: home + "/buy")
+//   VELTRANOVA_MAIL          e-mail address (default info@veltranova.example)
 
 #include <QString>
 
 namespace appconfig {
 
 struct WebAddresses {
-    QString home;     // the maker's home page
-    QString info;     // commercial information
-    QString forum;    // support forum, offered by the error reporter
-    QString download; // download page, named by the beta notice
-    QString email;    // the maker's e-mail address, as a mailto: address
+    QString home;
+    QString forum;    // offered by the error reporter and the error popup
+    QString download; // named by the beta notice
+    QString info;
+    QString email;    // the bare address; "mailto:" + email opens it
 };
 
 const WebAddresses& web();
