@@ -200,7 +200,7 @@ QString SettingsStore::GetRootKey() const { return QStringLiteral("Veltranova");
 QString SettingsStore::GetStringValue(const QString& key) {
     const QJsonValue v = load().value(kValues).toObject().value(key);
     if (v.isDouble())
-        return QString::number(v.toInteger());
+        return QString::number(v.toDouble(), 'g', 17);
     return v.toString();
 }
 
