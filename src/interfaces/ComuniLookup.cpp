@@ -1,0 +1,384 @@
+#include "interfaces/ComuniLookup.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kComuni = QStringLiteral("comuni.csv");
+const QString kProvince = QStringLiteral("province.csv");
+const QString kCap = QStringLiteral("cap_comuni_2020.csv");
+
+// Rows of a CSV text: fields split at commas, double quotes around a field allowed (a doubled
+// quote inside stands for one), CRLF or LF line ends, blank lines left out.
+QList<QStringList> parseCsv(const QString& text) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    bool rowHasData = false;
+    auto endField = [&] {
+        row.append(field);
+        field.clear();
+    };
+    auto endRow = [&] {
+        endField();
+        if (rowHasData)
+            rows.append(row);
+        row.clear();
+        rowHasData = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+            rowHasData = true;
+        } else if (c == u',') {
+            endField();
+            rowHasData = true;
+        } else if (c == u'\n') {
+            endRow();
+        } else if (c != u'\r') {
+            field += c;
+            rowHasData = true;
+        }
+    }
+    endRow();
+    return rows;
+}
+
+// A CSV file read whole, with its columns by header name.
+struct Table {
+    QHash<QString, int> columns;
+    QList<QStringList> rows;
+
+    int column(const QString& name) const { return columns.value(name, -1); }
+    QString cell(const QStringList& row, int col) const {
+        return col >= 0 && col < row.size() ? row[col].trimmed() : QString();
+    }
+};
+
+// The table, or nullopt with the reason added to `errors`.
+std::optional<Table> readTable(const QString& path, const QString& what, QStringList& errors) {
+    QFile file(path);
+    if (!file.exists()) {
+        errors.append(QStringLiteral("File %1 non trovato: %2").arg(what, QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors.append(QStringLiteral("File %1 non leggibile: %2 (%3)")
+                          .arg(what, QDir::toNativeSeparators(path), file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = decode(bytes);
+    if (decode.hasError() || bytes.contains('\0')) {
+        errors.append(QStringLiteral("File %1 danneggiato (non è testo UTF-8): %2")
+                          .arg(what, QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    Table table;
+    table.rows = parseCsv(text);
+    if (!table.rows.isEmpty()) {
+        const QStringList header = table.rows.takeFirst();
+        for (int i = 0; i < header.size(); ++i)
+            table.columns.insert(header[i].trimmed().toLower(), i);
+    }
+    return table;
+}
+
+// The columns of `table` missing among `names`, or "" when all are there.
+QString missingColumns(const Table& table, const QStringList& names) {
+    QStringList missing;
+    for (const QString& n : names)
+        if (table.column(n) < 0)
+            missing.append(n);
+    return missing.join(QStringLiteral(", "));
+}
+
+// A decimal code of digits only that fits 32 bits; nullopt otherwise.
+std::optional<qint32> readCode(const QString& text) {
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return text.toInt();
+}
+
+QString firstCap(const QString& caps) {
+    return caps.section(u';', 0, 0).trimmed();
+}
+
+} // namespace
+
+ComuniLookup::ComuniLookup(const QString& folder) {
+    m_folder = folder.isEmpty() ? defaultFolder() : folder;
+    if (!m_folder.endsWith(u'/'))
+        m_folder += u'/';
+}
+
+ComuniLookup::~ComuniLookup() = default;
+
+QString ComuniLookup::defaultFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/refdata/");
+}
+
+QString ComuniLookup::searchKey(const QString& text) {
+    // Decomposed, an accented letter is its base letter and a combining mark, which is no letter.
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.isLetterOrNumber())
+            key += c.toLower();
+    return key;
+}
+
+bool ComuniLookup::load() {
+    ensureLoaded();
+    return m_loaded;
+}
+
+bool ComuniLookup::isLoaded() {
+    return load();
+}
+
+QString ComuniLookup::errorString() {
+    ensureLoaded();
+    return m_errors.join(u'\n');
+}
+
+qint32 ComuniLookup::count() {
+    ensureLoaded();
+    return qint32(m_entries.size());
+}
+
+void ComuniLookup::ensureLoaded() {
+    if (m_tried)
+        return;
+    m_tried = true;
+
+    QHash<QString, ProvinciaRec> provinces;
+    readProvinces(provinces);
+    if (!readComuni(provinces)) {
+        m_entries.clear();
+        return;
+    }
+    fillMissingCaps();
+
+    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        sortKeys.append(collator.sortKey(e.rec.Comune));
+    QList<qsizetype> order(m_entries.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byName = sortKeys[a].compare(sortKeys[b]);
+        if (byName != 0)
+            return byName < 0;
+        return m_entries[a].rec.Provincia.Sigla < m_entries[b].rec.Provincia.Sigla;
+    });
+    QList<Entry> sorted;
+    sorted.reserve(m_entries.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(m_entries[i]));
+    m_entries = std::move(sorted);
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        m_byId.insert(m_entries[i].rec.ID, i);
+    m_loaded = true;
+}
+
+void ComuniLookup::readProvinces(QHash<QString, ProvinciaRec>& provinces) {
+    const std::optional<Table> table = readTable(m_folder + kProvince, QStringLiteral("delle province"), m_errors);
+    if (!table)
+        return;
+    const QString missing = missingColumns(*table, {QStringLiteral("sigla"), QStringLiteral("nome")});
+    if (!missing.isEmpty()) {
+        m_errors.append(QStringLiteral("File delle province danneggiato (mancano le colonne %1): %2")
+                            .arg(missing, QDir::toNativeSeparators(m_folder + kProvince)));
+        return;
+    }
+    const int cSigla = table->column(QStringLiteral("sigla"));
+    const int cNome = table->column(QStringLiteral("nome"));
+    const int cRegione = table->column(QStringLiteral("regione"));
+    for (const QStringList& row : table->rows) {
+        ProvinciaRec p;
+        p.Sigla = table->cell(row, cSigla);
+        p.ProvinciaEstesa = table->cell(row, cNome);
+        p.Regione.Regione = table->cell(row, cRegione);
+        if (!p.Sigla.isEmpty())
+            provinces.insert(p.Sigla, p);
+    }
+}
+
+bool ComuniLookup::readComuni(QHash<QString, ProvinciaRec>& provinces) {
+    const QString path = m_folder + kComuni;
+    const std::optional<Table> table = readTable(path, QStringLiteral("dei comuni"), m_errors);
+    if (!table)
+        return false;
+    const QString missing =
+        missingColumns(*table, {QStringLiteral("istat"), QStringLiteral("nome"), QStringLiteral("sigla")});
+    if (!missing.isEmpty()) {
+        m_errors.append(QStringLiteral("File dei comuni danneggiato (mancano le colonne %1): %2")
+                            .arg(missing, QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const int cIstat = table->column(QStringLiteral("istat"));
+    const int cNome = table->column(QStringLiteral("nome"));
+    const int cSigla = table->column(QStringLiteral("sigla"));
+    const int cRegione = table->column(QStringLiteral("regione"));
+    const int cBelfiore = table->column(QStringLiteral("belfiore"));
+    const int cCap = table->column(QStringLiteral("cap"));
+    const int width = int(table->columns.size());
+
+    QHash<QString, qint32> regionIds;
+    QHash<qint32, bool> seen;
+    int skipped = 0;
+    for (const QStringList& row : table->rows) {
+        const std::optional<qint32> id = readCode(table->cell(row, cIstat));
+        Entry e;
+        e.rec.Comune = table->cell(row, cNome);
+        // A short row is a cut or broken line: its last fields would be wrong, so it is left out.
+        if (row.size() < width || !id || *id <= 0 || e.rec.Comune.isEmpty() || seen.contains(*id)) {
+            ++skipped;
+            continue;
+        }
+        seen.insert(*id, true);
+        e.rec.ID = *id;
+        const QString sigla = table->cell(row, cSigla);
+        ProvinciaRec& province = provinces[sigla];
+        province.Sigla = sigla;
+        if (province.ID == 0)
+            province.ID = *id / 1000; // the ISTAT code begins with the province's code
+        e.rec.Provincia = province;
+        const QString regione = table->cell(row, cRegione);
+        if (!regione.isEmpty())
+            e.rec.Provincia.Regione.Regione = regione;
+        if (!e.rec.Provincia.Regione.Regione.isEmpty()) {
+            auto it = regionIds.find(e.rec.Provincia.Regione.Regione);
+            if (it == regionIds.end())
+                it = regionIds.insert(e.rec.Provincia.Regione.Regione, qint32(regionIds.size()) + 1);
+            e.rec.Provincia.Regione.ID = *it;
+        }
+        e.rec.CodiceCatastale = table->cell(row, cBelfiore);
+        e.rec.CAP = firstCap(table->cell(row, cCap));
+        for (const QString& name : e.rec.Comune.split(u'/', Qt::SkipEmptyParts))
+            e.keys.append(searchKey(name));
+        m_entries.append(std::move(e));
+    }
+    if (skipped > 0)
+        m_errors.append(QStringLiteral("File dei comuni: %1 righe illeggibili scartate: %2")
+                            .arg(skipped)
+                            .arg(QDir::toNativeSeparators(path)));
+    if (m_entries.isEmpty()) {
+        m_errors.append(
+            QStringLiteral("File dei comuni senza alcun comune leggibile: %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+void ComuniLookup::fillMissingCaps() {
+    const bool anyMissing =
+        std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.rec.CAP.isEmpty(); });
+    if (!anyMissing)
+        return;
+    const std::optional<Table> table = readTable(m_folder + kCap, QStringLiteral("dei CAP"), m_errors);
+    if (!table)
+        return;
+    const int cCap = table->column(QStringLiteral("cap"));
+    if (cCap < 0)
+        return;
+    const int cIstat = table->column(QStringLiteral("istat"));
+    const int cBelfiore = table->column(QStringLiteral("belfiore"));
+    const int cComune = table->column(QStringLiteral("comune"));
+    const int cSigla = table->column(QStringLiteral("sigla"));
+    // The first CAP of each municipality, by ISTAT code, cadastral code and by name in its
+    // province: a municipality newer than that list may still be found by one of them.
+    QHash<QString, QString> byIstat, byBelfiore, byName;
+    for (const QStringList& row : table->rows) {
+        const QString cap = table->cell(row, cCap);
+        if (cap.isEmpty())
+            continue;
+        const std::optional<qint32> id = readCode(table->cell(row, cIstat));
+        if (id && !byIstat.contains(QString::number(*id)))
+            byIstat.insert(QString::number(*id), cap);
+        const QString belfiore = table->cell(row, cBelfiore);
+        if (!belfiore.isEmpty() && !byBelfiore.contains(belfiore))
+            byBelfiore.insert(belfiore, cap);
+        const QString name = searchKey(table->cell(row, cComune)) + u'|' + table->cell(row, cSigla);
+        if (!byName.contains(name))
+            byName.insert(name, cap);
+    }
+    for (Entry& e : m_entries) {
+        if (!e.rec.CAP.isEmpty())
+            continue;
+        const QString name = searchKey(e.rec.Comune) + u'|' + e.rec.Provincia.Sigla;
+        e.rec.CAP = byIstat.value(QString::number(e.rec.ID),
+                                  byBelfiore.value(e.rec.CodiceCatastale, byName.value(name)));
+    }
+}
+
+QList<ComuneRec> ComuniLookup::SearchComuni(const QString& filter, const QString& accessToken) {
+    Q_UNUSED(accessToken);
+    ensureLoaded();
+    const QString key = searchKey(filter);
+    QList<ComuneRec> result;
+    for (const Entry& e : m_entries) {
+        const bool match = key.isEmpty() || std::any_of(e.keys.begin(), e.keys.end(),
+                                                        [&](const QString& k) { return k.startsWith(key); });
+        if (match)
+            result.append(e.rec);
+    }
+    return result;
+}
+
+ComuneRec ComuniLookup::ReadComune(qint32 id) {
+    ensureLoaded();
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.constEnd() ? ComuneRec{} : m_entries[*it].rec;
+}
+
+namespace {
+std::unique_ptr<ComuniLookup>& sharedSlot() {
+    static std::unique_ptr<ComuniLookup> lookup;
+    return lookup;
+}
+} // namespace
+
+ComuniLookup& sharedComuniLookup() {
+    std::unique_ptr<ComuniLookup>& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<ComuniLookup>();
+    return *slot;
+}
+
+void useSharedComuniFolder(const QString& folder) {
+    sharedSlot() = std::make_unique<ComuniLookup>(folder);
+}
