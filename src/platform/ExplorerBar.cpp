@@ -31,6 +31,8 @@ ExplorerBarEntry::ExplorerBarEntry(ExplorerBarSection* section, const QString& k
 
 void ExplorerBarEntry::changed() {
     updateGeometry();
+    if (m_section)
+        m_section->contentsChanged();
     update();
 }
 
@@ -201,8 +203,16 @@ void ExplorerBarSection::setSpecial(bool special) {
     refreshLook();
 }
 
+// The bar's layout keeps the size it last asked of a section; tell it the size has changed,
+// also while the bar is not shown yet.
+void ExplorerBarSection::contentsChanged() {
+    m_body->updateGeometry();
+    updateGeometry();
+}
+
 void ExplorerBarSection::refreshLook() {
     m_body->setVisible(m_state != Closed);
+    updateGeometry();
     m_chevron->setArrowType(m_state != Closed ? Qt::UpArrow : Qt::DownArrow);
     QPalette hp = m_header->palette();
     hp.setColor(QPalette::Window, m_special ? QColor(33, 66, 165) : QColor(214, 223, 247));
@@ -241,6 +251,7 @@ ExplorerBarEntry* ExplorerBarSection::addEntry(const QString& key, const QString
     m_entries.insert(position, entry);
     m_bodyLayout->insertWidget(position, entry);
     entry->show();
+    contentsChanged();
     return entry;
 }
 
@@ -264,6 +275,7 @@ bool ExplorerBarSection::removeEntry(const QString& key) {
         m_bodyLayout->removeWidget(e);
         e->hide();
         e->m_section = nullptr;
+        contentsChanged();
         // The entry may be the one whose click is being handled right now.
         e->deleteLater();
         return true;

@@ -32,6 +32,9 @@ public:
     QString key() const { return m_key; }
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // The tooltip is the widget's own.
+    QString tooltip() const { return toolTip(); }
+    void setTooltip(const QString& text) { setToolTip(text); }
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
     bool bold() const { return m_bold; }
@@ -125,6 +128,7 @@ private:
     friend class ExplorerBarEntry;
     ExplorerBarSection(ExplorerBar* bar, const QString& key, const QString& title);
     void refreshLook();
+    void contentsChanged();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ExplorerBar* m_bar;
