@@ -1,0 +1,105 @@
+#pragma once
+
+// The rows of one query, read whole when it runs: the record count is known before the first row
+// is read and nothing stays locked in the database while a caller walks the rows. Fields are
+// found by name whatever its case; a null value stays a null (invalid) QVariant.
+//
+// Value types: date columns come as QDate, Boolean columns as bool, amounts and other real
+// numbers as double, whole numbers as qlonglong, texts as QString.
+//
+// Walk it as the windows do (MoveFirst, Eof, field, MoveNext) or with a range for:
+//     for (const Recordset::Row& row : rs) row.field("Targa");
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QSqlQuery;
+
+class Recordset {
+public:
+    class Row {
+    public:
+        Row(const Recordset* rs, qint32 index) : m_rs(rs), m_index(index) {}
+        QVariant field(const QString& name) const { return m_rs->at(m_index, name); }
+        QVariant value(int column) const { return m_rs->at(m_index, column); }
+        qint32 index() const { return m_index; }
+
+    private:
+        const Recordset* m_rs;
+        qint32 m_index;
+    };
+
+    class const_iterator {
+    public:
+        const_iterator(const Recordset* rs, qint32 index) : m_rs(rs), m_index(index) {}
+        Row operator*() const { return Row(m_rs, m_index); }
+        const_iterator& operator++() {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_index == o.m_index; }
+        bool operator!=(const const_iterator& o) const { return m_index != o.m_index; }
+
+    private:
+        const Recordset* m_rs;
+        qint32 m_index;
+    };
+
+    // A closed recordset without fields or rows.
+    Recordset();
+    // Rows given cell by cell, row after row (fields.size() cells a row).
+    Recordset(const QStringList& fields, QList<QVariant> cells);
+
+    // Runs nothing: reads every remaining row of an executed query, converting the columns this
+    // program stores in its own forms (dates, Booleans) to their values.
+    static Recordset fromQuery(QSqlQuery& query);
+
+    bool isOpen() const { return m_open; }
+    void Close();
+
+    qint32 RecordCount() const;
+    qint32 FieldCount() const;
+    QStringList fieldNames() const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // -1 when there is no such field.
+    int fieldIndex(const QString& name) const;
+
+    // Navigation over the current row.
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    qint32 AbsolutePosition() const { return m_pos; }
+
+    // The current row's value; DataError when there is no current row or no such field.
+    QVariant field(const QString& name) const;
+    QVariant value(int column) const;
+
+    // Any row's value, without moving.
+    QVariant at(qint32 row, const QString& name) const;
+    QVariant at(qint32 row, int column) const;
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, RecordCount()); }
+
+private:
+    struct Data {
+        QStringList fields;
+        QHash<QString, int> index; // lower-case name -> column
+        QList<QVariant> cells;
+        qint32 rows = 0;
+    };
+    int requireField(const QString& name) const;
+    void requireRow(qint32 row) const;
+
+    std::shared_ptr<const Data> m_data;
+    qint32 m_pos = 0;
+    bool m_open = false;
+};

@@ -1,0 +1,472 @@
+#include "interfaces/SDKDatabase.h"
+
+#include "interfaces/DataError.h"
+#include "interfaces/DatabaseConfig.h"
+#include "interfaces/Schema.h"
+#include "interfaces/SqlErrors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QtEndian>
+
+#include <atomic>
+
+namespace {
+
+const QString kSource = QStringLiteral("SDKDatabase");
+
+QString newConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("veltranova-%1").arg(++counter);
+}
+
+// What the file's first bytes say about it, before SQLite is let near it.
+struct HeaderCheck {
+    bool ok = false;
+    QString problem;
+};
+
+HeaderCheck checkHeader(const QString& path) {
+    HeaderCheck result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = QStringLiteral("Il file %1 non si può leggere").arg(path);
+        return result;
+    }
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (header.size() < 100 || !header.startsWith(magic)) {
+        result.problem = QStringLiteral("Il file %1 non è un database di Veltranova").arg(path);
+        return result;
+    }
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    quint32 pageSize = qFromBigEndian<quint16>(h + 16);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 changeCounter = qFromBigEndian<quint32>(h + 24);
+    const quint32 pageCount = qFromBigEndian<quint32>(h + 28);
+    const quint32 validFor = qFromBigEndian<quint32>(h + 92);
+    const bool sizeKnown = changeCounter == validFor && pageCount > 0;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 ||
+        (sizeKnown && size < qint64(pageSize) * qint64(pageCount))) {
+        result.problem = QStringLiteral("Il database %1 è danneggiato (file incompleto)").arg(path);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool writableByMode(const QFileInfo& fi) {
+    // The write bits, not access(): a file marked read-only stays so for an administrator too.
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                          QFileDevice::WriteOther;
+    return fi.isWritable() && (fi.permissions() & anyWrite);
+}
+
+// "SELECT [DISTINCT] TOP n ..." -> "SELECT [DISTINCT] ... LIMIT n".
+const QRegularExpression& topPattern() {
+    static const QRegularExpression re(
+        QStringLiteral("^(\\s*SELECT\\s+(?:(?:DISTINCT|ALL)\\s+)?)TOP\\s+(\\d+)\\s+(.*?)(\\s*;?\\s*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+void execOrThrow(QSqlDatabase& db, const QString& sql, const QString& source) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw sqlerrors::toDataError(q.lastError(), source);
+}
+
+int pragmaInt(QSqlDatabase& db, const QString& pragma) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA ") + pragma) || !q.next())
+        throw sqlerrors::toDataError(q.lastError(), kSource);
+    return q.value(0).toInt();
+}
+
+// Reads all rows of a pragma that reports problems one per row.
+QStringList pragmaRows(QSqlDatabase& db, const QString& pragma) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA ") + pragma))
+        throw sqlerrors::toDataError(q.lastError(), kSource);
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells.append(q.value(i).toString());
+        rows.append(cells.join(QStringLiteral(" ")));
+    }
+    return rows;
+}
+
+// A statement that only reads: query_only refuses any write for its duration.
+class QueryOnlyGuard {
+public:
+    explicit QueryOnlyGuard(QSqlDatabase& db) : m_db(db) { execOrThrow(m_db, QStringLiteral("PRAGMA query_only = 1"), kSource); }
+    ~QueryOnlyGuard() {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA query_only = 0"));
+    }
+
+private:
+    QSqlDatabase& m_db;
+};
+
+} // namespace
+
+SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(newConnectionName()) {}
+
+SDKDatabase::~SDKDatabase() { closeConnection(); }
+
+QString SDKDatabase::resolvedPath() const {
+    if (m_hasOverride)
+        return m_fileOverride;
+    const DatabaseConfig& config = m_config ? *m_config : sharedDatabaseConfig();
+    return config.percorsoEffettivo();
+}
+
+QString SDKDatabase::GetFileDatabase() const { return resolvedPath(); }
+
+void SDKDatabase::SetOpzioneConnessione(bool modifica) {
+    if (modifica != m_modifica)
+        closeConnection();
+    m_modifica = modifica;
+}
+
+void SDKDatabase::SetFileDatabase(const QString& percorso) {
+    m_fileOverride = percorso;
+    m_hasOverride = true;
+}
+
+void SDKDatabase::closeConnection() {
+    m_statements.clear();
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_openPath.clear();
+    m_transactionDepth = 0;
+}
+
+void SDKDatabase::close() { closeConnection(); }
+
+bool SDKDatabase::openChecked(bool allowWrite) {
+    closeConnection();
+    const QString path = resolvedPath();
+    auto fail = [this](const QString& why) {
+        m_lastError = why;
+        closeConnection();
+        return false;
+    };
+    if (path.trimmed().isEmpty())
+        return fail(QStringLiteral("Nessun file di database indicato"));
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return fail(QStringLiteral("%1 è una cartella, non un file di database").arg(path));
+    const QString folder = fi.absolutePath();
+    if (!QDir(folder).exists()) {
+        // Only the default location is ours to create; a chosen folder that is missing is reported.
+        const bool isDefault = QFileInfo(path).absoluteFilePath() ==
+                               QFileInfo(DatabaseConfig::defaultDatabasePath()).absoluteFilePath();
+        if (!isDefault || !allowWrite || !QDir().mkpath(folder))
+            return fail(QStringLiteral("La cartella %1 del database non esiste").arg(folder));
+    }
+
+    bool create = !fi.exists() || fi.size() == 0;
+    if (!create) {
+        const HeaderCheck header = checkHeader(path);
+        if (!header.ok)
+            return fail(header.problem);
+    }
+    if (allowWrite) {
+        if (create ? !QFileInfo(folder).isWritable() : !writableByMode(fi))
+            return fail(create ? QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder)
+                               : QStringLiteral("Il file %1 è di sola lettura").arg(path));
+        if (!QFileInfo(folder).isWritable())
+            return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
+    } else if (create) {
+        // Looking only: a missing file in an existing folder would be created at the next start.
+        m_lastError.clear();
+        return true;
+    }
+
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (!allowWrite)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    m_db.setConnectOptions(options);
+    if (!m_db.open())
+        return fail(QStringLiteral("Impossibile aprire il database %1: %2").arg(path, m_db.lastError().databaseText()));
+
+    try {
+        execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
+        const int appId = pragmaInt(m_db, QStringLiteral("application_id"));
+        int revision = pragmaInt(m_db, QStringLiteral("user_version"));
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+            throw sqlerrors::toDataError(q.lastError(), kSource);
+        const int objects = q.value(0).toInt();
+        q.finish();
+        if (appId != schema::kApplicationId) {
+            if (objects != 0)
+                return fail(QStringLiteral("Il file %1 non è un database di Veltranova").arg(path));
+            revision = 0;
+        }
+        if (revision > schema::kCurrentRevision)
+            return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
+                                       "(revisione %2)")
+                            .arg(path)
+                            .arg(revision));
+        if (revision < schema::kCurrentRevision && allowWrite) {
+            Transaction t(*this, kSource);
+            schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
+            t.commit();
+        }
+    } catch (const DataError& e) {
+        return fail(QStringLiteral("Database %1 non utilizzabile: %2").arg(path, e.description()));
+    }
+    m_openPath = path;
+    m_lastError.clear();
+    return true;
+}
+
+bool SDKDatabase::CheckConnessione() {
+    if (m_db.isOpen() && m_openPath == resolvedPath() && QFileInfo::exists(m_openPath))
+        return true;
+    const bool ok = openChecked(m_modifica);
+    if (!m_modifica)
+        closeConnection(); // a look only: keep nothing open
+    return ok;
+}
+
+void SDKDatabase::InitSDK() { connection(); }
+
+QSqlDatabase& SDKDatabase::connection() {
+    if (m_db.isOpen() && m_openPath == resolvedPath())
+        return m_db;
+    if (!openChecked(m_modifica) || !m_db.isOpen())
+        throw DataError(DataError::DatabaseNonValido, kSource,
+                        m_lastError.isEmpty() ? QStringLiteral("Database non disponibile") : m_lastError);
+    return m_db;
+}
+
+QSqlQuery& SDKDatabase::prepared(const QString& sql) {
+    QSqlDatabase& db = connection();
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw sqlerrors::toDataError(q->lastError(), kSource);
+        it = m_statements.insert(sql, q);
+    }
+    return *it.value();
+}
+
+QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, const QString& source) {
+    QSqlQuery& q = prepared(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        throw sqlerrors::toDataError(error, source);
+    }
+    return q;
+}
+
+Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, const QString& source) {
+    QSqlQuery& q = run(sql, values, source);
+    Recordset rs = Recordset::fromQuery(q);
+    q.finish();
+    return rs;
+}
+
+QString SDKDatabase::translateDialect(const QString& sql) {
+    const QRegularExpressionMatch m = topPattern().match(sql);
+    if (!m.hasMatch())
+        return sql;
+    return m.captured(1) + m.captured(3) + QStringLiteral(" LIMIT ") + m.captured(2) + m.captured(4);
+}
+
+EsitoQueryRec SDKDatabase::ExecuteSql(const QString& sql, const QString& origine, bool segnalaErrori,
+                                      qint32 attesaSecondi) {
+    EsitoQueryRec esito;
+    try {
+        QSqlDatabase& db = connection();
+        const int waitMs = attesaSecondi > 0 ? qMin(attesaSecondi, 3600) * 1000 : kBusyTimeoutMs;
+        execOrThrow(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs), origine);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool ok = q.exec(translateDialect(sql));
+        const QSqlError error = q.lastError();
+        esito.RigheInteressate = ok ? q.numRowsAffected() : 0;
+        q.finish();
+        execOrThrow(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs), origine);
+        if (!ok)
+            throw sqlerrors::toDataError(error, origine);
+    } catch (const DataError& e) {
+        esito.Stato = e.number() != 0 ? e.number() : 1;
+        esito.Descrizione = e.description();
+        if (segnalaErrori)
+            emit Error(origine + QStringLiteral(": ") + e.description());
+    }
+    return esito;
+}
+
+Recordset SDKDatabase::OpenQuery(const QString& sql, const QString& origine, qint32& righe) {
+    QSqlDatabase& db = connection();
+    QueryOnlyGuard readOnly(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(translateDialect(sql)))
+        throw sqlerrors::toDataError(q.lastError(), origine);
+    Recordset rs = Recordset::fromQuery(q);
+    q.finish();
+    righe = rs.RecordCount();
+    return rs;
+}
+
+QStringList SDKDatabase::CompactDatabase() {
+    QStringList problems;
+    auto report = [&](const QString& text) {
+        problems.append(text);
+        emit Error(text);
+    };
+    try {
+        QSqlDatabase& db = connection();
+        m_statements.clear(); // VACUUM wants no statement of ours pending
+        auto integrity = [&] {
+            QStringList rows = pragmaRows(db, QStringLiteral("integrity_check"));
+            if (rows == QStringList{QStringLiteral("ok")})
+                rows.clear();
+            for (const QString& row : pragmaRows(db, QStringLiteral("foreign_key_check")))
+                rows.append(QStringLiteral("Riferimento mancante: ") + row);
+            return rows;
+        };
+        QStringList found = integrity();
+        if (!found.isEmpty()) {
+            // Damaged indexes can be rebuilt from their tables; damaged tables cannot.
+            execOrThrow(db, QStringLiteral("REINDEX"), kSource);
+            const QStringList after = integrity();
+            if (!after.isEmpty()) {
+                for (const QString& p : after)
+                    report(QStringLiteral("Database danneggiato: ") + p);
+                report(QStringLiteral("Il database non è stato compattato: ripristinare una copia di sicurezza"));
+                return problems;
+            }
+        }
+        execOrThrow(db, QStringLiteral("VACUUM"), kSource);
+        for (const QString& p : integrity())
+            report(QStringLiteral("Database danneggiato: ") + p);
+    } catch (const DataError& e) {
+        report(QStringLiteral("Compattazione non riuscita: ") + e.description());
+    }
+    return problems;
+}
+
+QString SDKDatabase::GetDescrizioneDatabase() {
+    const QString path = resolvedPath();
+    try {
+        QSqlDatabase& db = connection();
+        QSqlQuery q(db);
+        QString version;
+        if (q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next())
+            version = q.value(0).toString();
+        q.finish();
+        return QStringLiteral("Database SQLite %1: %2 (revisione %3)")
+            .arg(version, QDir::toNativeSeparators(path))
+            .arg(pragmaInt(db, QStringLiteral("user_version")));
+    } catch (const DataError& e) {
+        return QStringLiteral("Database SQLite: %1 (non disponibile: %2)")
+            .arg(QDir::toNativeSeparators(path), e.description());
+    }
+}
+
+QString SDKDatabase::QuoteSql(const QString& text) const {
+    QString quoted = text;
+    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString SDKDatabase::FormatDataSql(values::Date data, qint32 tipoSql, qint32 formato) const {
+    if (tipoSql != kTipoSqlSQLite || formato != kFormatoGiorno)
+        throw DataError(DataError::NonGestito, kSource,
+                        QStringLiteral("Formato di data %1/%2 non gestito").arg(tipoSql).arg(formato));
+    return QLatin1Char('\'') + schema::dateToStored(data, kSource) + QLatin1Char('\'');
+}
+
+SDKDatabase::Transaction::Transaction(SDKDatabase& db, const QString& source) : m_db(db), m_source(source) {
+    QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.connection();
+    if (m_db.m_transactionDepth == 0) {
+        execOrThrow(conn, QStringLiteral("BEGIN IMMEDIATE"), source);
+        m_outer = true;
+    }
+    ++m_db.m_transactionDepth;
+}
+
+SDKDatabase::Transaction::~Transaction() {
+    if (m_done)
+        return;
+    --m_db.m_transactionDepth;
+    if (m_outer && m_db.m_db.isOpen()) {
+        QSqlQuery q(m_db.m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void SDKDatabase::Transaction::commit() {
+    if (m_done)
+        return;
+    if (m_outer) {
+        for (auto& statement : m_db.m_statements)
+            statement->finish();
+        execOrThrow(m_db.m_db, QStringLiteral("COMMIT"), m_source);
+    }
+    --m_db.m_transactionDepth;
+    m_done = true;
+}
+
+namespace {
+void closeShared() { sharedSDKDatabase().close(); }
+} // namespace
+
+SDKDatabase& sharedSDKDatabase() {
+    // Kept to the end of the program; its connection closes with the application object.
+    static SDKDatabase* db = [] {
+        auto* created = new SDKDatabase;
+        qAddPostRoutine(closeShared);
+        return created;
+    }();
+    return *db;
+}
+
+Recordset SDKDatabase::openReportRecordset(const QString& connectionString, const QString& sql) {
+    const QString path = QFileInfo(connectionString).absoluteFilePath();
+    if (path == QFileInfo(sharedSDKDatabase().GetFileDatabase()).absoluteFilePath()) {
+        qint32 righe = 0;
+        return sharedSDKDatabase().OpenQuery(sql, QStringLiteral("Report"), righe);
+    }
+    // Another file: a connection of its own, kept like the shared one.
+    static QHash<QString, SDKDatabase*> others;
+    SDKDatabase*& db = others[path];
+    if (!db) {
+        db = new SDKDatabase;
+        db->SetFileDatabase(path);
+    }
+    qint32 righe = 0;
+    return db->OpenQuery(sql, QStringLiteral("Report"), righe);
+}
+
+void useSharedDatabaseFile(const QString& percorso) {
+    sharedSDKDatabase().close();
+    sharedSDKDatabase().SetFileDatabase(percorso);
+}

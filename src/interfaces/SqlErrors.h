@@ -1,0 +1,15 @@
+#pragma once
+
+// Failures of the database engine as the data component's DataError, with a description the
+// user can act on (busy, read-only, damaged, a value out of range, a duplicate).
+
+#include "interfaces/DataError.h"
+
+#include <QSqlError>
+#include <QString>
+
+namespace sqlerrors {
+
+DataError toDataError(const QSqlError& error, const QString& source);
+
+} // namespace sqlerrors
