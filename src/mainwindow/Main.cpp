@@ -1,0 +1,341 @@
+#include "mainwindow/Main.h"
+
+#include "frame/AppEnd.h"
+#include "frame/DesktopOpener.h"
+#include "frame/FunzioniVeltranova.h"
+#include "frame/KX_Language_shared.h"
+#include "frame/ListViewHandling.h"
+#include "frame/ReportsControl.h"
+#include "frame/SharedForm.h"
+#include "frame/StartFile.h"
+#include "interfaces/AppConfig.h"
+#include "interfaces/SettingsStore.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "mainwindow/MainSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/ExplorerBar.h"
+#include "platform/ListView.h"
+#include "platform/TabStrip.h"
+#include "records/RecordLists.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using mainwindow::reportOnDataError;
+using mainwindow::WaitCursor;
+
+namespace {
+
+constexpr int kBarWidth = 230;
+constexpr int kKeyF5 = 116;
+
+struct TabDef {
+    const char* caption;
+    const char* tooltip;
+};
+
+// Captions and tooltips as the window defines them; the language file may replace them.
+const TabDef kTabs[Main::kTabCount] = {
+    {"Veicolo", "Informazioni generiche del mezzo"},
+    {"Attività", "Inserisci qui le azioni manutentive del tuo mezzo"},
+    {"Rilevamenti", "Inserisci qui i rilevamenti periodici"},
+    {"Scadenze", "Elenco delle scadenze relative al mezzo selezionato"},
+    {"Costi", "Insrisci qui i costi relativi al mezzo selezionato"},
+    {"Schede carburante", "Inserisci qui i rifornimenti"},
+    {"Usura", "Inserisci qui le parti ad usura ed il loro utilizzo"},
+};
+
+const char* const kTabPageNames[Main::kTabCount] = {"Tab_Veicolo",  "Tab_Attivita", "Tab_Rilevamenti",
+                                                    "Tab_Scadenze", "Tab_Costi",    "Tab_SchedeCarburante",
+                                                    "Tab_Usura"};
+
+// The name under which the record lists keep their column layouts: the tab strip holds them.
+const char* const kListsContainer = "SmartTab_Main";
+
+} // namespace
+
+Main::Main(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Veltranova"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    buildWindow();
+    buildMenus();
+    // Key preview: the window sees the keys of all its controls first.
+    qApp->installEventFilter(this);
+}
+
+Main::~Main() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+VeltranovaSDK& Main::Sdk() {
+    if (!m_sdk) {
+        m_sdk = std::make_unique<VeltranovaSDK>();
+        connect(m_sdk.get(), &VeltranovaSDK::Error, this, &Main::VeltranovaSDK_Error);
+    }
+    return *m_sdk;
+}
+
+void Main::buildWindow() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralArea"));
+    setCentralWidget(central);
+    central->installEventFilter(this);
+
+    vbalExplorerBarCtl_Main = new ExplorerBar(central);
+    vbalExplorerBarCtl_Main->setObjectName(QStringLiteral("vbalExplorerBarCtl_Main"));
+    vbalExplorerBarCtl_Main->setBackgroundColours(QColor(128, 128, 255), Qt::white);
+    connect(vbalExplorerBarCtl_Main, &ExplorerBar::itemClick, this, &Main::vbalExplorerBarCtl_Main_ItemClick);
+    connect(vbalExplorerBarCtl_Main, &ExplorerBar::barStateChange, this,
+            &Main::vbalExplorerBarCtl_Main_BarStateChange);
+
+    Picture_Container = new QWidget(central);
+    Picture_Container->setObjectName(QStringLiteral("Picture_Container"));
+    auto* containerLayout = new QVBoxLayout(Picture_Container);
+    containerLayout->setContentsMargins(0, 0, 0, 0);
+    SmartTab_Main = new TabStrip(Picture_Container);
+    SmartTab_Main->setObjectName(QStringLiteral("SmartTab_Main"));
+    containerLayout->addWidget(SmartTab_Main);
+    for (int t = 0; t < kTabCount; ++t) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(kTabPageNames[t]));
+        SmartTab_Main->addTab(QString::fromUtf8(kTabs[t].caption), QString::fromUtf8(kTabs[t].tooltip), page);
+    }
+    buildVehicleTab(SmartTab_Main->page(0));
+    buildRecordTabs();
+    connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
+
+    resize(1100, 720);
+    placeContainer();
+}
+
+void Main::buildRecordTabs() {
+    m_lists = std::make_unique<RecordLists>(*this, this);
+    RecordLists& l = *m_lists;
+    // Tab of each list: 1 activities, 2 odometer readings, 3 both deadline lists, 4 costs,
+    // 5 fuel records, 6 wear-part readings. The editors of each tab go above its list.
+    const std::pair<int, ListView*> placement[] = {
+        {1, l.ListView_AttivitaProgrammate}, {2, l.ListView_RilevamentiKM},  {3, l.ListView_ScadenzeData},
+        {3, l.ListView_ScadenzeKM},          {4, l.ListView_Costi},          {5, l.ListView_SchedeCarburante},
+        {6, l.ListView_PartiUsuraRilevamenti},
+    };
+    for (int t = 1; t < kTabCount; ++t) {
+        auto* layout = new QVBoxLayout(TabPage(t));
+        layout->setContentsMargins(4, 4, 4, 4);
+    }
+    for (const auto& [tab, list] : placement) {
+        if (!list)
+            continue;
+        list->setContainerName(QString::fromLatin1(kListsContainer));
+        TabPage(tab)->layout()->addWidget(list);
+    }
+}
+
+QWidget* Main::TabPage(int index) const { return SmartTab_Main ? SmartTab_Main->page(index) : nullptr; }
+
+void Main::SelectTab(int index) {
+    if (SmartTab_Main && index >= 0 && index < SmartTab_Main->count())
+        SmartTab_Main->selectTab(index);
+}
+
+void Main::SelectFirstTab() { SmartTab_Main->selectTab(0); }
+
+QString Main::GetVersione() const { return QStringLiteral("Veltranova v ") + VersionText(); }
+
+// --- life cycle ---
+
+void Main::ensureLoaded() {
+    if (!m_loaded && !m_loading)
+        Form_Load();
+}
+
+void Main::showEvent(QShowEvent* event) {
+    ensureLoaded();
+    QMainWindow::showEvent(event);
+}
+
+void Main::Form_Load() {
+    m_loading = true;
+    WaitCursor hourglass;
+    // Each step reports a data-component failure and the load goes on with the next one, so
+    // the window opens whatever a step met.
+    reportOnDataError([this] { Sdk(); });
+    PrepareForm(this, false, false);
+
+    ImpostazioniRec& imp = Impostazioni();
+    const QString languageFile =
+        GetCartella(5) + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".lan");
+    InitLanguage(languageFile);
+    sharedLanguageManager().SetLanguage(imp.Lingua);
+    TranslateForm(QStringLiteral("Veltranova"), this, imp.Lingua);
+    BuildLanguageMenu();
+    CheckLanguageMenu(imp.Lingua);
+
+    reportOnDataError([this] { BarInitGestioneVeicoli(); });
+    reportOnDataError([this] { m_lists->RefreshDatiVeicolo(); });
+
+    if (CheckBackup())
+        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"), 10,
+                         2);
+
+    QString home = appconfig::withoutScheme(appconfig::web().home);
+    while (home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    setWindowTitle(GetVersione() + QStringLiteral(" - ") + home);
+
+    RecordLists& l = *m_lists;
+    l.InitColumnsAttivitaProgrammate(*l.ListView_AttivitaProgrammate);
+    l.InitColumnsRilevamentiKM(*l.ListView_RilevamentiKM);
+    l.InitColumnsScadenzeData(*l.ListView_ScadenzeData);
+    l.InitColumnsScadenzeKM(*l.ListView_ScadenzeKM);
+    l.InitColumnsCosti(*l.ListView_Costi);
+    l.InitColumnsSchedeCarburante(*l.ListView_SchedeCarburante);
+    l.InitColumnsPartiUsuraRilevamenti(*l.ListView_PartiUsuraRilevamenti);
+
+    for (ListView* list : {l.ListView_AttivitaProgrammate.data(), l.ListView_ScadenzeData.data(),
+                           l.ListView_ScadenzeKM.data(), l.ListView_RilevamentiKM.data(), l.ListView_Costi.data(),
+                           l.ListView_SchedeCarburante.data(), l.ListView_PartiUsuraRilevamenti.data()})
+        LoadColumns(*list);
+
+    // Print options: every section on, the current vehicle only.
+    for (QAction* a : {menu_report_stampa_opzioni_costi, menu_report_stampa_schedeCarburante,
+                       menu_report_stampa_opzioni_Scadenze, menu_report_stampa_opzioni_rilevazioni,
+                       menu_report_stampa_opzioni_partiUsura})
+        a->setChecked(true);
+    if (hooks.SetPrintDefaults)
+        hooks.SetPrintDefaults();
+
+    SelectFirstTab();
+    if (hooks.SetFuelValues)
+        hooks.SetFuelValues(QStringList{QStringLiteral("Benzina rossa"), QStringLiteral("Benzina verde"),
+                                        QStringLiteral("Blu diesel"), QStringLiteral("Energia elettrica"),
+                                        QStringLiteral("Eco diesel"), QStringLiteral("Gasolio"), QStringLiteral("GPL"),
+                                        QStringLiteral("Idrogeno"), QStringLiteral("Metano")});
+    m_loaded = true;
+    m_loading = false;
+}
+
+void Main::Form_Activate() {
+    if (CheckBackup())
+        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"), 10,
+                         0);
+}
+
+void Main::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && m_loaded && isActiveWindow())
+        Form_Activate();
+    QMainWindow::changeEvent(event);
+}
+
+void Main::Form_Resize() {
+    if (!Picture_Container || !vbalExplorerBarCtl_Main)
+        return;
+    // A window narrower than the bar gives no valid width: the container keeps the one it had.
+    const int width = this->width() - vbalExplorerBarCtl_Main->width();
+    if (width < 0)
+        return;
+    Picture_Container->resize(width * 98 / 100, Picture_Container->height());
+}
+
+void Main::placeContainer() {
+    QWidget* central = centralWidget();
+    const int h = central->height();
+    vbalExplorerBarCtl_Main->setGeometry(0, 0, kBarWidth, h);
+    Picture_Container->setGeometry(kBarWidth, 0, Picture_Container->width(), h);
+}
+
+void Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == centralWidget()) {
+        placeContainer();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F5) {
+                Form_KeyDown(kKeyF5, int(key->modifiers().toInt() >> 25));
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::Form_KeyDown(int KeyCode, int /*Shift*/) {
+    if (KeyCode == kKeyF5)
+        reportOnDataError([this] { m_lists->RefreshDatiVeicolo(); });
+}
+
+void Main::SmartTab_Main_TabChange() {
+    const int t = SmartTab_Main->selectedTab();
+    if (t >= 0 && t < kTabCount)
+        BarExpandSection(GetText(394 + t), false);
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    Form_Unload(cancel);
+    // The window is never unloaded: the program ends only through Uscita.
+    event->ignore();
+}
+
+void Main::Form_Unload(bool& Cancel) {
+    ShowPopUpMessage(GetText("391"), 10, 0);
+    const dialogs::Answer a =
+        dialogs::msgBox(this, GetText("392"), GetText("393"), dialogs::Buttons::YesNo, dialogs::Icon::Question);
+    Cancel = true;
+    if (a == dialogs::Answer::Yes)
+        Uscita();
+}
+
+void Main::Uscita() {
+    {
+        WaitCursor hourglass;
+        // Whatever cannot be written does not keep the program from ending.
+        sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
+        RecordLists& l = *m_lists;
+        for (ListView* list : {l.ListView_AttivitaProgrammate.data(), l.ListView_RilevamentiKM.data(),
+                               l.ListView_ScadenzeData.data(), l.ListView_ScadenzeKM.data(), l.ListView_Costi.data(),
+                               l.ListView_SchedeCarburante.data(), l.ListView_PartiUsuraRilevamenti.data()})
+            if (list)
+                SaveColumns(*list);
+    }
+    EndProgram(0);
+}
+
+void Main::menu_uscita_Click() { Uscita(); }
+
+void Main::menu_PannelloDiControllo_Click() {
+    if (!hooks.PannelloDiControllo)
+        return;
+    QWidget* panel = hooks.PannelloDiControllo();
+    if (!panel)
+        return;
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    hide();
+}
+
+void Main::OpenLink(const QString& target) { sharedUrlOpener().OpenUrl(target); }
+
+void Main::menu_guida_Click() { OpenGuida(this); }
+void Main::menu_supporto_Click() { OpenLink(appconfig::web().forum); }
+void Main::menu_update_Click() { OpenLink(appconfig::web().download); }
+void Main::menu_info_Click() { OpenLink(appconfig::web().info); }
+void Main::menu_website_Click() { OpenLink(appconfig::web().home); }
+void Main::menu_email_Click() { OpenLink(appconfig::web().email); }

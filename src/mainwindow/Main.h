@@ -1,0 +1,244 @@
+#pragma once
+
+// The main window: the vehicle bar on the left, the seven tabs on the right (vehicle editor,
+// activities, odometer readings, deadlines, costs, fuel records, wear parts), the menus, the
+// current vehicle and the new-record states shared with the record editors.
+//
+// The window loads on its first show (Form_Load) and is never unloaded: closing it asks whether
+// to leave, and the program ends only through Uscita. The code is split by subject:
+//   Main.cpp            shell and life cycle (load, activation, resize, F5, tabs, close, exit)
+//   MainMenus.cpp       the menu bar
+//   VehicleEditor.cpp   the vehicle tab: editor boxes, clearing, saving, logo, statistics, units
+//   VehicleLoad.cpp     loading a vehicle
+//   VehicleCommands.cpp new, save, duplicate, delete
+//   VehicleBar.cpp      the vehicle explorer bar
+
+#include "interfaces/Records.h"
+#include "records/RecordsHost.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ButtonPlus;
+class DatePicker;
+class ExplorerBar;
+class ExplorerBarEntry;
+class ExplorerBarSection;
+class FramePlus;
+class ListView;
+class LogoBox;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class RecordLists;
+class TabStrip;
+class VeltranovaSDK;
+
+// What the main window asks of the record editors, the picker bars and the other windows that
+// come with later parts of the program. Each member may stay empty: the call does nothing then.
+struct MainHooks {
+    // Clearing the record editors (ClearAll).
+    std::function<void()> ClearAttivita;
+    std::function<void()> ClearParteUsura;
+    std::function<void()> ClearRilevamentoKM;
+    std::function<void()> ClearSchedaCarburante;
+    std::function<void()> ClearCosto;
+    // The control panel, shown modeless from the menu; it shows the main window again when the
+    // user leaves it.
+    std::function<QWidget*()> PannelloDiControllo;
+    // The print options at their defaults: every section on, the current vehicle only.
+    std::function<void()> SetPrintDefaults;
+    // The fixed names offered by the fuel-type picker.
+    std::function<void(const QStringList&)> SetFuelValues;
+};
+
+class Main : public QMainWindow, public RecordsHost {
+    Q_OBJECT
+
+public:
+    static constexpr int kTabCount = 7;
+    static constexpr int kTextVeicoloCount = 30;
+
+    explicit Main(QWidget* parent = nullptr);
+    ~Main() override;
+
+    // --- RecordsHost ---
+    QString TargaCorrente() const override { return m_targaCorrente; }
+    VeltranovaSDK& Sdk() override;
+    QWidget* HostWindow() override { return this; }
+    void SelectTab(int index) override;
+
+    void setTargaCorrente(const QString& targa) { m_targaCorrente = targa; }
+
+    // Members shared with other parts of the window.
+    bool EsportaTutti = false;
+    QString SezioneEspansa;
+    MainHooks hooks;
+
+    // --- life cycle ---
+    bool isLoaded() const { return m_loaded; }
+    // Runs Form_Load when it has not run yet (the first show does it too).
+    void ensureLoaded();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void SmartTab_Main_TabChange();
+    void Form_Unload(bool& Cancel);
+    void Uscita();
+    void SelectFirstTab();
+    QString GetVersione() const;
+    void OpenLink(const QString& target);
+
+    // --- menus ---
+    void menu_uscita_Click();
+    void menu_PannelloDiControllo_Click();
+    void menu_guida_Click();
+    void menu_supporto_Click();
+    void menu_update_Click();
+    void menu_info_Click();
+    void menu_website_Click();
+    void menu_email_Click();
+    void BuildLanguageMenu();
+    void CheckLanguageMenu(const QString& language);
+    void menu_kx_languages_Click(int Index);
+
+    // --- vehicle editor ---
+    void ClearVeicolo();
+    void ClearAll();
+    bool SaveVeicolo();
+    // The make's logo from the "logos" folder; a null picture when there is none.
+    QPixmap GetLogoMarca(const QString& marca) const;
+    // The file GetLogoMarca reads: "logos/" in the program folder, the make trimmed and in
+    // lower case, ".gif".
+    static QString LogoPath(const QString& marca);
+    void Text_Veicolo_Change(int Index);
+    void Text_Veicolo_GotFocus(int Index);
+    void VeltranovaSDK_Error(const QString& message);
+    void ShowStatistiche(const QString& targa);
+    void SetUnitaMisura(const QString& targa);
+
+    // --- loading and commands ---
+    void LoadVeicolo();
+    void NewVeicolo();
+    void SaveAndReloadVeicolo();
+    void DuplicateVeicolo();
+    void DeleteVeicolo();
+    void LoadVeicoloPredefinito();
+
+    // --- vehicle bar ---
+    void BarInitGestioneVeicoli();
+    ExplorerBarSection* BarGetVeicoli();
+    void BarSetTitoloVeicoli(ExplorerBarSection* section);
+    void BarFillVeicoli();
+    void BarAddVeicolo(const QString& targa, bool soloSeMancante);
+    bool BarExistsVeicolo(const QString& targa);
+    void BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section);
+    void BarRemoveSub(const QString& CarTag);
+    void BarExpandSection(const QString& key, bool chiudi);
+    void vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry);
+    void vbalExplorerBarCtl_Main_BarStateChange(ExplorerBarSection* section);
+
+    // The page of a tab of SmartTab_Main (where the record editors of that tab go).
+    QWidget* TabPage(int index) const;
+    RecordLists& Lists() { return *m_lists; }
+
+    // --- controls ---
+    ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
+    QWidget* Picture_Container = nullptr;
+    TabStrip* SmartTab_Main = nullptr;
+    TabStrip* SmartTab_VeicoloDettagli = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    FramePlus* FramePlusS[5] = {};
+    QLineEdit* Text_Veicolo[kTextVeicoloCount] = {};
+    // Captions of the boxes and pickers without a name of their own in the window design.
+    QLabel* Label_Text_Veicolo[kTextVeicoloCount] = {};
+    QLabel* Label_DTPicker_Veicoli[4] = {};
+    // Captions the program rewrites (units, statistics): indices 20, 21, 22, 25, 36 and 37.
+    QLabel* Label_Veicolo[38] = {};
+    QCheckBox* Check1[3] = {};
+    DatePicker* DTPicker_Veicoli[4] = {};
+    LogoBox* LogoCar = nullptr;
+    QPixmap picRes;
+
+    // --- menus ---
+    QMenu* Main_menu_base = nullptr;
+    QAction* menu_PannelloDiControllo = nullptr;
+    QMenu* menu_languages = nullptr;
+    QList<QAction*> menu_kx_languages;
+    QAction* menu_uscita = nullptr;
+    QMenu* menu_scadenze = nullptr;
+    QAction* menu_scadenze_visualizza = nullptr;
+    QAction* menu_scadenze_visualizza_tutte = nullptr;
+    QMenu* menu_report = nullptr;
+    QAction* menu_report_stampa_corrente = nullptr;
+    QAction* menu_report_stampa_tutti = nullptr;
+    QMenu* menu_report_opzioni = nullptr;
+    QAction* menu_report_stampa_opzioni_filtraData = nullptr;
+    QAction* menu_report_stampa_opzioni_costi = nullptr;
+    QAction* menu_report_stampa_schedeCarburante = nullptr;
+    QAction* menu_report_stampa_opzioni_Scadenze = nullptr;
+    QAction* menu_report_stampa_opzioni_rilevazioni = nullptr;
+    QAction* menu_report_stampa_opzioni_partiUsura = nullptr;
+    QMenu* menu_export = nullptr;
+    QAction* menu_export_Excel = nullptr;
+    QAction* menu_export_HTML = nullptr;
+    QAction* menu_export_PDF = nullptr;
+    QAction* menu_export_TIFF = nullptr;
+    QAction* menu_export_Word = nullptr;
+    QAction* menu_export_tutti = nullptr;
+    QMenu* menu_archivetta = nullptr;
+    QAction* menu_archivetta_banche = nullptr;
+    QAction* menu_archivetta_codici_postali = nullptr;
+    QAction* menu_archivetta_codici_catastali = nullptr;
+    QAction* menu_archivetta_prefissi_telefonici_nazionali = nullptr;
+    QAction* menu_archivetta_prefissi_telefonici_internazionali = nullptr;
+    QAction* menu_archivetta_codice_fiscale = nullptr;
+    QAction* menu_archivetta_data_aggiornamento = nullptr;
+    QMenu* menu_help = nullptr;
+    QAction* menu_guida = nullptr;
+    QAction* menu_supporto = nullptr;
+    QAction* menu_update = nullptr;
+    QAction* menu_info = nullptr;
+    QAction* menu_email = nullptr;
+    QAction* menu_website = nullptr;
+
+    // The explorer bar's section with this key (nullptr when none).
+    ExplorerBarSection* barSection(const QString& key) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void buildVehicleTab(QWidget* page);
+    void buildRecordTabs();
+    void placeContainer();
+    // Sets the caption of a control of the window found by its name in any of the forms a
+    // control-array element may carry ("Name(2)", "Name_2", "Name[2]"); false when there is none.
+    bool setCaptionOf(const QString& name, int index, const QString& caption);
+    // The record built from the editor, with the conversions of each field; DataError when a
+    // number box does not convert.
+    VeicoloRec ReadEditor() const;
+    void FillEditor(const VeicoloRec& v);
+
+    std::unique_ptr<VeltranovaSDK> m_sdk;
+    std::unique_ptr<RecordLists> m_lists;
+    QString m_targaCorrente;
+    bool m_loaded = false;
+    bool m_loading = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+// Small helpers shared by the main window's source files.
+
+#include "frame/SharedForm.h"
+#include "interfaces/DataError.h"
+
+#include <QApplication>
+#include <QString>
+
+namespace mainwindow {
+
+// The hourglass for the life of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Runs one step; a data-component failure is shown as an error popup and the caller goes on.
+// Returns whether the step ran to its end.
+template <typename Step> bool reportOnDataError(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+        return true;
+    } catch (const DataError& e) {
+        ShowPopUpMessage(e.description(), 10, 1);
+        return false;
+    }
+}
+
+// The description of a box whose text is not a number of its kind (the run time's conversion
+// error).
+inline DataError conversionError(const QString& field) {
+    return DataError(13, QStringLiteral("Main.SaveVeicolo"),
+                     QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido").arg(field));
+}
+
+} // namespace mainwindow

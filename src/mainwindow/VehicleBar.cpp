@@ -1,0 +1,211 @@
+// The vehicle explorer bar: the command section, one group of entries per vehicle, the clicks on
+// them, the stored open/closed state and the accordion that the tabs drive.
+
+#include "mainwindow/Main.h"
+
+#include "interfaces/LanguageManager.h"
+#include "interfaces/SettingsStore.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ExplorerBar.h"
+#include "records/RecordLists.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+const QString kGestioneVeicoli = QStringLiteral("GestioneVeicoli");
+const QString kVeicoli = QStringLiteral("Veicoli");
+const QString kDaLeggere = QStringLiteral("[#VeicoloDaLeggere#]");
+const QString kInfo = QStringLiteral("[#VeicoloInfo]");
+const QString kCoda = QStringLiteral("[#VeicoloCoda#]");
+constexpr quint32 kRed = 255; // 0x00BBGGRR
+constexpr int kSpaceAfterVehicle = 4;
+
+// Entry icons: 0 new, 1 save, 2 duplicate, 3 delete, 4 vehicle.
+QList<QIcon> entryIcons() {
+    QStyle* s = QApplication::style();
+    return {s->standardIcon(QStyle::SP_FileIcon), s->standardIcon(QStyle::SP_DialogSaveButton),
+            s->standardIcon(QStyle::SP_FileDialogNewFolder), s->standardIcon(QStyle::SP_TrashIcon),
+            s->standardIcon(QStyle::SP_DriveHDIcon)};
+}
+
+// The picture of the command section: a small car, 44 x 50.
+QPixmap sectionPicture() {
+    QPixmap pm(44, 50);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 90), 2));
+    p.setBrush(QColor(70, 110, 220));
+    p.drawRoundedRect(QRectF(3, 24, 38, 12), 3, 3);
+    p.drawRoundedRect(QRectF(11, 15, 22, 11), 4, 4);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawEllipse(QRectF(8, 32, 9, 9));
+    p.drawEllipse(QRectF(27, 32, 9, 9));
+    return pm;
+}
+
+} // namespace
+
+ExplorerBarSection* Main::barSection(const QString& key) const { return vbalExplorerBarCtl_Main->section(key); }
+
+void Main::BarInitGestioneVeicoli() {
+    ExplorerBar* bar = vbalExplorerBarCtl_Main;
+    bar->setRedraw(false);
+    bar->setVisible(false);
+    bar->setEntryIcons(entryIcons());
+    if (picRes.isNull())
+        picRes = sectionPicture();
+    if (bar->sectionCount() > 0)
+        bar->clearSections();
+
+    ExplorerBarSection* s = bar->addSection(kGestioneVeicoli, GetText("402"));
+    s->setTooltip(GetText("403"));
+    s->setSpecial(true);
+    struct Command {
+        QString key;
+        QString text;
+        QString tooltip;
+        int icon;
+    };
+    const Command commands[] = {
+        {QStringLiteral("NuovoVeicolo"), GetText("405"), GetText("406"), 0},
+        {QStringLiteral("SalvaVeicolo"), GetText("408"), GetText("409"), 1},
+        {QStringLiteral("EliminaVeicolo"), GetText("414"), GetText("415"), 3},
+        {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
+    };
+    for (const Command& c : commands)
+        s->addEntry(c.key, c.text, c.icon)->setToolTip(c.tooltip);
+
+    // Before the user ever opened or closed the section nothing is stored: it starts open.
+    SettingsStore& store = sharedSettingsStore();
+    const bool stored = !store.GetStringValue(kGestioneVeicoli).isEmpty();
+    s->setState(stored ? qint32(store.GetIntValue(kGestioneVeicoli)) : ExplorerBarSection::Open);
+    s->setPicture(picRes);
+
+    BarFillVeicoli();
+    bar->setRedraw(true);
+    bar->setVisible(true);
+    if (Lists().hooks.BarInitAttivita)
+        Lists().hooks.BarInitAttivita();
+}
+
+ExplorerBarSection* Main::BarGetVeicoli() {
+    for (ExplorerBarSection* s : vbalExplorerBarCtl_Main->sections())
+        if (s->key() == kVeicoli) {
+            BarSetTitoloVeicoli(s);
+            return s;
+        }
+    ExplorerBarSection* s = vbalExplorerBarCtl_Main->addSection(kVeicoli, QString());
+    BarSetTitoloVeicoli(s);
+    if (Sdk().CountVeicoli() == 0)
+        s->setState(ExplorerBarSection::Closed);
+    s->setTooltip(GetText("155"));
+    return s;
+}
+
+void Main::BarSetTitoloVeicoli(ExplorerBarSection* section) {
+    section->setTitle(GetText("146") + QString::number(Sdk().CountVeicoli()));
+}
+
+void Main::BarFillVeicoli() {
+    const QStringList targhe = Sdk().GetTarghe();
+    ExplorerBarSection* section = BarGetVeicoli();
+    for (const QString& targa : targhe) {
+        VeicoloRec v = Sdk().ReadVeicolo(targa);
+        BarAddVeicoloItems(v, section);
+    }
+}
+
+void Main::BarAddVeicolo(const QString& targa, bool soloSeMancante) {
+    if (soloSeMancante && BarExistsVeicolo(targa))
+        return;
+    VeicoloRec v = Sdk().ReadVeicolo(targa);
+    BarAddVeicoloItems(v, BarGetVeicoli());
+}
+
+bool Main::BarExistsVeicolo(const QString& targa) {
+    for (const ExplorerBarEntry* e : BarGetVeicoli()->entries())
+        if (e->tag() == targa)
+            return true;
+    return false;
+}
+
+void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) {
+    const QString id = QString::number(veicolo.IDVeicolo);
+    ExplorerBarEntry* last = section->addEntry(kDaLeggere + id, veicolo.Targa, 4);
+    last->setToolTip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
+                     veicolo.Targa);
+    last->setTag(veicolo.Targa);
+    last->setBold(true);
+
+    last = section->addEntry(kInfo + id, veicolo.Marca + QStringLiteral(" ") + veicolo.Modello, -1,
+                             ExplorerBarEntry::PlainText);
+    last->setTag(veicolo.Targa);
+
+    QString targa = veicolo.Targa;
+    if (Sdk().HasScadenze(targa)) {
+        last = section->addEntry(kCoda + id, GetText("151"), -1, ExplorerBarEntry::PlainText);
+        last->setToolTip(GetText("151"));
+        last->setTag(veicolo.Targa);
+        last->setTextColourRgb(kRed);
+    }
+    last->setSpaceAfter(kSpaceAfterVehicle);
+}
+
+void Main::vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry) {
+    if (!entry)
+        return;
+    const QString key = entry->key();
+    if (key.contains(kDaLeggere)) {
+        if (entry->text() != TargaCorrente()) {
+            setTargaCorrente(entry->text());
+            LoadVeicolo();
+        }
+        return;
+    }
+    if (key == QLatin1String("NuovoVeicolo"))
+        NewVeicolo();
+    else if (key == QLatin1String("SalvaVeicolo"))
+        SaveAndReloadVeicolo();
+    else if (key == QLatin1String("DuplicaVeicolo"))
+        DuplicateVeicolo();
+    else if (key == QLatin1String("EliminaVeicolo"))
+        DeleteVeicolo();
+}
+
+void Main::vbalExplorerBarCtl_Main_BarStateChange(ExplorerBarSection* section) {
+    if (section)
+        sharedSettingsStore().SetIntValue(section->key(), qint16(section->state()));
+}
+
+void Main::BarRemoveSub(const QString& CarTag) {
+    for (ExplorerBarSection* s : vbalExplorerBarCtl_Main->sections()) {
+        QStringList keys;
+        for (const ExplorerBarEntry* e : s->entries())
+            if (e->tag() == CarTag)
+                keys << e->key();
+        for (const QString& k : keys)
+            s->removeEntry(k);
+    }
+}
+
+void Main::BarExpandSection(const QString& key, bool chiudi) {
+    if (Impostazioni().BloccaScrolling)
+        return;
+    if (vbalExplorerBarCtl_Main->sectionCount() == 0 || key.isEmpty())
+        return;
+    ExplorerBarSection* s = barSection(key);
+    if (!s || s->entryCount() == 0)
+        return;
+    if (chiudi) {
+        s->setState(ExplorerBarSection::Closed);
+        return;
+    }
+    if (SezioneEspansa != key)
+        BarExpandSection(SezioneEspansa, true);
+    s->setState(ExplorerBarSection::Open);
+    SezioneEspansa = key;
+}
