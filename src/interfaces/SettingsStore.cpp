@@ -121,6 +121,9 @@ bool KeyValueStore::WriteValue(const QString& root, const QString& keyPath, cons
     QJsonObject tree = doc.value(kTree).toObject();
     QJsonObject rootObj = tree.value(root).toObject();
     QJsonObject key = rootObj.value(keyPath).toObject();
+    // The layouts are written value by value at every exit; most are unchanged.
+    if (key.value(valueName) == QJsonValue(value))
+        return true;
     key.insert(valueName, value);
     rootObj.insert(keyPath, key);
     tree.insert(root, rootObj);
@@ -204,25 +207,23 @@ QString SettingsStore::GetStringValue(const QString& key) {
     return v.toString();
 }
 
-bool SettingsStore::SetStringValue(const QString& key, const QString& value) {
+bool SettingsStore::setValue(const QString& key, const QJsonValue& value) {
     QJsonObject doc = load();
     QJsonObject vals = doc.value(kValues).toObject();
+    if (vals.value(key) == value)
+        return true;
     vals.insert(key, value);
     doc.insert(kValues, vals);
     return save(doc);
 }
+
+bool SettingsStore::SetStringValue(const QString& key, const QString& value) { return setValue(key, value); }
 
 qint16 SettingsStore::GetIntValue(const QString& key) {
     return readIntOf<qint16>(load().value(kValues).toObject(), key);
 }
 
-bool SettingsStore::SetIntValue(const QString& key, qint16 value) {
-    QJsonObject doc = load();
-    QJsonObject vals = doc.value(kValues).toObject();
-    vals.insert(key, value);
-    doc.insert(kValues, vals);
-    return save(doc);
-}
+bool SettingsStore::SetIntValue(const QString& key, qint16 value) { return setValue(key, int(value)); }
 
 SettingsStore& sharedSettingsStore() {
     static SettingsStore store;

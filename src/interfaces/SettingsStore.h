@@ -103,6 +103,7 @@ private:
     friend class KeyValueStore;
     QJsonObject load();
     bool save(const QJsonObject& doc);
+    bool setValue(const QString& key, const QJsonValue& value);
 
     QString m_folder;
     QString m_lastError;

@@ -60,6 +60,7 @@ private slots:
     void keyedValuesOfOtherTypes();
     void keyValueTree();
     void partsOfTheFileAreKeptByEachWrite();
+    void unchangedValuesAreNotRewritten();
     void writesAreSeenByAnotherStore();
     void failedWriteReportsFalse();
     void readOnlyFolderKeepsOldFile();
@@ -239,6 +240,19 @@ void TestSettingsStore::partsOfTheFileAreKeptByEachWrite() {
     QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"), QStringLiteral("Colonne\\Main\\ListView_Costi"),
                                               QStringLiteral("ColumnsCount")),
              QStringLiteral("5"));
+}
+
+void TestSettingsStore::unchangedValuesAreNotRewritten() {
+    StoreWith s(QStringLiteral("good.json"));
+    const QByteArray before = readAll(s.store->filePath());
+    QVERIFY(s.store->SetIntValue(QStringLiteral("GestioneVeicoli"), 1));
+    QVERIFY(s.store->SetStringValue(QStringLiteral("AB123CD"), QStringLiteral("Gasolio")));
+    QVERIFY(s.store->GetKeyStore().WriteValue(QStringLiteral("Veltranova"), QStringLiteral("Colonne\\Main\\ListView_Costi"),
+                                              QStringLiteral("ColumnsCount"), QStringLiteral("5")));
+    QCOMPARE(readAll(s.store->filePath()), before); // the hand-laid fixture is untouched
+    QVERIFY(s.store->SetIntValue(QStringLiteral("GestioneVeicoli"), 0));
+    QVERIFY(readAll(s.store->filePath()) != before);
+    QCOMPARE(s.store->GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(0));
 }
 
 void TestSettingsStore::writesAreSeenByAnotherStore() {
