@@ -72,7 +72,6 @@ void PopupAlert::ShowMessage(const QString& text) {
     adjustSize();
     placeInCorner();
     show();
-    raise();
     m_closeTimer->start(qMax(0, m_displayTime));
 
     shown.soundPlayed = playSound();
