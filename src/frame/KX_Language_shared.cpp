@@ -23,7 +23,8 @@ QStringList controlKeys(const QString& objectName) {
     static const QRegularExpression element(QStringLiteral("^(.+?)(?:_(\\d+)|\\[(\\d+)\\])$"));
     const QRegularExpressionMatch m = element.match(objectName);
     if (m.hasMatch())
-        keys.append(QStringLiteral("%1(%2)").arg(m.captured(1), m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)));
+        keys.append(
+            QStringLiteral("%1(%2)").arg(m.captured(1), m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)));
     return keys;
 }
 

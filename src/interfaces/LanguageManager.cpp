@@ -36,10 +36,18 @@ QString unquoted(const QString& raw, QString* problem) {
         }
         const QChar n = v.at(++i);
         switch (n.unicode()) {
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        case '"': out += QLatin1Char('"'); break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case '"':
+            out += QLatin1Char('"');
+            break;
         default:
             // Kept as written, so a stray backslash does not eat a letter.
             out += c;
@@ -167,7 +175,9 @@ QString LanguageManager::GetLanguageName(qint32 index) const {
     return (index >= 1 && index <= m_languages.size()) ? m_languages.at(index - 1).name : QString();
 }
 
-bool LanguageManager::hasLanguage(const QString& name) const { return find(name) != nullptr; }
+bool LanguageManager::hasLanguage(const QString& name) const {
+    return find(name) != nullptr;
+}
 
 QString LanguageManager::GetText(const QString& id, qint32) const {
     const QString key = normalisedId(id);
@@ -222,6 +232,10 @@ LanguageManager& sharedLanguageManager() {
     return manager;
 }
 
-QString GetText(const QString& id) { return sharedLanguageManager().GetText(id, 0); }
+QString GetText(const QString& id) {
+    return sharedLanguageManager().GetText(id, 0);
+}
 
-QString GetText(int id) { return GetText(QString::number(id)); }
+QString GetText(int id) {
+    return GetText(QString::number(id));
+}

@@ -45,8 +45,7 @@ public:
     // the first language's captions overlaid by those of `language`. An unknown language gives
     // the captions of the current one. When the file holds `language`, it becomes current too,
     // so later GetText calls follow a language picked from the menu.
-    QHash<QString, QString> TranslateForm(const QString& application, const QString& formName,
-                                          const QString& language);
+    QHash<QString, QString> TranslateForm(const QString& application, const QString& formName, const QString& language);
     // The same without changing the current language.
     QHash<QString, QString> formCaptions(const QString& formName, const QString& language) const;
 
@@ -72,6 +71,8 @@ LanguageManager& sharedLanguageManager();
 
 // The text of a message in the current language of the shared component.
 QString GetText(const QString& id);
-inline QString GetText(const char* id) { return GetText(QString::fromLatin1(id)); }
+inline QString GetText(const char* id) {
+    return GetText(QString::fromLatin1(id));
+}
 // For an ID computed at run time (message 394 + t).
 QString GetText(int id);

@@ -136,7 +136,9 @@ bool KeyValueStore::WriteValue(const QString& root, const QString& keyPath, cons
 SettingsStore::SettingsStore(const QString& folder)
     : m_folder(folder.isEmpty() ? defaultFolder() : folder), m_keyStore(*this) {}
 
-void SettingsStore::setFolder(const QString& folder) { folderOverride() = folder; }
+void SettingsStore::setFolder(const QString& folder) {
+    folderOverride() = folder;
+}
 
 QString SettingsStore::defaultFolder() {
     if (!folderOverride().isEmpty())
@@ -147,7 +149,9 @@ QString SettingsStore::defaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Veltranova");
 }
 
-QString SettingsStore::filePath() const { return QDir(m_folder).filePath(fileName()); }
+QString SettingsStore::filePath() const {
+    return QDir(m_folder).filePath(fileName());
+}
 
 QJsonObject SettingsStore::load() {
     m_lastError.clear();
@@ -161,8 +165,8 @@ QJsonObject SettingsStore::load() {
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        m_lastError = err.error != QJsonParseError::NoError ? err.errorString()
-                                                            : QStringLiteral("not a settings object");
+        m_lastError =
+            err.error != QJsonParseError::NoError ? err.errorString() : QStringLiteral("not a settings object");
         return {};
     }
     return doc.object();
@@ -198,7 +202,9 @@ bool SettingsStore::WriteImpostazioni(ImpostazioniRec& record, bool) {
     return save(doc);
 }
 
-QString SettingsStore::GetRootKey() const { return QStringLiteral("Veltranova"); }
+QString SettingsStore::GetRootKey() const {
+    return QStringLiteral("Veltranova");
+}
 
 QString SettingsStore::GetStringValue(const QString& key) {
     const QJsonValue v = load().value(kValues).toObject().value(key);
@@ -217,13 +223,17 @@ bool SettingsStore::setValue(const QString& key, const QJsonValue& value) {
     return save(doc);
 }
 
-bool SettingsStore::SetStringValue(const QString& key, const QString& value) { return setValue(key, value); }
+bool SettingsStore::SetStringValue(const QString& key, const QString& value) {
+    return setValue(key, value);
+}
 
 qint16 SettingsStore::GetIntValue(const QString& key) {
     return readIntOf<qint16>(load().value(kValues).toObject(), key);
 }
 
-bool SettingsStore::SetIntValue(const QString& key, qint16 value) { return setValue(key, int(value)); }
+bool SettingsStore::SetIntValue(const QString& key, qint16 value) {
+    return setValue(key, int(value));
+}
 
 SettingsStore& sharedSettingsStore() {
     static SettingsStore store;

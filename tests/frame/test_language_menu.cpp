@@ -15,7 +15,9 @@
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(VELTRANOVA_TEST_DATA "/lang/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(VELTRANOVA_TEST_DATA "/lang/") + name;
+}
 
 // A control of our own kind: a caption property and tabs of its own.
 class CaptionBox : public QWidget {
@@ -140,22 +142,26 @@ void TestLanguageMenu::menuFollowsTheFile_data() {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QList<bool>>("checks");
-    QTest::newRow("one language, stored") << "one.lan" << "Italiano" << QStringList{"&Italiano"} << QList<bool>{true};
-    QTest::newRow("one language, first run") << "one.lan" << "" << QStringList{"&Italiano"} << QList<bool>{false};
+    QTest::newRow("one language, stored") << "one.lan"
+                                          << "Italiano" << QStringList{"&Italiano"} << QList<bool>{true};
+    QTest::newRow("one language, first run") << "one.lan"
+                                             << "" << QStringList{"&Italiano"} << QList<bool>{false};
     QTest::newRow("three, the second current")
-        << "three.lan" << "English" << QStringList{"&English", "&Italiano", "&Deutsch"}
-        << QList<bool>{true, false, false};
+        << "three.lan"
+        << "English" << QStringList{"&English", "&Italiano", "&Deutsch"} << QList<bool>{true, false, false};
     QTest::newRow("three, the third current")
-        << "three.lan" << "Deutsch" << QStringList{"&Deutsch", "&Italiano", "&English"}
-        << QList<bool>{true, false, false};
-    QTest::newRow("three, first run") << "three.lan" << "" << QStringList{"&Italiano", "&English", "&Deutsch"}
+        << "three.lan"
+        << "Deutsch" << QStringList{"&Deutsch", "&Italiano", "&English"} << QList<bool>{true, false, false};
+    QTest::newRow("three, first run") << "three.lan"
+                                      << "" << QStringList{"&Italiano", "&English", "&Deutsch"}
                                       << QList<bool>{false, false, false};
     QTest::newRow("stored language not in the file")
-        << "three.lan" << "Klingon" << QStringList{"&Italiano", "&English", "&Deutsch"}
-        << QList<bool>{false, false, false};
-    QTest::newRow("damaged file") << "damaged.lan" << "English" << QStringList{"&English", "&Italiano"}
-                                  << QList<bool>{true, false};
-    QTest::newRow("no file, first run") << "no-such-file.lan" << "" << QStringList{"&"} << QList<bool>{true};
+        << "three.lan"
+        << "Klingon" << QStringList{"&Italiano", "&English", "&Deutsch"} << QList<bool>{false, false, false};
+    QTest::newRow("damaged file") << "damaged.lan"
+                                  << "English" << QStringList{"&English", "&Italiano"} << QList<bool>{true, false};
+    QTest::newRow("no file, first run") << "no-such-file.lan"
+                                        << "" << QStringList{"&"} << QList<bool>{true};
 }
 
 void TestLanguageMenu::menuFollowsTheFile() {
@@ -283,13 +289,13 @@ void TestLanguageMenu::shippedFileTranslatesTheMainWindow_data() {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QStringList>("expected"); // menu, exit entry, tab 3, tab tooltip 4, Check1(2), Label_Veicolo(22)
     QTest::newRow("Italiano") << "Italiano"
-                              << QStringList{"&Navigazione", "Uscita", "Scadenze",
-                                             "Insrisci qui i costi relativi al mezzo selezionato", "Veicolo aziendale",
-                                             "Consumo medio (Km/l)"};
+                              << QStringList{"&Navigazione",      "Uscita",
+                                             "Scadenze",          "Insrisci qui i costi relativi al mezzo selezionato",
+                                             "Veicolo aziendale", "Consumo medio (Km/l)"};
     QTest::newRow("English") << "English"
-                             << QStringList{"&Navigation", "Exit", "Deadlines",
-                                            "Enter here the costs of the selected vehicle", "Company vehicle",
-                                            "Average consumption (Km/l)"};
+                             << QStringList{"&Navigation",     "Exit",
+                                            "Deadlines",       "Enter here the costs of the selected vehicle",
+                                            "Company vehicle", "Average consumption (Km/l)"};
 }
 
 void TestLanguageMenu::shippedFileTranslatesTheMainWindow() {

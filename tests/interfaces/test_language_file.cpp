@@ -8,7 +8,9 @@
 
 namespace {
 
-QString shippedFile() { return QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/Veltranova.lan"); }
+QString shippedFile() {
+    return QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/Veltranova.lan");
+}
 
 // The message IDs of the main window's design, with their role, so that a missing text is caught
 // before the code that shows it exists.
@@ -59,7 +61,8 @@ QMap<QString, QString> idsUsedInSources() {
         for (auto m = call.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
             const QString id = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-            found.insert(QString::number(id.toInt()), QDir(QStringLiteral(VELTRANOVA_SOURCE_DIR)).relativeFilePath(path));
+            found.insert(QString::number(id.toInt()),
+                         QDir(QStringLiteral(VELTRANOVA_SOURCE_DIR)).relativeFilePath(path));
         }
     }
     return found;
@@ -84,7 +87,9 @@ private:
     LanguageManager m_lm;
 };
 
-void TestLanguageFile::initTestCase() { QVERIFY(m_lm.LoadLanguageFile(shippedFile(), 0)); }
+void TestLanguageFile::initTestCase() {
+    QVERIFY(m_lm.LoadLanguageFile(shippedFile(), 0));
+}
 
 void TestLanguageFile::fileReadsCleanly() {
     QCOMPARE(m_lm.loadErrors(), QStringList());
@@ -161,12 +166,12 @@ void TestLanguageFile::joinedTextsKeepTheirBlanks_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("blankBefore");
     QTest::addColumn<bool>("blankAfter");
-    for (const char* id : {"144", "146", "148", "149", "173", "181", "184", "187", "191", "205", "209", "221", "235", "237",
-                           "241", "263", "270", "275", "277", "283", "284", "287", "289", "292", "294", "311", "314",
-                           "315", "316", "317", "321", "322"})
+    for (const char* id : {"144", "146", "148", "149", "173", "181", "184", "187", "191", "205", "209",
+                           "221", "235", "237", "241", "263", "270", "275", "277", "283", "284", "287",
+                           "289", "292", "294", "311", "314", "315", "316", "317", "321", "322"})
         QTest::newRow(id) << QString::fromLatin1(id) << false << true;
-    for (const char* id : {"196", "199", "200", "222", "236", "238", "309", "310", "312", "313", "318", "319",
-                           "320", "527"})
+    for (const char* id :
+         {"196", "199", "200", "222", "236", "238", "309", "310", "312", "313", "318", "319", "320", "527"})
         QTest::newRow(id) << QString::fromLatin1(id) << true << false;
 }
 

@@ -4,7 +4,9 @@
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(VELTRANOVA_TEST_DATA "/lang/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(VELTRANOVA_TEST_DATA "/lang/") + name;
+}
 
 QStringList languagesOf(const LanguageManager& lm) {
     QStringList out;
@@ -56,11 +58,16 @@ void TestLanguageManager::loadsLanguagesInFileOrder() {
 void TestLanguageManager::valueSyntax_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("text");
-    QTest::newRow("quoted keeps blanks") << "235" << "Veicolo: ";
-    QTest::newRow("escapes") << "236" << "testo con \"virgolette\" e \\ e\nriga";
-    QTest::newRow("leading zeros in the file") << "237" << "zeri davanti";
-    QTest::newRow("leading zeros in the call") << "0237" << "zeri davanti";
-    QTest::newRow("blanks around the call's ID") << " 235 " << "Veicolo: ";
+    QTest::newRow("quoted keeps blanks") << "235"
+                                         << "Veicolo: ";
+    QTest::newRow("escapes") << "236"
+                             << "testo con \"virgolette\" e \\ e\nriga";
+    QTest::newRow("leading zeros in the file") << "237"
+                                               << "zeri davanti";
+    QTest::newRow("leading zeros in the call") << "0237"
+                                               << "zeri davanti";
+    QTest::newRow("blanks around the call's ID") << " 235 "
+                                                 << "Veicolo: ";
 }
 
 void TestLanguageManager::valueSyntax() {
@@ -76,11 +83,21 @@ void TestLanguageManager::messageFallbacks_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("text");
-    QTest::newRow("own text") << "English" << "391" << "You are about to leave.";
-    QTest::newRow("missing: first language") << "English" << "393" << "Uscita";
-    QTest::newRow("third language") << "Deutsch" << "393" << "Beenden";
-    QTest::newRow("missing everywhere: the ID") << "Deutsch" << "999" << "999";
-    QTest::newRow("not a number: as given") << "English" << "abc" << "abc";
+    QTest::newRow("own text") << "English"
+                              << "391"
+                              << "You are about to leave.";
+    QTest::newRow("missing: first language") << "English"
+                                             << "393"
+                                             << "Uscita";
+    QTest::newRow("third language") << "Deutsch"
+                                    << "393"
+                                    << "Beenden";
+    QTest::newRow("missing everywhere: the ID") << "Deutsch"
+                                                << "999"
+                                                << "999";
+    QTest::newRow("not a number: as given") << "English"
+                                            << "abc"
+                                            << "abc";
 }
 
 void TestLanguageManager::messageFallbacks() {
@@ -123,7 +140,8 @@ void TestLanguageManager::captionsOverlayTheFirstLanguage() {
     QVERIFY(lm.formCaptions(QStringLiteral("Nessuna"), QStringLiteral("English")).isEmpty());
     // An unknown language gives the current one's captions.
     lm.SetLanguage(QStringLiteral("English"));
-    QCOMPARE(lm.formCaptions(QStringLiteral("Form"), QString()).value(QStringLiteral("Pulsante")), QStringLiteral("Save"));
+    QCOMPARE(lm.formCaptions(QStringLiteral("Form"), QString()).value(QStringLiteral("Pulsante")),
+             QStringLiteral("Save"));
 }
 
 void TestLanguageManager::translateFormMakesTheLanguageCurrent() {
@@ -158,8 +176,8 @@ void TestLanguageManager::damagedFileKeepsWhatItCouldRead() {
 
     const QString errors = lm.loadErrors().join(QLatin1Char('\n'));
     QVERIFY2(errors.contains(QStringLiteral("UTF-8")), qPrintable(errors));
-    for (const char* line : {"line 1:", "line 4:", "line 5:", "line 6:", "line 8:", "line 9:", "line 11:", "line 13:",
-                             "line 18:"})
+    for (const char* line :
+         {"line 1:", "line 4:", "line 5:", "line 6:", "line 8:", "line 9:", "line 11:", "line 13:", "line 18:"})
         QVERIFY2(errors.contains(QLatin1String(line)), line);
     QVERIFY(!errors.contains(QStringLiteral("line 12:"))); // skipped quietly under the broken header
 }
@@ -182,7 +200,8 @@ void TestLanguageManager::unreadableFiles() {
     QCOMPARE(lm.GetText(QStringLiteral("235")), QStringLiteral("235"));
     lm.SetLanguage(QStringLiteral("Italiano"));
     QCOMPARE(lm.GetLanguage(), QString());
-    QVERIFY(lm.TranslateForm(QStringLiteral("Veltranova"), QStringLiteral("Form"), QStringLiteral("Italiano")).isEmpty());
+    QVERIFY(
+        lm.TranslateForm(QStringLiteral("Veltranova"), QStringLiteral("Form"), QStringLiteral("Italiano")).isEmpty());
 }
 
 void TestLanguageManager::reloadReplacesEverything() {

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(VELTRANOVA_TEST_DATA "/settings/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(VELTRANOVA_TEST_DATA "/settings/") + name;
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -115,7 +117,8 @@ void TestSettingsStore::readsStoredFile() {
     QCOMPARE(r.Margini, (MarginiRec{10, 20, -30, 40}));
     QCOMPARE(s.store->GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(1));
     QCOMPARE(s.store->GetStringValue(QStringLiteral("AB123CD")), QStringLiteral("Gasolio"));
-    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"), QStringLiteral("Colonne\\Main\\ListView_Costi"),
+    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"),
+                                              QStringLiteral("Colonne\\Main\\ListView_Costi"),
                                               QStringLiteral("ColumnsCount")),
              QStringLiteral("5"));
 }
@@ -209,14 +212,19 @@ void TestSettingsStore::keyValueTree() {
     KeyValueStore& kv = s.store->GetKeyStore();
     const QString root = s.store->GetRootKey();
     QVERIFY(!root.isEmpty());
-    QVERIFY(kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1"), QStringLiteral("800")));
-    QVERIFY(kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width2"), QStringLiteral("900")));
+    QVERIFY(
+        kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1"), QStringLiteral("800")));
+    QVERIFY(
+        kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width2"), QStringLiteral("900")));
     QVERIFY(kv.WriteValue(root, QStringLiteral("Main\\ListView_KM"), QStringLiteral("Width1"), QStringLiteral("1")));
     QVERIFY(kv.WriteValue(QStringLiteral("Altro"), QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1"),
                           QStringLiteral("other root")));
-    QVERIFY(kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1"), QStringLiteral("810")));
-    QCOMPARE(kv.ReadValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1")), QStringLiteral("810"));
-    QCOMPARE(kv.ReadValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width2")), QStringLiteral("900"));
+    QVERIFY(
+        kv.WriteValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1"), QStringLiteral("810")));
+    QCOMPARE(kv.ReadValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1")),
+             QStringLiteral("810"));
+    QCOMPARE(kv.ReadValue(root, QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width2")),
+             QStringLiteral("900"));
     QCOMPARE(kv.ReadValue(root, QStringLiteral("Main\\ListView_KM"), QStringLiteral("Width1")), QStringLiteral("1"));
     QCOMPARE(kv.ReadValue(QStringLiteral("Altro"), QStringLiteral("Main\\ListView_Costi"), QStringLiteral("Width1")),
              QStringLiteral("other root"));
@@ -237,7 +245,8 @@ void TestSettingsStore::partsOfTheFileAreKeptByEachWrite() {
     QCOMPARE(back.Riservato7, 9007199254740993LL);
     QCOMPARE(s.store->GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(1));
     QCOMPARE(s.store->GetStringValue(QStringLiteral("AB123CD")), QStringLiteral("Gasolio"));
-    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"), QStringLiteral("Colonne\\Main\\ListView_Costi"),
+    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"),
+                                              QStringLiteral("Colonne\\Main\\ListView_Costi"),
                                               QStringLiteral("ColumnsCount")),
              QStringLiteral("5"));
 }
@@ -247,7 +256,8 @@ void TestSettingsStore::unchangedValuesAreNotRewritten() {
     const QByteArray before = readAll(s.store->filePath());
     QVERIFY(s.store->SetIntValue(QStringLiteral("GestioneVeicoli"), 1));
     QVERIFY(s.store->SetStringValue(QStringLiteral("AB123CD"), QStringLiteral("Gasolio")));
-    QVERIFY(s.store->GetKeyStore().WriteValue(QStringLiteral("Veltranova"), QStringLiteral("Colonne\\Main\\ListView_Costi"),
+    QVERIFY(s.store->GetKeyStore().WriteValue(QStringLiteral("Veltranova"),
+                                              QStringLiteral("Colonne\\Main\\ListView_Costi"),
                                               QStringLiteral("ColumnsCount"), QStringLiteral("5")));
     QCOMPARE(readAll(s.store->filePath()), before); // the hand-laid fixture is untouched
     QVERIFY(s.store->SetIntValue(QStringLiteral("GestioneVeicoli"), 0));
