@@ -26,6 +26,16 @@ struct StoreWith {
     }
 };
 
+// The keyed values that good.json holds.
+void checkKeyedValuesOfGoodFixture(SettingsStore& store) {
+    QCOMPARE(store.GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(1));
+    QCOMPARE(store.GetStringValue(QStringLiteral("AB123CD")), QStringLiteral("Gasolio"));
+    QCOMPARE(store.GetKeyStore().ReadValue(QStringLiteral("Veltranova"),
+                                           QStringLiteral("Colonne\\Main\\ListView_Costi"),
+                                           QStringLiteral("ColumnsCount")),
+             QStringLiteral("5"));
+}
+
 ImpostazioniRec sampleRecord() {
     ImpostazioniRec r;
     r.Riservato1 = std::numeric_limits<qint32>::min();
@@ -115,12 +125,7 @@ void TestSettingsStore::readsStoredFile() {
     QCOMPARE(r.NumeroAvvii, qint16(32767));
     QCOMPARE(r.UltimoAvvio, 46000.5);
     QCOMPARE(r.Margini, (MarginiRec{10, 20, -30, 40}));
-    QCOMPARE(s.store->GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(1));
-    QCOMPARE(s.store->GetStringValue(QStringLiteral("AB123CD")), QStringLiteral("Gasolio"));
-    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"),
-                                              QStringLiteral("Colonne\\Main\\ListView_Costi"),
-                                              QStringLiteral("ColumnsCount")),
-             QStringLiteral("5"));
+    checkKeyedValuesOfGoodFixture(*s.store);
 }
 
 void TestSettingsStore::damagedFileReadsEmpty_data() {
@@ -243,12 +248,7 @@ void TestSettingsStore::partsOfTheFileAreKeptByEachWrite() {
     const ImpostazioniRec back = s.store->ReadImpostazioni(true);
     QCOMPARE(back.Lingua, QStringLiteral("Italiano"));
     QCOMPARE(back.Riservato7, 9007199254740993LL);
-    QCOMPARE(s.store->GetIntValue(QStringLiteral("GestioneVeicoli")), qint16(1));
-    QCOMPARE(s.store->GetStringValue(QStringLiteral("AB123CD")), QStringLiteral("Gasolio"));
-    QCOMPARE(s.store->GetKeyStore().ReadValue(QStringLiteral("Veltranova"),
-                                              QStringLiteral("Colonne\\Main\\ListView_Costi"),
-                                              QStringLiteral("ColumnsCount")),
-             QStringLiteral("5"));
+    checkKeyedValuesOfGoodFixture(*s.store);
 }
 
 void TestSettingsStore::unchangedValuesAreNotRewritten() {
