@@ -1,0 +1,89 @@
+#pragma once
+
+// A fresh database file in a temporary folder for each data-component test, with its own
+// database object and main object; the configuration file goes to the same folder.
+
+#include "interfaces/Clock.h"
+#include "interfaces/DatabaseConfig.h"
+#include "interfaces/Records.h"
+#include "interfaces/SDKDatabase.h"
+#include "interfaces/VeltranovaSDK.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+struct SdkFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<SDKDatabase> db;
+    std::unique_ptr<VeltranovaSDK> sdk;
+    QStringList errors; // the Error signals raised
+
+    SdkFixture() {
+        DatabaseConfig::setConfigFolder(dir.path());
+        open(dir.filePath(QStringLiteral("Veltranova.db")));
+    }
+
+    QString path() const { return db->GetFileDatabase(); }
+
+    // A database object and main object on this file.
+    void open(const QString& file) {
+        sdk.reset();
+        db = std::make_unique<SDKDatabase>();
+        db->SetFileDatabase(file);
+        sdk = std::make_unique<VeltranovaSDK>(*db);
+        QObject::connect(sdk.get(), &VeltranovaSDK::Error, [this](const QString& m) { errors.append(m); });
+        QObject::connect(db.get(), &SDKDatabase::Error, [this](const QString& m) { errors.append(m); });
+    }
+
+    // A copy of a fixture of tests/data/db in the temporary folder.
+    QString copyFixture(const QString& name) {
+        const QString target = dir.filePath(name);
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(VELTRANOVA_TEST_DATA "/db/") + name, target);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return target;
+    }
+
+    static values::Date date(int y, int m, int d) { return values::fromQDate(QDate(y, m, d)); }
+
+    VeicoloRec vehicle(const QString& targa) {
+        VeicoloRec v;
+        v.Targa = targa;
+        v.Marca = QStringLiteral("Fiat");
+        v.Modello = QStringLiteral("Panda");
+        v.Data_Possesso = date(2023, 1, 1);
+        v.UnitaDistanza = QStringLiteral("Km");
+        v.UnitaCapacita = QStringLiteral("l");
+        return v;
+    }
+
+    // Writes a vehicle and returns its id.
+    qint32 addVehicle(const QString& targa, qint32 kmIniziali = 0) {
+        VeicoloRec v = vehicle(targa);
+        v.KmIniziali = kmIniziali;
+        if (!sdk->WriteVeicolo(v))
+            qFatal("vehicle not written: %s", qPrintable(errors.join(QStringLiteral("; "))));
+        return v.IDVeicolo;
+    }
+
+    qint32 addReading(qint32 idVeicolo, values::Date d, qint32 km) {
+        RilevamentoKMRec r;
+        r.IDVeicolo = idVeicolo;
+        r.Data = d;
+        r.KMRilevati = km;
+        sdk->WriteRilevamentoKM(r);
+        return r.IDRilevamento;
+    }
+
+    AttivitaRec activity(qint32 idVeicolo, const QString& nome) {
+        AttivitaRec a;
+        a.IDVeicolo = idVeicolo;
+        a.TipoAttivita.Attivita = nome;
+        a.TipoAttivita.Tipo = QStringLiteral("Manutenzione");
+        return a;
+    }
+};
