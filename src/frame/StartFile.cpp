@@ -2,6 +2,7 @@
 
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
+#include "interfaces/DataError.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,10 @@ QString whereLines(const QString& file, const QString& parameters, const QString
     return s;
 }
 
+QString failureText(int number, const QString& description) {
+    return QStringLiteral("[%1]: %2\n\n").arg(number).arg(description);
+}
+
 void report(QWidget* window, const QString& text) {
     dialogs::msgBox(window, text, kTitle, dialogs::Buttons::Ok, dialogs::Icon::Critical);
     QCoreApplication::processEvents();
@@ -81,9 +86,12 @@ void RunFile(QWidget* window, const QString& file, const QString& parameters, co
     qint32 result = runfile::kOpened;
     try {
         result = openThroughDesktop(file.trimmed(), folder.trimmed());
+    } catch (const DataError& e) {
+        report(window, failureText(e.number(), e.description()) + whereLines(file, parameters, folder));
+        return;
     } catch (const std::exception& e) {
-        report(window, QStringLiteral("[%1]: %2\n\n").arg(runfile::kOutOfMemory).arg(QString::fromLocal8Bit(e.what())) +
-                           whereLines(file, parameters, folder));
+        // A failure without a number of its own.
+        report(window, failureText(0, QString::fromLocal8Bit(e.what())) + whereLines(file, parameters, folder));
         return;
     }
     if (result >= 32)
