@@ -5,6 +5,7 @@
 #include "frame/FunzioniVeltranova.h"
 #include "frame/KX_Language_shared.h"
 #include "frame/ListViewHandling.h"
+#include "frame/LookupBindings.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
@@ -214,11 +215,10 @@ void Main::Form_Load() {
         hooks.SetPrintDefaults();
 
     SelectFirstTab();
-    if (hooks.SetFuelValues)
-        hooks.SetFuelValues(QStringList{QStringLiteral("Benzina rossa"), QStringLiteral("Benzina verde"),
-                                        QStringLiteral("Blu diesel"), QStringLiteral("Energia elettrica"),
-                                        QStringLiteral("Eco diesel"), QStringLiteral("Gasolio"), QStringLiteral("GPL"),
-                                        QStringLiteral("Idrogeno"), QStringLiteral("Metano")});
+    // The control panel's entry works once a panel that can hand back to this window is there.
+    menu_PannelloDiControllo->setEnabled(bool(hooks.PannelloDiControllo));
+    if (UserControl_GenericSense_Carburante)
+        lookupbindings::addFuelNames(UserControl_GenericSense_Carburante);
     m_loaded = true;
     m_loading = false;
 }

@@ -41,6 +41,8 @@ class QLineEdit;
 class QMenu;
 class RecordLists;
 class TabStrip;
+class UserControl_Comuni;
+class UserControl_GenericSense;
 class VeltranovaSDK;
 
 // What the main window asks of the record editors, the picker bars and the other windows that
@@ -57,8 +59,6 @@ struct MainHooks {
     std::function<QWidget*()> PannelloDiControllo;
     // The print options at their defaults: every section on, the current vehicle only.
     std::function<void()> SetPrintDefaults;
-    // The fixed names offered by the fuel-type picker.
-    std::function<void(const QStringList&)> SetFuelValues;
 };
 
 class Main : public QMainWindow, public RecordsHost {
@@ -169,6 +169,20 @@ public:
     DatePicker* DTPicker_Veicoli[4] = {};
     LogoBox* LogoCar = nullptr;
     QPixmap picRes;
+
+    // Lookup pickers beside the boxes. Those of the vehicle tab are made here; the others come
+    // with the editors of their tabs, which set these members.
+    UserControl_Comuni* UserControl_Comuni1 = nullptr;
+    UserControl_Comuni* UserControl_Comuni2 = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Marca = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Alimentazione = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_AttualeProprietario = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_ResponsabileAttivita = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Conducente = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Carburante = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Schede_Conducente = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_Distributore = nullptr;
+    UserControl_GenericSense* UserControl_GenericSense_PartiUsura = nullptr;
 
     // --- menus ---
     QMenu* Main_menu_base = nullptr;

@@ -50,7 +50,8 @@ void Main::buildMenus() {
     QMenuBar* bar = menuBar();
 
     Main_menu_base = addMenu(bar, "Main_menu_base", QStringLiteral("&Navigazione"));
-    menu_PannelloDiControllo = addEntry(Main_menu_base, "menu_PannelloDiControllo", QStringLiteral("Pannello di controllo"));
+    menu_PannelloDiControllo =
+        addEntry(Main_menu_base, "menu_PannelloDiControllo", QStringLiteral("Pannello di controllo"), false);
     menu_languages = addSubMenu(Main_menu_base, "menu_languages", QStringLiteral("&Lingua"));
     QAction* defaultLanguage = menu_languages->addAction(QStringLiteral("Default"));
     defaultLanguage->setObjectName(QStringLiteral("menu_kx_languages_0"));

@@ -4,6 +4,9 @@
 #include "mainwindow/Main.h"
 
 #include "frame/FunzioniVeltranova.h"
+#include "frame/LookupBindings.h"
+#include "frame/UserControl_Comuni.h"
+#include "frame/UserControl_GenericSense.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/LanguageManager.h"
@@ -234,6 +237,26 @@ void Main::buildVehicleTab(QWidget* page) {
     Text_Veicolo[29]->setMaximumWidth(80);
     notesGrid->setRowStretch(5, 1);
     SmartTab_VeicoloDettagli->addTab(QStringLiteral("Note e statistiche"), QString(), notes);
+
+    // The lookup pickers beside the make, fuel-supply, owner and place boxes.
+    using lookupbindings::Picker;
+    auto beside = [this](QWidget* picker, int box) { Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker); };
+    UserControl_GenericSense_Marca = new UserControl_GenericSense;
+    lookupbindings::bindValuePicker(UserControl_GenericSense_Marca, Text_Veicolo[1], Picker::Marca);
+    beside(UserControl_GenericSense_Marca, 1);
+    UserControl_GenericSense_Alimentazione = new UserControl_GenericSense;
+    lookupbindings::bindValuePicker(UserControl_GenericSense_Alimentazione, Text_Veicolo[5], Picker::Alimentazione);
+    beside(UserControl_GenericSense_Alimentazione, 5);
+    UserControl_GenericSense_AttualeProprietario = new UserControl_GenericSense;
+    lookupbindings::bindValuePicker(UserControl_GenericSense_AttualeProprietario, Text_Veicolo[9],
+                                    Picker::AttualeProprietario);
+    beside(UserControl_GenericSense_AttualeProprietario, 9);
+    UserControl_Comuni1 = new UserControl_Comuni;
+    lookupbindings::bindComuniPicker(UserControl_Comuni1, Text_Veicolo[13], Picker::Comuni1);
+    beside(UserControl_Comuni1, 13);
+    UserControl_Comuni2 = new UserControl_Comuni;
+    lookupbindings::bindComuniPicker(UserControl_Comuni2, Text_Veicolo[14], Picker::Comuni2);
+    beside(UserControl_Comuni2, 14);
 }
 
 // --- clearing ---
