@@ -93,8 +93,8 @@ std::optional<Table> readTable(const QString& path, const QString& what, QString
     QStringDecoder decode(QStringDecoder::Utf8);
     QString text = decode(bytes);
     if (decode.hasError() || bytes.contains('\0')) {
-        errors.append(QStringLiteral("File %1 danneggiato (non è testo UTF-8): %2")
-                          .arg(what, QDir::toNativeSeparators(path)));
+        errors.append(
+            QStringLiteral("File %1 danneggiato (non è testo UTF-8): %2").arg(what, QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
     if (text.startsWith(QChar(0xFEFF)))
@@ -340,8 +340,8 @@ void ComuniLookup::fillMissingCaps() {
         if (!e.rec.CAP.isEmpty())
             continue;
         const QString name = searchKey(e.rec.Comune) + u'|' + e.rec.Provincia.Sigla;
-        e.rec.CAP = byIstat.value(QString::number(e.rec.ID),
-                                  byBelfiore.value(e.rec.CodiceCatastale, byName.value(name)));
+        e.rec.CAP =
+            byIstat.value(QString::number(e.rec.ID), byBelfiore.value(e.rec.CodiceCatastale, byName.value(name)));
     }
 }
 

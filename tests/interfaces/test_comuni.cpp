@@ -52,9 +52,18 @@ void TestComuni::searchByInitials_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList all = {"Agliano (TO)", "Agliè (TO)", "Aldino/Aldein (BZ)", "Misiliscemi (TP)",
-                             "Montecopiolo (RN)", "Roccagiovine (RM)", "Roma (RM)", "Samone (TN)", "Samone (TO)",
-                             "Sant'Angelo Lodigiano (LO)", "Sant'Angelo Lomellina (PV)", "Sovizzo (VI)",
+    const QStringList all = {"Agliano (TO)",
+                             "Agliè (TO)",
+                             "Aldino/Aldein (BZ)",
+                             "Misiliscemi (TP)",
+                             "Montecopiolo (RN)",
+                             "Roccagiovine (RM)",
+                             "Roma (RM)",
+                             "Samone (TN)",
+                             "Samone (TO)",
+                             "Sant'Angelo Lodigiano (LO)",
+                             "Sant'Angelo Lomellina (PV)",
+                             "Sovizzo (VI)",
                              "Torino (TO)"};
     const QStringList santAngelo = {"Sant'Angelo Lodigiano (LO)", "Sant'Angelo Lomellina (PV)"};
     QTest::newRow("no filter lists all, alphabetically, then by province") << QString() << all;
@@ -72,12 +81,12 @@ void TestComuni::searchByInitials_data() {
     QTest::newRow("apostrophe") << QStringLiteral("sant'a") << santAngelo;
     QTest::newRow("typographic apostrophe") << QStringLiteral("sant\u2019angelo") << santAngelo;
     QTest::newRow("apostrophe left out") << QStringLiteral("santangelo") << santAngelo;
-    QTest::newRow("blank for apostrophe") << QStringLiteral("sant angelo lod")
-                                          << QStringList{"Sant'Angelo Lodigiano (LO)"};
+    QTest::newRow("blank for apostrophe")
+        << QStringLiteral("sant angelo lod") << QStringList{"Sant'Angelo Lodigiano (LO)"};
     QTest::newRow("first name of a bilingual one") << QStringLiteral("aldi") << QStringList{"Aldino/Aldein (BZ)"};
     QTest::newRow("second name of a bilingual one") << QStringLiteral("aldei") << QStringList{"Aldino/Aldein (BZ)"};
-    QTest::newRow("same name in two provinces") << QStringLiteral("samone")
-                                                << QStringList{"Samone (TN)", "Samone (TO)"};
+    QTest::newRow("same name in two provinces")
+        << QStringLiteral("samone") << QStringList{"Samone (TN)", "Samone (TO)"};
     QTest::newRow("nothing matches") << QStringLiteral("xyz") << QStringList{};
     QTest::newRow("longer than any name") << QStringLiteral("romax") << QStringList{};
 }
