@@ -1,0 +1,350 @@
+// The start of the program on the real start-up code: setup switch, one instance, database
+// check, settings step, splash control and the hand-over to the main window.
+
+#include "admin/PannelloDiControllo.h"
+#include "frame/AppEnd.h"
+#include "frame/FunzioniVeltranova.h"
+#include "frame/MainHook.h"
+#include "frame/PrevInstance.h"
+#include "frame/ReportsControl.h"
+#include "frame/SharedForm.h"
+#include "frame/Splash.h"
+#include "interfaces/AppConfig.h"
+#include "interfaces/AppUtility.h"
+#include "interfaces/Clock.h"
+#include "interfaces/DatabaseConfig.h"
+#include "interfaces/SDKDatabase.h"
+#include "interfaces/SettingsStore.h"
+#include "platform/Dialogs.h"
+#include "platform/SplashControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    dialogs::ScriptedDialogs m_dialogs;
+    QPointer<Splash> m_splash;
+    QMainWindow* m_main = nullptr;
+    int m_mainShown = 0;
+    int m_ended = 0;
+    const QDateTime m_now{QDate(2026, 4, 1), QTime(8, 15, 0)};
+
+    QString path(const QString& name) const { return m_tmp.path() + QLatin1Char('/') + name; }
+    QString settingsFile() const { return sharedSettingsStore().filePath(); }
+    ImpostazioniRec stored() const { return SettingsStore(path(QStringLiteral("config"))).ReadImpostazioni(true); }
+    void store(qint16 runs) {
+        ImpostazioniRec rec;
+        rec.NumeroAvvii = runs;
+        rec.Lingua = QStringLiteral("Italiano");
+        SettingsStore(path(QStringLiteral("config"))).WriteImpostazioni(rec, false);
+    }
+    void databaseUnreachable() {
+        const QString bad = path(QStringLiteral("not_a_database.db"));
+        QFile::remove(bad);
+        QVERIFY(QFile::copy(QStringLiteral(VELTRANOVA_TEST_DATA "/frame/not_a_database.db"), bad));
+        useSharedDatabaseFile(bad);
+    }
+    Splash* start(const QString& commandLine) {
+        m_splash = Splash::Start(commandLine);
+        return m_splash;
+    }
+    QList<dialogs::ScriptedDialogs::Call> boxes() const { return m_dialogs.callsOf(QStringLiteral("message")); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_tmp.isValid());
+        for (const char* sub : {"config", "dbconfig", "data", "run", "exe"})
+            QVERIFY(QDir().mkpath(path(QLatin1String(sub))));
+        SettingsStore::setFolder(path(QStringLiteral("config")));
+        DatabaseConfig::setConfigFolder(path(QStringLiteral("dbconfig")));
+        setInstanceLockPath(path(QStringLiteral("run/Veltranova.lock")));
+        setExecutableFolder(path(QStringLiteral("exe")));
+        setEndProgramHandler([this](int) { ++m_ended; });
+        m_main = new QMainWindow;
+        m_main->setObjectName(QStringLiteral("Main"));
+        m_main->menuBar()->addMenu(QStringLiteral("&Navigazione"));
+        setMainWindowFactory([this] {
+            ++m_mainShown;
+            return m_main;
+        });
+        sharedAppUtility().setWaitFunction([](qint32) {});
+        dialogs::setCurrent(&m_dialogs);
+        QCOMPARE(sharedSettingsStore().folder(), path(QStringLiteral("config")));
+    }
+    void cleanupTestCase() {
+        dialogs::setCurrent(nullptr);
+        setEndProgramHandler({});
+        setMainWindowFactory({});
+        sharedAppUtility().setWaitFunction({});
+        delete m_main;
+    }
+    void init() {
+        releaseInstanceLock();
+        PannelloDiControllo::unload();
+        QFile::remove(settingsFile());
+        Impostazioni() = ImpostazioniRec{};
+        VersioneBeta = false;
+        NumeroBeta = 0;
+        appclock::setNow(m_now);
+        m_dialogs.clearCalls();
+        SharedForm::instance().clearCalls();
+        sharedAppUtility().clearWaits();
+        m_main->hide();
+        m_mainShown = 0;
+        m_ended = 0;
+        useSharedDatabaseFile(path(QStringLiteral("data/Veltranova.db")));
+    }
+    void cleanup() {
+        delete m_splash.data();
+        PannelloDiControllo::unload();
+        releaseInstanceLock();
+        appclock::setNow(QDateTime());
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("setup");
+        QTest::newRow("-SETUP between blanks") << "   -SETUP   " << true;
+        QTest::newRow("-setupfoo after another word") << "apri -setupfoo" << true;
+        QTest::newRow("-setup") << "-setup" << true;
+        QTest::newRow("mixed case inside") << "x -SeTuP y" << true;
+        QTest::newRow("/setup") << "/setup" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("setup without the dash") << "setup" << false;
+        QTest::newRow("split switch") << "-set up" << false;
+        QTest::newRow("anything else") << "--foo \"bar\" ';' $(rm) \\\\ ä" << false;
+    }
+    // With the database unreachable a normal start stops at its critical box, so the box tells
+    // which way the start went.
+    void commandLine() {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, setup);
+        databaseUnreachable();
+        store(7);
+        const QByteArray before = [&] {
+            QFile f(settingsFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        start(commandLine);
+        if (setup) {
+            QVERIFY(PannelloDiControllo::isLoaded());
+            PannelloDiControllo& panel = PannelloDiControllo::instance();
+            QVERIFY(panel.OnlySetUp);
+            QVERIFY(panel.isVisible());
+            QCOMPARE(panel.objectName(), QStringLiteral("PannelloDiControllo"));
+            // The panel loaded the record itself and stamped the version; nothing was saved.
+            QCOMPARE(Impostazioni().NumeroAvvii, qint16(7));
+            QCOMPARE(Impostazioni().Versione, VersionText());
+            QVERIFY(boxes().isEmpty());
+            QVERIFY(m_splash.isNull() || m_splash->isUnloaded());
+            QCOMPARE(m_ended, 0);
+        } else {
+            QVERIFY(!PannelloDiControllo::isLoaded());
+            QCOMPARE(boxes().size(), 1);
+            QCOMPARE(m_ended, 1);
+        }
+        QCOMPARE(m_mainShown, 0);
+        QFile f(settingsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void secondInstance() {
+        QLockFile other(InstanceLockPath());
+        QVERIFY(other.tryLock(0));
+        start(QString());
+        const auto& calls = SharedForm::instance().calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].message, QStringLiteral("Il software è già attivo su questo computer!"));
+        QCOMPARE(calls[0].secs, qint16(10));
+        QCOMPARE(calls[0].kind, 0);
+        QVERIFY(sharedAppUtility().waits().contains(5000));
+        QCOMPARE(m_ended, 1);
+        // Nothing else of the start ran: no database check, no settings, no splash, no main.
+        QVERIFY(boxes().isEmpty());
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+        QVERIFY(!PannelloDiControllo::isLoaded());
+        QVERIFY(m_splash.isNull() || !m_splash->isVisible());
+        QCOMPARE(m_mainShown, 0);
+    }
+
+    void secondStartInSetupModeIsNotRefused() {
+        QLockFile other(InstanceLockPath());
+        QVERIFY(other.tryLock(0));
+        start(QStringLiteral("-setup"));
+        QVERIFY(PannelloDiControllo::isLoaded());
+        QVERIFY(PannelloDiControllo::instance().isVisible());
+        QVERIFY(SharedForm::instance().calls().isEmpty());
+        QCOMPARE(m_ended, 0);
+    }
+
+    // A setup-mode instance is a running instance for a normal start.
+    void normalStartWhileSetupModeRuns() {
+        start(QStringLiteral("-setup"));
+        QVERIFY(AppPrevInstance() == false); // this process holds the lock
+        QLockFile probe(InstanceLockPath());
+        QVERIFY(!probe.tryLock(0));
+    }
+
+    void runCounter_data() {
+        QTest::addColumn<int>("storedRuns"); // -1000 = no record stored
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("firstRun");
+        QTest::newRow("no record") << -1000 << 1 << true;
+        QTest::newRow("counter 0") << 0 << 1 << true;
+        QTest::newRow("counter below zero") << -5 << -4 << true;
+        QTest::newRow("second run") << 1 << 2 << false;
+        QTest::newRow("later run") << 41 << 42 << false;
+        QTest::newRow("one below the ceiling") << 32766 << 32767 << false;
+        QTest::newRow("at the ceiling it stays") << 32767 << 32767 << false;
+    }
+    void runCounter() {
+        QFETCH(int, storedRuns);
+        QFETCH(int, runs);
+        QFETCH(bool, firstRun);
+        if (storedRuns != -1000)
+            store(qint16(storedRuns));
+        start(QString());
+        QVERIFY(m_splash);
+        QVERIFY(boxes().isEmpty());
+        // ScriviReportInfo is the panel's: it is loaded (not shown) only on a first run.
+        QCOMPARE(PannelloDiControllo::isLoaded(), firstRun);
+        if (firstRun)
+            QVERIFY(!PannelloDiControllo::instance().isVisible());
+        const ImpostazioniRec rec = stored();
+        QCOMPARE(rec.NumeroAvvii, qint16(runs));
+        QCOMPARE(rec.Versione, VersionText());
+        QCOMPARE(rec.UltimoAvvio, values::fromQDateTime(m_now));
+        QCOMPARE(Impostazioni(), rec);
+        if (storedRuns != -1000)
+            QCOMPARE(rec.Lingua, QStringLiteral("Italiano"));
+    }
+
+    void damagedSettingsFileStartsAsAFirstRun() {
+        QVERIFY(QFile::copy(QStringLiteral(VELTRANOVA_TEST_DATA "/frame/damaged.settings.json"), settingsFile()));
+        start(QString());
+        QVERIFY(m_splash && m_splash->isVisible());
+        QVERIFY(PannelloDiControllo::isLoaded());
+        QCOMPARE(stored().NumeroAvvii, qint16(1));
+    }
+
+    void versionText() {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(VersionText()).hasMatch());
+    }
+
+    void splashControlIsSetUp() {
+        start(QString());
+        QVERIFY(m_splash);
+        QVERIFY(m_splash->isVisible());
+        QCOMPARE(m_splash->windowTitle(), QStringLiteral("Veltranova"));
+        SplashControl* control = m_splash->KX_Splash_1;
+        QCOMPARE(control->productName(), QStringLiteral("Veltranova"));
+        QCOMPARE(control->description(), QStringLiteral("Gestione veicoli"));
+        QCOMPARE(control->version(), VersionText());
+        QCOMPARE(control->pictureStyle(), 1);
+        QVERIFY(!control->beta());
+        QVERIFY(control->isRunning());
+        QVERIFY(!VersioneBeta);
+        QCOMPARE(NumeroBeta, qint16(1));
+        QCOMPARE(m_mainShown, 0); // only when the control has finished
+    }
+
+    void aClickHandsOverToMain() {
+        start(QString());
+        QVERIFY(m_splash);
+        QTest::mouseClick(m_splash->KX_Splash_1, Qt::LeftButton);
+        QCOMPARE(m_mainShown, 1);
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(sharedAppUtility().registeredName(), QStringLiteral("Veltranova"));
+        QCOMPARE(sharedAppUtility().registeredVersion(), VersionText());
+        QVERIFY(m_splash.isNull() || m_splash->isUnloaded());
+        QTRY_VERIFY(m_splash.isNull());
+        // No beta build: no beta notice.
+        QVERIFY(SharedForm::instance().calls().isEmpty());
+        QCOMPARE(m_ended, 0);
+    }
+
+    void finishesByItself() {
+        start(QString());
+        QVERIFY(m_splash);
+        QSignalSpy finished(m_splash->KX_Splash_1, &SplashControl::finished);
+        QVERIFY(finished.wait(SplashControl::kDefaultDuration * 5));
+        QCOMPARE(m_mainShown, 1);
+        QVERIFY(m_main->isVisible());
+    }
+
+    void escapeEndsTheProgram() {
+        start(QString());
+        QVERIFY(m_splash);
+        QTest::keyClick(m_splash->KX_Splash_1, Qt::Key_Escape);
+        QCOMPARE(m_ended, 1);
+        QCOMPARE(m_mainShown, 0);
+        // A click after the abort does not hand over any more.
+        QTest::mouseClick(m_splash->KX_Splash_1, Qt::LeftButton);
+        QCOMPARE(m_mainShown, 0);
+    }
+
+    void betaBuild() {
+        start(QString());
+        QVERIFY(m_splash);
+        m_splash->KX_Splash_1->setBeta(true);
+        VersioneBeta = true;
+        NumeroBeta = 3;
+        QTest::mouseClick(m_splash->KX_Splash_1, Qt::LeftButton);
+        QCOMPARE(sharedAppUtility().registeredVersion(), VersionText() + QStringLiteral(" Beta3"));
+        const auto& calls = SharedForm::instance().calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].message, QStringLiteral("Questa è una versione in lavorazione (Beta) di Veltranova: controlla "
+                                                  "fra qualche giorno, l'esistenza di una nuova versione: ") +
+                                       appconfig::withoutScheme(appconfig::web().download));
+        QCOMPARE(calls[0].kind, 2);
+        QCOMPARE(calls[0].displayTime, 30000);
+    }
+
+    void databaseUnreachableStopsTheStart_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("not a database") << "";
+        QTest::newRow("folder missing") << "missing/folder/Veltranova.db";
+    }
+    void databaseUnreachableStopsTheStart() {
+        QFETCH(QString, file);
+        if (file.isEmpty())
+            databaseUnreachable();
+        else
+            useSharedDatabaseFile(path(file));
+        store(5);
+        start(QString());
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes()[0].text, QStringLiteral("Problemi con la connessione al database.\r\n"));
+        QCOMPARE(boxes()[0].title, QStringLiteral("Problema critico di collegamento al database!"));
+        QCOMPARE(boxes()[0].icon, dialogs::Icon::Critical);
+        QCOMPARE(boxes()[0].buttons, dialogs::Buttons::Ok);
+        QCOMPARE(m_ended, 1);
+        // Before the splash control was set up; no settings read or written.
+        QVERIFY(m_splash.isNull() || !m_splash->isVisible());
+        if (m_splash)
+            QVERIFY(m_splash->KX_Splash_1->productName().isEmpty());
+        QCOMPARE(stored().NumeroAvvii, qint16(5));
+        QCOMPARE(Impostazioni().NumeroAvvii, qint16(0));
+        QCOMPARE(m_mainShown, 0);
+        if (!file.isEmpty())
+            QVERIFY(!QFileInfo::exists(path(file)));
+    }
+
+    void emptyDate() {
+        QCOMPARE(GetEmptyDate(), values::kEmptyDate);
+        QCOMPARE(values::formatDate(GetEmptyDate(), QStringLiteral("dd/mm/yyyy")), QStringLiteral("30/12/1899"));
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "test_splash.moc"
