@@ -21,8 +21,12 @@ void ButtonPlus::init() {
     setCheckable(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (m_dropDownOnClick)
-            showMenu();
+        if (!m_dropDownOnClick)
+            return;
+        m_building = true;
+        emit aboutToShowMenu();
+        m_building = false;
+        dropMenu();
     });
 }
 
@@ -66,11 +70,13 @@ int ButtonPlus::findMenuCaption(const QString& caption) const {
 }
 
 void ButtonPlus::showMenu() {
+    // Asked for while the menu is being built for a click: it drops when the building ends.
     if (m_building)
         return;
-    m_building = true;
-    emit aboutToShowMenu();
-    m_building = false;
+    dropMenu();
+}
+
+void ButtonPlus::dropMenu() {
     ++m_showCount;
     if (!g_popups)
         return;

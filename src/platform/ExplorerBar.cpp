@@ -389,10 +389,18 @@ void ExplorerBar::setBackgroundColours(const QColor& start, const QColor& end) {
 }
 
 void ExplorerBar::setRedraw(bool on) {
+    if (on == m_redraw)
+        return;
     m_redraw = on;
-    setUpdatesEnabled(on);
-    if (on) {
+    // With painting off nothing of the content shows anyway; taking it out of the shown widgets
+    // as well spares a show and relayout per entry added meanwhile.
+    if (!on) {
+        setUpdatesEnabled(false);
+        m_content->hide();
+    } else {
+        m_content->show();
         m_layout->activate();
+        setUpdatesEnabled(true);
         m_content->update();
     }
 }
