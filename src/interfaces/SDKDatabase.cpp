@@ -64,8 +64,7 @@ HeaderCheck checkHeader(const QString& path) {
 
 bool writableByMode(const QFileInfo& fi) {
     // The write bits, not access(): a file marked read-only stays so for an administrator too.
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
-                          QFileDevice::WriteOther;
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return fi.isWritable() && (fi.permissions() & anyWrite);
 }
 
@@ -226,6 +225,10 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                                        "(revisione %2)")
                             .arg(path)
                             .arg(revision));
+        // Damage inside the file's pages (the header and schema may still read well).
+        const QStringList damage = pragmaRows(m_db, QStringLiteral("quick_check"));
+        if (damage != QStringList{QStringLiteral("ok")})
+            return fail(QStringLiteral("Il database %1 è danneggiato: %2").arg(path, damage.value(0)));
         if (revision < schema::kCurrentRevision && allowWrite) {
             Transaction t(*this, kSource);
             schema::applyRevisions(m_db, revision, schema::kCurrentRevision);

@@ -1,0 +1,617 @@
+// The database object and the configuration: first start, bad files, the upgrade of an older
+// revision, the console, read-only recordsets, date literals, compaction, and two processes
+// writing the same file.
+
+#include "interfaces/DataError.h"
+#include "interfaces/Schema.h"
+#include "interfaces/sdk_test_support.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int scalar(SDKDatabase& db, const QString& sql) {
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql) || !q.next())
+        qFatal("query failed: %s", qPrintable(sql));
+    return q.value(0).toInt();
+}
+
+// The writer run by the two-process test: inserts n readings for the vehicle, one transaction
+// each, and exits 0 when all were written.
+int runWriter(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const int n = QString::fromLatin1(argv[4]).toInt();
+    SDKDatabase db;
+    db.SetFileDatabase(path);
+    VeltranovaSDK sdk(db);
+    try {
+        const qint32 id = sdk.GetIDVeicolo(QStringLiteral("AA111AA"));
+        for (int i = 0; i < n; ++i) {
+            RilevamentoKMRec r;
+            r.IDVeicolo = id;
+            r.Data = values::fromQDate(QDate(2024, 1, 1));
+            r.KMRilevati = i;
+            r.Driver = QString::fromLatin1(argv[3]);
+            sdk.WriteRilevamentoKM(r);
+        }
+    } catch (const DataError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestSdkDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesCurrentSchemaInDefaultFolder();
+    void schemaHasTablesColumnsAndIndexes();
+    void badFilesAreRefusedAndNeverWritten_data();
+    void badFilesAreRefusedAndNeverWritten();
+    void missingFolderIsReported();
+    void readOnlyFileIsReported();
+    void connectionTestWritesNothing();
+    void olderRevisionIsUpgradedWithoutLoss();
+    void failedUpgradeLeavesTheOlderRevision();
+    void consoleOutcome_data();
+    void consoleOutcome();
+    void consoleErrorsRaisedOnlyWhenAsked();
+    void recordsetQueriesOnlyRead_data();
+    void recordsetQueriesOnlyRead();
+    void dialectOfFixedTexts_data();
+    void dialectOfFixedTexts();
+    void quoteSql_data();
+    void quoteSql();
+    void dateLiteralsCompareWithStoredDates();
+    void dateLiteralOfOtherDialectRefused();
+    void writeRollsBackWhole();
+    void compactRebuildsSoundDatabase();
+    void compactReportsDamage();
+    void configurationIsKeptInItsFile();
+    void sharedDatabaseFollowsConfiguration();
+    void twoProcessesWaitForEachOtherAndLoseNothing();
+};
+
+void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(DatabaseConfig::defaultDatabaseFolder()).removeRecursively();
+    QTemporaryDir configDir;
+    DatabaseConfig::setConfigFolder(configDir.path());
+    DatabaseConfig config; // nothing configured: the default file
+    QCOMPARE(config.GetPercorsoDatabase(), QString());
+    QVERIFY(config.percorsoEffettivo().endsWith(QStringLiteral("/Veltranova/Veltranova.db")));
+    SDKDatabase db;
+    config.AttachSDKDatabase(db);
+    QVERIFY2(db.CheckConnessione(), qPrintable(db.lastError()));
+    QVERIFY(QFile::exists(DatabaseConfig::defaultDatabasePath()));
+    QCOMPARE(scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
+    QCOMPARE(scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
+    db.close();
+    QDir(DatabaseConfig::defaultDatabaseFolder()).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+void TestSdkDatabase::schemaHasTablesColumnsAndIndexes() {
+    SdkFixture f;
+    QSqlQuery q(f.db->connection());
+    auto columns = [&](const QString& table) {
+        QStringList names;
+        q.exec(QStringLiteral("PRAGMA table_xinfo([%1])").arg(table));
+        while (q.next())
+            names.append(q.value(1).toString());
+        return names;
+    };
+    const QStringList veicoli = columns(QStringLiteral("Veicoli"));
+    for (const char* c : {"IDVeicolo", "Targa", "Marca", "Modello", "Classe", "Matricola", "Descrizione_modello",
+                          "PotenzaKW", "PotenzaFiscale", "Cilindrata", "Alimentazione", "Descrizione_motore",
+                          "Data_Costruzione", "Data_Immatricolazione", "Data_Possesso", "Data_Acquisto",
+                          "Località_Immatricolazione", "Località_Acquisto", "Attuale_Proprietario",
+                          "Informazioni_attuale_ proprietario", "Ultimo_Proprietario",
+                          "Informazioni_ultimo_proprietario", "Usato", "CostoAcquisto", "ModalitaAcquisto",
+                          "KmIniziali", "Attivo", "KmPrevistiMese", "ConsumoMedio", "PossessorePrincipale",
+                          "PossessoreSecondario", "Aziendale", "ProspettivaVitaKm", "Note", "UnitaDistanza",
+                          "UnitaCapacita"})
+        QVERIFY2(veicoli.contains(QString::fromUtf8(c)), c);
+    QCOMPARE(columns(QStringLiteral("RilevamentiKM")),
+             (QStringList{QStringLiteral("IDRilevamento"), QStringLiteral("IDVeicolo"), QStringLiteral("Data"),
+                          QStringLiteral("KMRilevati"), QStringLiteral("Driver")}));
+    QVERIFY(columns(QStringLiteral("Attivita Programmate")).contains(QStringLiteral("Controllata")));
+    QVERIFY(columns(QStringLiteral("SchedeCarburante")).contains(QStringLiteral("Supplier")));
+    QVERIFY(columns(QStringLiteral("PartiUsuraRilevamenti")).contains(QStringLiteral("KMFine")));
+    QVERIFY(columns(QStringLiteral("Costi")).contains(QStringLiteral("TipoCosto")));
+    QVERIFY(columns(QStringLiteral("PartiUsura")).contains(QStringLiteral("Attiva")));
+
+    // Every foreign key has an index that starts with it.
+    for (const QString& table : {QStringLiteral("Attivita Programmate"), QStringLiteral("RilevamentiKM"),
+                                 QStringLiteral("SchedeCarburante"), QStringLiteral("PartiUsura"),
+                                 QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("Costi")}) {
+        QStringList keys;
+        q.exec(QStringLiteral("PRAGMA foreign_key_list([%1])").arg(table));
+        while (q.next())
+            keys.append(q.value(3).toString());
+        QVERIFY(!keys.isEmpty());
+        QStringList firstColumns;
+        QStringList indexes;
+        q.exec(QStringLiteral("PRAGMA index_list([%1])").arg(table));
+        while (q.next())
+            indexes.append(q.value(1).toString());
+        for (const QString& index : indexes) {
+            QSqlQuery qi(f.db->connection());
+            qi.exec(QStringLiteral("PRAGMA index_info([%1])").arg(index));
+            if (qi.next())
+                firstColumns.append(qi.value(2).toString());
+        }
+        for (const QString& key : keys)
+            QVERIFY2(firstColumns.contains(key), qPrintable(table + QStringLiteral(".") + key));
+    }
+}
+
+void TestSdkDatabase::badFilesAreRefusedAndNeverWritten_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("tamper");
+    QTest::newRow("text file") << QStringLiteral("not_a_database.db") << 0;
+    QTest::newRow("truncated database") << QStringLiteral("truncated.db") << 0;
+    QTest::newRow("database of another program") << QStringLiteral("foreign.db") << 0;
+    QTest::newRow("newer revision") << QStringLiteral("revision1.db") << 1;
+    QTest::newRow("damaged page") << QStringLiteral("revision1.db") << 2;
+}
+
+void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
+    QFETCH(QString, fixture);
+    QFETCH(int, tamper);
+    SdkFixture f;
+    const QString path = f.copyFixture(fixture);
+    if (tamper == 1) {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+    } else if (tamper == 2) {
+        // Garbage over the last page, where the tables' rows are.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() - 4096 + 8);
+        file.write(QByteArray(4000, char(0xA5)));
+    }
+    const QByteArray before = fileHash(path);
+    f.open(path);
+    QVERIFY(!f.db->CheckConnessione());
+    QVERIFY(!f.db->lastError().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->GetTarghe());
+    VeicoloRec v = f.vehicle(QStringLiteral("AA111AA"));
+    QVERIFY(!f.sdk->WriteVeicolo(v));
+    QCOMPARE(f.db->ExecuteSql(QStringLiteral("DELETE FROM Veicoli"), QStringLiteral("test"), false, 1).Stato != 0, true);
+    f.db.reset();
+    QCOMPARE(fileHash(path), before);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+}
+
+void TestSdkDatabase::missingFolderIsReported() {
+    SdkFixture f;
+    const QString folder = f.dir.filePath(QStringLiteral("manca"));
+    f.open(folder + QStringLiteral("/Veltranova.db"));
+    QVERIFY(!f.db->CheckConnessione());
+    QVERIFY(f.db->lastError().contains(folder));
+    QVERIFY(!QDir(folder).exists());
+    try {
+        f.sdk->CountVeicoli();
+        QFAIL("no error");
+    } catch (const DataError& e) {
+        QVERIFY(e.description().contains(folder));
+    }
+}
+
+void TestSdkDatabase::readOnlyFileIsReported() {
+    SdkFixture f;
+    QVERIFY(f.db->CheckConnessione());
+    f.addVehicle(QStringLiteral("AA111AA"));
+    const QString path = f.path();
+    f.db->close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = fileHash(path);
+    f.open(path);
+    QVERIFY(!f.db->CheckConnessione());
+    QVERIFY(f.db->lastError().contains(QStringLiteral("sola lettura")));
+    VeicoloRec v = f.vehicle(QStringLiteral("BB222BB"));
+    QVERIFY(!f.sdk->WriteVeicolo(v));
+    QVERIFY(f.errors.last().contains(QStringLiteral("sola lettura")));
+    f.db.reset();
+    QCOMPARE(fileHash(path), before);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestSdkDatabase::connectionTestWritesNothing() {
+    SdkFixture f;
+    SDKDatabase probe;
+    probe.SetOpzioneConnessione(false);
+    const QString missing = f.dir.filePath(QStringLiteral("nuovo.db"));
+    probe.SetFileDatabase(missing);
+    QVERIFY(probe.CheckConnessione()); // it can be created at the next start
+    QVERIFY(!QFile::exists(missing));
+
+    const QString old = f.copyFixture(QStringLiteral("revision1.db"));
+    const QByteArray before = fileHash(old);
+    probe.SetFileDatabase(old);
+    QVERIFY2(probe.CheckConnessione(), qPrintable(probe.lastError()));
+    QCOMPARE(fileHash(old), before);
+
+    probe.SetFileDatabase(f.copyFixture(QStringLiteral("not_a_database.db")));
+    QVERIFY(!probe.CheckConnessione());
+}
+
+void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
+    SdkFixture f;
+    const QString path = f.copyFixture(QStringLiteral("revision1.db"));
+    f.open(path);
+    QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
+    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+
+    const VeicoloRec panda = f.sdk->ReadVeicolo(QStringLiteral("AB123CD"), true, true, true, true, true);
+    QCOMPARE(panda.Marca, QStringLiteral("Fiat"));
+    QVERIFY(panda.Usato);
+    QCOMPARE(panda.Informazioni_attuale_proprietario, QStringLiteral("Via Roma 1"));
+    QCOMPARE(panda.Data_Possesso, SdkFixture::date(2020, 3, 15));
+    QCOMPARE(panda.CostoAcquisto, values::Currency(95005000));
+    QCOMPARE(panda.KmIniziali, 12000);
+    QCOMPARE(panda.ConsumoMedio, 15.5f);
+    QCOMPARE(panda.Note, QStringLiteral("prima auto"));
+    QCOMPARE(panda.UnitaDistanza, QStringLiteral("Km")); // new columns get the defaults
+    QCOMPARE(panda.UnitaCapacita, QStringLiteral("l"));
+    QCOMPARE(panda.AttivitaProgrammate.size(), 2);
+    QCOMPARE(panda.AttivitaProgrammate.first().TipoAttivita.Attivita, QStringLiteral("Tagliando"));
+    QCOMPARE(panda.RilevamentiKM.size(), 2);
+    QCOMPARE(panda.SchedeCarburante.size(), 1);
+    QCOMPARE(panda.SchedeCarburante.first().PrezzoUnitario, values::Currency(17890));
+    QCOMPARE(panda.Costi.size(), 1);
+    QCOMPARE(panda.PartiUsura.size(), 1);
+    QCOMPARE(panda.PartiUsura.first().Rilevamenti.size(), 1);
+    QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("MO'99")));
+    QCOMPARE(f.sdk->GetTipiAttivita().size(), 2);
+
+    // The upgraded file works as a new one: deadlines read the new columns.
+    appclock::setNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    QString targa = QStringLiteral("AB123CD");
+    QVERIFY(f.sdk->HasScadenze(targa));
+    appclock::setNow(QDateTime());
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                          "'RilevamentiKM_Veicolo'")),
+             1);
+    // Opening it again does not apply anything twice.
+    f.open(path);
+    QVERIFY(f.db->CheckConnessione());
+    QCOMPARE(f.sdk->CountVeicoli(), 2);
+}
+
+void TestSdkDatabase::failedUpgradeLeavesTheOlderRevision() {
+    SdkFixture f;
+    const QString path = f.copyFixture(QStringLiteral("revision1.db"));
+    {
+        // An object in the way of revision 2's index: the upgrade fails half-way.
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("block"));
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QVERIFY(QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE Costi_Tipo (x)")));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("block"));
+    f.open(path);
+    QVERIFY(!f.db->CheckConnessione());
+    QVERIFY(f.db->lastError().contains(QStringLiteral("revisione 2")));
+    f.db.reset();
+    SDKDatabase look;
+    look.SetOpzioneConnessione(false);
+    look.SetFileDatabase(path);
+    QCOMPARE(scalar(look, QStringLiteral("PRAGMA user_version")), 1);
+    // The columns revision 2 adds before the failing step were rolled back too.
+    QSqlQuery q(look.connection());
+    QVERIFY(!q.exec(QStringLiteral("SELECT UnitaDistanza FROM Veicoli")));
+    QCOMPARE(scalar(look, QStringLiteral("SELECT count(*) FROM Veicoli")), 2);
+}
+
+void TestSdkDatabase::consoleOutcome_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("vehicles");
+    QTest::addColumn<int>("readings");
+    QTest::newRow("update") << QStringLiteral("UPDATE Veicoli SET Marca = 'Lancia'") << true << 1 << 1;
+    QTest::newRow("delete cascades") << QStringLiteral("DELETE FROM Veicoli") << true << 0 << 0;
+    QTest::newRow("select") << QStringLiteral("SELECT * FROM [Attivita Programmate]") << true << 1 << 1;
+    QTest::newRow("select top") << QStringLiteral("SELECT TOP 1 Targa FROM Veicoli") << true << 1 << 1;
+    QTest::newRow("syntax error") << QStringLiteral("SELEC Targa FROM Veicoli") << false << 1 << 1;
+    QTest::newRow("unknown table") << QStringLiteral("DELETE FROM Auto") << false << 1 << 1;
+    QTest::newRow("km beyond 32 bits") << QStringLiteral("UPDATE RilevamentiKM SET KMRilevati = 5000000000") << false
+                                       << 1 << 1;
+    QTest::newRow("km not a number") << QStringLiteral("UPDATE RilevamentiKM SET KMRilevati = '12a'") << false << 1
+                                     << 1;
+    QTest::newRow("Boolean 1") << QStringLiteral("UPDATE Veicoli SET Usato = 1") << false << 1 << 1;
+    QTest::newRow("Boolean 40000") << QStringLiteral("UPDATE Veicoli SET Attivo = 40000") << false << 1 << 1;
+    QTest::newRow("date that does not exist") << QStringLiteral("UPDATE RilevamentiKM SET Data = '2023-02-29'")
+                                              << false << 1 << 1;
+    QTest::newRow("date in another form") << QStringLiteral("UPDATE RilevamentiKM SET Data = '29/02/2024'") << false
+                                          << 1 << 1;
+    QTest::newRow("reading of no vehicle")
+        << QStringLiteral("INSERT INTO RilevamentiKM (IDVeicolo, Data, KMRilevati) VALUES (99, '2024-01-01', 1)") << false
+        << 1 << 1;
+    QTest::newRow("two statements") << QStringLiteral("DELETE FROM RilevamentiKM; DELETE FROM Veicoli") << false << 1
+                                    << 1;
+}
+
+void TestSdkDatabase::consoleOutcome() {
+    QFETCH(QString, sql);
+    QFETCH(bool, ok);
+    QFETCH(int, vehicles);
+    QFETCH(int, readings);
+    SdkFixture f;
+    f.addReading(f.addVehicle(QStringLiteral("AA111AA")), SdkFixture::date(2024, 1, 1), 100);
+    const EsitoQueryRec esito =
+        f.db->ExecuteSql(sql, QStringLiteral("PannelloDiControllo.SqlContainer"), true, 60);
+    QCOMPARE(esito.Stato == 0, ok);
+    QCOMPARE(esito.Descrizione.isEmpty(), ok);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), readings);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Usato NOT IN (-1, 0)")), 0);
+}
+
+void TestSdkDatabase::consoleErrorsRaisedOnlyWhenAsked() {
+    SdkFixture f;
+    QVERIFY(f.db->ExecuteSql(QStringLiteral("DROP TABLE Nessuna"), QStringLiteral("Console"), false, 1).Stato != 0);
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(f.db->ExecuteSql(QStringLiteral("DROP TABLE Nessuna"), QStringLiteral("Console"), true, 1).Stato != 0);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY(f.errors.first().startsWith(QStringLiteral("Console: ")));
+    const EsitoQueryRec range = f.db->ExecuteSql(
+        QStringLiteral("INSERT INTO Veicoli (Targa, KmIniziali) VALUES ('X', 3000000000)"), QStringLiteral("C"), false, 1);
+    QCOMPARE(range.Stato, int(DataError::FuoriIntervallo));
+}
+
+void TestSdkDatabase::recordsetQueriesOnlyRead_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("delete") << QStringLiteral("DELETE FROM Veicoli");
+    QTest::newRow("select then delete") << QStringLiteral("SELECT * FROM Veicoli; DELETE FROM Veicoli");
+    QTest::newRow("update") << QStringLiteral("UPDATE Veicoli SET Targa = 'X'");
+    QTest::newRow("drop") << QStringLiteral("DROP TABLE Costi");
+}
+
+void TestSdkDatabase::recordsetQueriesOnlyRead() {
+    QFETCH(QString, sql);
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->OpenRecordset(sql));
+    qint32 righe = -1;
+    QVERIFY_THROWS_EXCEPTION(DataError, f.db->OpenQuery(sql, QStringLiteral("test"), righe));
+    QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi'")), 1);
+    // Writes still work afterwards.
+    f.addVehicle(QStringLiteral("BB222BB"));
+    QCOMPARE(f.sdk->CountVeicoli(), 2);
+}
+
+void TestSdkDatabase::dialectOfFixedTexts_data() {
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("top") << QStringLiteral("SELECT TOP 1 TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a'")
+                         << QStringLiteral("SELECT TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a' LIMIT 1");
+    QTest::newRow("top distinct semicolon") << QStringLiteral("select distinct top 10 Marca from Veicoli order by Marca;")
+                                            << QStringLiteral("select distinct Marca from Veicoli order by Marca LIMIT 10;");
+    QTest::newRow("no top") << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa")
+                            << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
+    QTest::newRow("top as a name") << QStringLiteral("SELECT Top FROM t") << QStringLiteral("SELECT Top FROM t");
+}
+
+void TestSdkDatabase::dialectOfFixedTexts() {
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(SDKDatabase::translateDialect(in), out);
+}
+
+void TestSdkDatabase::quoteSql_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << QStringLiteral("AB123CD") << QStringLiteral("AB123CD");
+    QTest::newRow("apostrophe") << QStringLiteral("D'Angelo") << QStringLiteral("D''Angelo");
+    QTest::newRow("only quotes") << QStringLiteral("''") << QStringLiteral("''''");
+    QTest::newRow("injection") << QStringLiteral("x' OR '1'='1") << QStringLiteral("x'' OR ''1''=''1");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestSdkDatabase::quoteSql() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    SDKDatabase db;
+    QCOMPARE(db.QuoteSql(text), quoted);
+}
+
+void TestSdkDatabase::dateLiteralsCompareWithStoredDates() {
+    SdkFixture f;
+    const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
+    for (const QDate& d : {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 15), QDate(2024, 1, 31),
+                           QDate(2024, 2, 1)})
+        f.addReading(id, values::fromQDateTime(QDateTime(d, QTime(18, 45))), d.dayOfYear());
+    // Bounds as the filter dialog gives them, and with a time of day: both days are in.
+    const values::Date from = values::fromQDateTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    const values::Date to = values::fromQDate(QDate(2024, 1, 31));
+    const QString lo = f.db->FormatDataSql(from, f.db->GetTipoSql(), 0);
+    const QString hi = f.db->FormatDataSql(to, f.db->GetTipoSql(), 0);
+    QCOMPARE(lo, QStringLiteral("'2024-01-01'"));
+    QCOMPARE(hi, QStringLiteral("'2024-01-31'"));
+    const QString sql = QStringLiteral("SELECT RilevamentiKM.IDRilevamento, Veicoli.Targa, RilevamentiKM.Data, "
+                                       "RilevamentiKM.KMRilevati, Veicoli.Marca, Veicoli.Modello FROM Veicoli INNER "
+                                       "JOIN RilevamentiKM ON Veicoli.IDVeicolo = RilevamentiKM.IDVeicolo WHERE Targa = '") +
+                        f.db->QuoteSql(QStringLiteral("AA111AA")) + QStringLiteral("' AND Data >= ") + lo +
+                        QStringLiteral(" AND Data <= ") + hi +
+                        QStringLiteral(" ORDER BY Veicoli.Targa, RilevamentiKM.Data DESC;");
+    const Recordset rs = f.sdk->OpenRecordset(sql);
+    QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(rs.at(0, QStringLiteral("Data")), QVariant(QDate(2024, 1, 31)));
+    QCOMPARE(rs.at(2, QStringLiteral("Data")), QVariant(QDate(2024, 1, 1)));
+    // The empty date and dates before 1900 make literals too.
+    QCOMPARE(f.db->FormatDataSql(values::kEmptyDate, 0, 0), QStringLiteral("'1899-12-30'"));
+    QCOMPARE(f.db->FormatDataSql(values::fromQDate(QDate(1850, 7, 4)), 0, 0), QStringLiteral("'1850-07-04'"));
+}
+
+void TestSdkDatabase::dateLiteralOfOtherDialectRefused() {
+    SDKDatabase db;
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(45000.0, 1, 0));
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(45000.0, 0, 1));
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(std::numeric_limits<double>::infinity(), 0, 0));
+}
+
+void TestSdkDatabase::writeRollsBackWhole() {
+    // The activity's new catalogue entry and the activity go in one transaction: a bad due date
+    // leaves neither.
+    SdkFixture f;
+    AttivitaRec a = f.activity(f.addVehicle(QStringLiteral("AA111AA")), QStringLiteral("Nuova voce"));
+    a.DataScadenza = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteAttivita(a));
+    QVERIFY(f.sdk->GetTipiAttivita().isEmpty());
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
+    // And the next write works.
+    a.DataScadenza = SdkFixture::date(2025, 1, 1);
+    f.sdk->WriteAttivita(a);
+    QCOMPARE(f.sdk->GetTipiAttivita().size(), 1);
+}
+
+void TestSdkDatabase::compactRebuildsSoundDatabase() {
+    SdkFixture f;
+    const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
+    {
+        SDKDatabase::Transaction t(*f.db, QStringLiteral("test"));
+        for (int i = 0; i < 3000; ++i)
+            f.addReading(id, SdkFixture::date(2024, 1, 1), i);
+        t.commit();
+    }
+    f.db->ExecuteSql(QStringLiteral("DELETE FROM RilevamentiKM WHERE KMRilevati > 10"), QStringLiteral("t"), false, 1);
+    const qint64 before = QFileInfo(f.path()).size();
+    QVERIFY(f.db->CompactDatabase().isEmpty());
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(QFileInfo(f.path()).size() < before);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 11);
+    QVERIFY(f.db->GetDescrizioneDatabase().contains(QDir::toNativeSeparators(f.path())));
+}
+
+void TestSdkDatabase::compactReportsDamage() {
+    SdkFixture f;
+    const QString path = f.copyFixture(QStringLiteral("revision1.db"));
+    f.open(path);
+    QVERIFY(f.db->CheckConnessione());
+    f.db->close();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 4096 + 8);
+    file.write(QByteArray(4000, char(0x5A)));
+    file.close();
+    const QByteArray before = fileHash(path);
+    const QStringList problems = f.db->CompactDatabase();
+    QVERIFY(!problems.isEmpty());
+    QCOMPARE(f.errors, problems);
+    QCOMPARE(fileHash(path), before); // not rebuilt over the damage
+}
+
+void TestSdkDatabase::configurationIsKeptInItsFile() {
+    QTemporaryDir dir;
+    DatabaseConfig::setConfigFolder(dir.path());
+    {
+        DatabaseConfig config;
+        QCOMPARE(config.GetTipoDatabase(), DatabaseConfig::kTipoEmbedded);
+        config.SetPercorsoDatabase(QStringLiteral("/srv/flotta/Veltranova.db"));
+        config.SetTipoDatabase(0);
+        QVERIFY_THROWS_EXCEPTION(DataError, config.SetTipoDatabase(1));
+        QCOMPARE(config.GetTipoDatabase(), 0);
+        QVERIFY_THROWS_EXCEPTION(DataError, config.SetPercorsoDatabase(QStringLiteral("a\nb")));
+    }
+    QVERIFY(QFile::exists(DatabaseConfig::configFile()));
+    QVERIFY(DatabaseConfig::configFile().startsWith(dir.path()));
+    DatabaseConfig again;
+    QCOMPARE(again.GetPercorsoDatabase(), QStringLiteral("/srv/flotta/Veltranova.db"));
+    QCOMPARE(again.percorsoEffettivo(), QStringLiteral("/srv/flotta/Veltranova.db"));
+    again.SetPercorsoDatabase(QString());
+    QCOMPARE(DatabaseConfig().percorsoEffettivo(), DatabaseConfig::defaultDatabasePath());
+}
+
+void TestSdkDatabase::sharedDatabaseFollowsConfiguration() {
+    QTemporaryDir dir;
+    DatabaseConfig::setConfigFolder(dir.path());
+    const QString file = dir.filePath(QStringLiteral("flotta.db"));
+    sharedDatabaseConfig().SetPercorsoDatabase(file);
+    sharedDatabaseConfig().AttachSDKDatabase(sharedSDKDatabase());
+    QCOMPARE(sharedSDKDatabase().GetFileDatabase(), file);
+    VeltranovaSDK sdk; // on the shared database object
+    VeicoloRec v;
+    v.Targa = QStringLiteral("SH000RD");
+    QVERIFY(sdk.WriteVeicolo(v));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(sdk.GetConnectionStringReport(0), QFileInfo(file).absoluteFilePath());
+    QCOMPARE(SDKDatabase::openReportRecordset(sdk.GetConnectionStringReport(0),
+                                              QStringLiteral("SELECT * FROM [Veicoli] Order by Targa"))
+                 .RecordCount(),
+             1);
+
+    // Tests point the shared object at a file of their own.
+    const QString other = dir.filePath(QStringLiteral("altro.db"));
+    useSharedDatabaseFile(other);
+    QCOMPARE(sdk.CountVeicoli(), 0);
+    QVERIFY(QFile::exists(other));
+    sharedSDKDatabase().close();
+}
+
+void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    const int perWriter = 150;
+    // This process holds the write lock while the writers start, so they have to wait for it.
+    auto* lock = new SDKDatabase::Transaction(*f.db, QStringLiteral("test"));
+    QList<QProcess*> writers;
+    for (const QString& tag : {QStringLiteral("uno"), QStringLiteral("due")}) {
+        auto* p = new QProcess(this);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--writer"), f.path(), tag, QString::number(perWriter)});
+        QVERIFY(p->waitForStarted());
+        writers.append(p);
+    }
+    QThread::msleep(300);
+    lock->commit();
+    delete lock;
+    for (QProcess* p : writers) {
+        QVERIFY(p->waitForFinished(60000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")), perWriter);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")), perWriter);
+    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")), perWriter);
+    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")) , 0); // "ok" reads as 0
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && qstrcmp(argv[1], "--writer") == 0)
+        return runWriter(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSdkDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sdk_database.moc"
