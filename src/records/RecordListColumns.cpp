@@ -15,7 +15,9 @@ constexpr A L = ListView::AlignLeft;
 constexpr A R = ListView::AlignRight;
 constexpr A C = ListView::AlignCentre;
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The two deadline lists differ only in the sixth column and in their message IDs.
 std::vector<ColumnDef> scadenzeColumns(const QStringList& headers, bool byKm) {
@@ -87,9 +89,12 @@ std::vector<ColumnDef> columnsCosti() {
 
 std::vector<ColumnDef> columnsSchedeCarburante() {
     return {
-        {s("DataRifornimento"), GetText("382"), R, 1400}, {s("Quantità"), GetText("384"), R, 600},
-        {s("Totale"), GetText("386"), R, 600},            {s("Km"), GetText("388"), C, 600},
-        {s("Carburante"), GetText("390"), L, 1800},       {s("Driver"), GetText("525"), L, 1800},
+        {s("DataRifornimento"), GetText("382"), R, 1400},
+        {s("Quantità"), GetText("384"), R, 600},
+        {s("Totale"), GetText("386"), R, 600},
+        {s("Km"), GetText("388"), C, 600},
+        {s("Carburante"), GetText("390"), L, 1800},
+        {s("Driver"), GetText("525"), L, 1800},
         {s("Supplier"), GetText("526"), L, 1800},
     };
 }

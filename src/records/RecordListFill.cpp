@@ -10,10 +10,16 @@ namespace records {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 
-CellDef plain(const char* field, const char* key) { return {s(field), s(key), CellForm::Plain}; }
-CellDef date(const char* field, const char* key) { return {s(field), s(key), CellForm::Date}; }
+CellDef plain(const char* field, const char* key) {
+    return {s(field), s(key), CellForm::Plain};
+}
+CellDef date(const char* field, const char* key) {
+    return {s(field), s(key), CellForm::Date};
+}
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -150,11 +156,11 @@ const FillDef& fillScadenzeKM() {
 }
 
 const FillDef& fillCosti() {
-    static const FillDef d{s("IDCosto"),
-                           s("TipoCosto"),
-                           false,
-                           {plain("Descrizione", "Descrizione"), plain("Importo", "Importo"), date("Data", "Data"),
-                            plain("Km", "KM")}};
+    static const FillDef d{
+        s("IDCosto"),
+        s("TipoCosto"),
+        false,
+        {plain("Descrizione", "Descrizione"), plain("Importo", "Importo"), date("Data", "Data"), plain("Km", "KM")}};
     return d;
 }
 

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QTreeView>
 
 #include <exception>
 
@@ -26,7 +25,9 @@ namespace {
 // Lists of more than this many rows are filled hidden and with their redraw locked.
 constexpr qint32 kRigheSenzaBlocco = 10;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -75,21 +76,32 @@ ListView* RecordLists::makeList(const char* name, QWidget* parent) {
     QFont font(u("Verdana"));
     font.setPointSizeF(8.25);
     list->setFont(font);
-    list->view()->setToolTipDuration(0);
     return list;
 }
 
 // --- columns ---
 
-void RecordLists::InitColumnsAttivitaProgrammate(ListView& list) { buildColumns(list, columnsAttivitaProgrammate()); }
-void RecordLists::InitColumnsRilevamentiKM(ListView& list) { buildColumns(list, columnsRilevamentiKM()); }
+void RecordLists::InitColumnsAttivitaProgrammate(ListView& list) {
+    buildColumns(list, columnsAttivitaProgrammate());
+}
+void RecordLists::InitColumnsRilevamentiKM(ListView& list) {
+    buildColumns(list, columnsRilevamentiKM());
+}
 void RecordLists::InitColumnsPartiUsuraRilevamenti(ListView& list) {
     buildColumns(list, columnsPartiUsuraRilevamenti());
 }
-void RecordLists::InitColumnsScadenzeData(ListView& list) { buildColumns(list, columnsScadenzeData()); }
-void RecordLists::InitColumnsScadenzeKM(ListView& list) { buildColumns(list, columnsScadenzeKM()); }
-void RecordLists::InitColumnsCosti(ListView& list) { buildColumns(list, columnsCosti()); }
-void RecordLists::InitColumnsSchedeCarburante(ListView& list) { buildColumns(list, columnsSchedeCarburante()); }
+void RecordLists::InitColumnsScadenzeData(ListView& list) {
+    buildColumns(list, columnsScadenzeData());
+}
+void RecordLists::InitColumnsScadenzeKM(ListView& list) {
+    buildColumns(list, columnsScadenzeKM());
+}
+void RecordLists::InitColumnsCosti(ListView& list) {
+    buildColumns(list, columnsCosti());
+}
+void RecordLists::InitColumnsSchedeCarburante(ListView& list) {
+    buildColumns(list, columnsSchedeCarburante());
+}
 
 void RecordLists::InitAllColumns() {
     InitColumnsAttivitaProgrammate(*ListView_AttivitaProgrammate);
@@ -116,7 +128,9 @@ void RecordLists::ListView_ScadenzeData_ColumnClick(int column) {
 void RecordLists::ListView_ScadenzeKM_ColumnClick(int column) {
     sortByColumn(*ListView_ScadenzeKM, column, sortKeysScadenzeKM());
 }
-void RecordLists::ListView_Costi_ColumnClick(int column) { sortByColumn(*ListView_Costi, column, sortKeysCosti()); }
+void RecordLists::ListView_Costi_ColumnClick(int column) {
+    sortByColumn(*ListView_Costi, column, sortKeysCosti());
+}
 void RecordLists::ListView_SchedeCarburante_ColumnClick(int column) {
     sortByColumn(*ListView_SchedeCarburante, column, sortKeysSchedeCarburante());
 }
@@ -342,8 +356,12 @@ void RecordLists::FillListViewRilevamentiKM(ListView& list, const Recordset& rs)
 void RecordLists::FillListViewScadenzeData(ListView& list, const Recordset& rs) {
     fill(list, &rs, fillScadenzeData());
 }
-void RecordLists::FillListViewScadenzeKM(ListView& list, const Recordset& rs) { fill(list, &rs, fillScadenzeKM()); }
-void RecordLists::FillListViewCosti(ListView& list, const Recordset& rs) { fill(list, &rs, fillCosti()); }
+void RecordLists::FillListViewScadenzeKM(ListView& list, const Recordset& rs) {
+    fill(list, &rs, fillScadenzeKM());
+}
+void RecordLists::FillListViewCosti(ListView& list, const Recordset& rs) {
+    fill(list, &rs, fillCosti());
+}
 void RecordLists::FillListViewSchedeCarburante(ListView& list, const Recordset& rs) {
     fill(list, &rs, fillSchedeCarburante());
 }
@@ -382,8 +400,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             if (text.isNull())
                 throw FillFailed{};
             const QString key = MakeID(qint32(cur.field(def.idField).toLongLong()));
-            const int row =
-                list.addItem(key, cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain));
+            const int row = list.addItem(key, cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain));
             if (row < 0)
                 throw FillFailed{}; // a second row with the same record key
             for (const CellDef& cell : def.cells) {

@@ -39,7 +39,9 @@ public:
     void SelectTab(int index) override { tabs.append(index); }
 };
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QStringList rowKeys(const ListView& list) {
     QStringList keys;
@@ -185,11 +187,10 @@ private slots:
         QTest::addColumn<QList<double>>("widths");
         const int L = 0, R = 1, C = 2;
         QTest::newRow("activities") << "ListView_AttivitaProgrammate"
-                                    << QStringList{"Tipo", u("Attività"), "DataScadenza", "KmScadenza", "Svolta",
-                                                   "Driver"}
+                                    << QStringList{"Tipo",       u("Attività"), "DataScadenza",
+                                                   "KmScadenza", "Svolta",      "Driver"}
                                     << QStringList{"H324", "H326", "H328", "H330", "H117", "H524"}
-                                    << QList<int>{L, L, R, C, C, C}
-                                    << QList<double>{1800, 3000, 1400, 600, 600, 2000};
+                                    << QList<int>{L, L, R, C, C, C} << QList<double>{1800, 3000, 1400, 600, 600, 2000};
         QTest::newRow("odometer") << "ListView_RilevamentiKM" << QStringList{"Data", "KMRilevati", "Driver"}
                                   << QStringList{"H332", "H334", "H525"} << QList<int>{R, C, C}
                                   << QList<double>{1400, 600, 2000};
@@ -202,18 +203,18 @@ private slots:
             << QStringList{"Targa", "Marca", "Modello", "Tipo", u("Attività"), "DataScadenza", "Importo"}
             << QStringList{"H344", "H346", "H348", "H350", "H352", "H354", "H356"} << QList<int>{L, L, L, L, L, R, C}
             << QList<double>{1800, 1800, 1800, 1800, 1800, 1400, 830};
-        QTest::newRow("deadlines by km")
-            << "ListView_ScadenzeKM"
-            << QStringList{"Targa", "Marca", "Modello", "Tipo", u("Attività"), "KMScadenza", "Importo"}
-            << QStringList{"H358", "H360", "H362", "H364", "H366", "H368", "H370"} << QList<int>{L, L, L, L, L, C, C}
-            << QList<double>{1800, 1800, 1800, 1800, 1800, 1400, 830};
-        QTest::newRow("costs") << "ListView_Costi"
-                               << QStringList{"TipoCosto", "Descrizione", "Importo", "Data", "KM"}
+        QTest::newRow("deadlines by km") << "ListView_ScadenzeKM"
+                                         << QStringList{"Targa",       "Marca",      "Modello", "Tipo",
+                                                        u("Attività"), "KMScadenza", "Importo"}
+                                         << QStringList{"H358", "H360", "H362", "H364", "H366", "H368", "H370"}
+                                         << QList<int>{L, L, L, L, L, C, C}
+                                         << QList<double>{1800, 1800, 1800, 1800, 1800, 1400, 830};
+        QTest::newRow("costs") << "ListView_Costi" << QStringList{"TipoCosto", "Descrizione", "Importo", "Data", "KM"}
                                << QStringList{"H372", "H374", "H376", "H378", "H380"} << QList<int>{L, L, C, R, C}
                                << QList<double>{1800, 3000, 830, 1400, 600};
         QTest::newRow("fuel") << "ListView_SchedeCarburante"
-                              << QStringList{"DataRifornimento", u("Quantità"), "Totale", "Km", "Carburante", "Driver",
-                                             "Supplier"}
+                              << QStringList{"DataRifornimento", u("Quantità"), "Totale",  "Km",
+                                             "Carburante",       "Driver",      "Supplier"}
                               << QStringList{"H382", "H384", "H386", "H388", "H390", "H525", "H526"}
                               << QList<int>{R, R, R, C, L, L, L}
                               << QList<double>{1400, 600, 600, 600, 1800, 1800, 1800};
@@ -252,13 +253,12 @@ private slots:
 
     void rebuildingColumnsKeepsTheRows() {
         // The window rebuilds the activities' columns after a vehicle load has filled the list.
-        QList<QVariant> cells{qlonglong(4), "Motore", u("Cambio olio"), QDate(2025, 9, 1), qlonglong(15000), "Anna",
-                              true};
-        m_lists->FillListViewAttivitaProgrammate(
-            *m_lists->ListView_AttivitaProgrammate,
-            Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza", "KMScadenza", "Driver",
-                       "Controllata"},
-                      cells));
+        QList<QVariant> cells{qlonglong(4), "Motore", u("Cambio olio"), QDate(2025, 9, 1), qlonglong(15000),
+                              "Anna",       true};
+        m_lists->FillListViewAttivitaProgrammate(*m_lists->ListView_AttivitaProgrammate,
+                                                 Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza",
+                                                            "KMScadenza", "Driver", "Controllata"},
+                                                           cells));
         const QStringList before = rows(*m_lists->ListView_AttivitaProgrammate);
         m_lists->InitColumnsAttivitaProgrammate(*m_lists->ListView_AttivitaProgrammate);
         QCOMPARE(rows(*m_lists->ListView_AttivitaProgrammate), before);
@@ -321,12 +321,11 @@ private slots:
 
         QCOMPARE(rows(*m_lists->ListView_Costi), QStringList{"Bollo|Bollo annuale|12,5|07/03/2025|12000"});
         QCOMPARE(rowKeys(*m_lists->ListView_Costi), QStringList{QStringLiteral("ID:%1").arg(costo.IDCosto)});
-        QCOMPARE(rows(*m_lists->ListView_SchedeCarburante), QStringList{"02/04/2025|40,5|70|12500|Gasolio||Distributore"});
+        QCOMPARE(rows(*m_lists->ListView_SchedeCarburante),
+                 QStringList{"02/04/2025|40,5|70|12500|Gasolio||Distributore"});
         QCOMPARE(rows(*m_lists->ListView_RilevamentiKM), QStringList{"01/05/2025|13000|Luca"});
-        QCOMPARE(rows(*m_lists->ListView_AttivitaProgrammate),
-                 QStringList{"Motore|Cambio olio|01/09/2025|15000|No|"});
-        QCOMPARE(rowKeys(*m_lists->ListView_AttivitaProgrammate),
-                 QStringList{QStringLiteral("ID:%1").arg(idAttivita)});
+        QCOMPARE(rows(*m_lists->ListView_AttivitaProgrammate), QStringList{"Motore|Cambio olio|01/09/2025|15000|No|"});
+        QCOMPARE(rowKeys(*m_lists->ListView_AttivitaProgrammate), QStringList{QStringLiteral("ID:%1").arg(idAttivita)});
         // The wear-part reading's date is the locale's short date, not the list date form.
         QCOMPARE(rows(*m_lists->ListView_PartiUsuraRilevamenti),
                  QStringList{"Freni|100|250|" + values::dateToText(values::fromQDate(QDate(2025, 3, 5)))});
@@ -348,9 +347,9 @@ private slots:
         QFETCH(QString, cell);
         m_lists->FillListViewAttivitaProgrammate(
             *m_lists->ListView_AttivitaProgrammate,
-            Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza", "KMScadenza", "Driver",
-                       "Controllata"},
-                      {qlonglong(1), "Motore", "Olio", QVariant(), qlonglong(0), "Anna", controllata}));
+            Recordset(
+                {"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza", "KMScadenza", "Driver", "Controllata"},
+                {qlonglong(1), "Motore", "Olio", QVariant(), qlonglong(0), "Anna", controllata}));
         QCOMPARE(m_lists->ListView_AttivitaProgrammate->subItem(0, "Svolta"), cell);
         // A null due date leaves its cell empty, the rest is filled.
         QCOMPARE(m_lists->ListView_AttivitaProgrammate->subItem(0, "DataScadenza"), QString());
@@ -467,8 +466,8 @@ private slots:
         for (int i = 1; i <= rows; ++i) {
             const bool bad = i == badRow + 1;
             cells << qlonglong(bad && fault == "duplicate" ? 1 : i)
-                  << (bad && fault == "null text" ? QVariant() : QVariant(QStringLiteral("T%1").arg(i))) << "D"
-                  << 1.0 << QDate(2025, 1, 1) << qlonglong(i);
+                  << (bad && fault == "null text" ? QVariant() : QVariant(QStringLiteral("T%1").arg(i))) << "D" << 1.0
+                  << QDate(2025, 1, 1) << qlonglong(i);
         }
         ListView* lv = m_lists->ListView_Costi;
         m_lists->FillListViewCosti(*lv, costRows(1));
@@ -652,10 +651,9 @@ private slots:
         const QStringList tipi{"B", "C", "A"};
         for (int i = 0; i < 3; ++i)
             cells << qlonglong(i + 1) << tipi[i] << "X" << dates[i] << qlonglong(0) << "D" << false;
-        m_lists->FillListViewAttivitaProgrammate(
-            *lv, Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza", "KMScadenza", "Driver",
-                            "Controllata"},
-                           cells));
+        m_lists->FillListViewAttivitaProgrammate(*lv, Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita",
+                                                                 "DataScadenza", "KMScadenza", "Driver", "Controllata"},
+                                                                cells));
         const int data = lv->columnIndex("DataScadenza");
         const QStringList ascending{"20/01/2025", "11/11/2025", "05/03/2026"};
         const QStringList descending{"05/03/2026", "11/11/2025", "20/01/2025"};
@@ -672,10 +670,9 @@ private slots:
         QCOMPARE(columnTexts(*lv, QString()), (QStringList{"A", "B", "C"}));
         QCOMPARE(lv->columnSortOrder(data), ListView::SortDescending);
         // The order survives a refill.
-        m_lists->FillListViewAttivitaProgrammate(
-            *lv, Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita", "DataScadenza", "KMScadenza", "Driver",
-                            "Controllata"},
-                           cells));
+        m_lists->FillListViewAttivitaProgrammate(*lv, Recordset({"IDAttivitaProgrammata", "Tipo", "Attivita",
+                                                                 "DataScadenza", "KMScadenza", "Driver", "Controllata"},
+                                                                cells));
         lv->clickColumn(data);
         QCOMPARE(columnTexts(*lv, "DataScadenza"), ascending);
     }
@@ -686,24 +683,42 @@ private slots:
         QTest::addColumn<int>("type");
         const int T = ListView::SortText, N = ListView::SortNumeric, D = ListView::SortDate;
         const QList<std::tuple<const char*, const char*, int>> table{
-            {"ListView_AttivitaProgrammate", "Tipo", T},     {"ListView_AttivitaProgrammate", "Attività", T},
-            {"ListView_AttivitaProgrammate", "DataScadenza", D}, {"ListView_AttivitaProgrammate", "KmScadenza", N},
-            {"ListView_AttivitaProgrammate", "Svolta", T},   {"ListView_AttivitaProgrammate", "Driver", T},
-            {"ListView_RilevamentiKM", "Data", D},           {"ListView_RilevamentiKM", "KMRilevati", N},
-            {"ListView_RilevamentiKM", "Driver", T},         {"ListView_PartiUsuraRilevamenti", "Descrizione", T},
-            {"ListView_PartiUsuraRilevamenti", "KMInizio", N}, {"ListView_PartiUsuraRilevamenti", "KMFine", N},
-            {"ListView_PartiUsuraRilevamenti", "Data", D},   {"ListView_ScadenzeData", "Targa", T},
-            {"ListView_ScadenzeData", "Marca", T},           {"ListView_ScadenzeData", "Modello", T},
-            {"ListView_ScadenzeData", "Tipo", T},            {"ListView_ScadenzeData", "Attività", T},
-            {"ListView_ScadenzeData", "DataScadenza", D},    {"ListView_ScadenzeData", "Importo", N},
-            {"ListView_ScadenzeKM", "Targa", T},             {"ListView_ScadenzeKM", "KMScadenza", N},
-            {"ListView_ScadenzeKM", "Importo", N},           {"ListView_ScadenzeKM", "Attività", T},
-            {"ListView_Costi", "TipoCosto", T},              {"ListView_Costi", "Descrizione", T},
-            {"ListView_Costi", "Importo", N},                {"ListView_Costi", "Data", D},
-            {"ListView_Costi", "KM", N},                     {"ListView_SchedeCarburante", "DataRifornimento", D},
-            {"ListView_SchedeCarburante", "Quantità", N},    {"ListView_SchedeCarburante", "Totale", N},
-            {"ListView_SchedeCarburante", "Km", N},          {"ListView_SchedeCarburante", "Carburante", T},
-            {"ListView_SchedeCarburante", "Driver", T},      {"ListView_SchedeCarburante", "Supplier", T},
+            {"ListView_AttivitaProgrammate", "Tipo", T},
+            {"ListView_AttivitaProgrammate", "Attività", T},
+            {"ListView_AttivitaProgrammate", "DataScadenza", D},
+            {"ListView_AttivitaProgrammate", "KmScadenza", N},
+            {"ListView_AttivitaProgrammate", "Svolta", T},
+            {"ListView_AttivitaProgrammate", "Driver", T},
+            {"ListView_RilevamentiKM", "Data", D},
+            {"ListView_RilevamentiKM", "KMRilevati", N},
+            {"ListView_RilevamentiKM", "Driver", T},
+            {"ListView_PartiUsuraRilevamenti", "Descrizione", T},
+            {"ListView_PartiUsuraRilevamenti", "KMInizio", N},
+            {"ListView_PartiUsuraRilevamenti", "KMFine", N},
+            {"ListView_PartiUsuraRilevamenti", "Data", D},
+            {"ListView_ScadenzeData", "Targa", T},
+            {"ListView_ScadenzeData", "Marca", T},
+            {"ListView_ScadenzeData", "Modello", T},
+            {"ListView_ScadenzeData", "Tipo", T},
+            {"ListView_ScadenzeData", "Attività", T},
+            {"ListView_ScadenzeData", "DataScadenza", D},
+            {"ListView_ScadenzeData", "Importo", N},
+            {"ListView_ScadenzeKM", "Targa", T},
+            {"ListView_ScadenzeKM", "KMScadenza", N},
+            {"ListView_ScadenzeKM", "Importo", N},
+            {"ListView_ScadenzeKM", "Attività", T},
+            {"ListView_Costi", "TipoCosto", T},
+            {"ListView_Costi", "Descrizione", T},
+            {"ListView_Costi", "Importo", N},
+            {"ListView_Costi", "Data", D},
+            {"ListView_Costi", "KM", N},
+            {"ListView_SchedeCarburante", "DataRifornimento", D},
+            {"ListView_SchedeCarburante", "Quantità", N},
+            {"ListView_SchedeCarburante", "Totale", N},
+            {"ListView_SchedeCarburante", "Km", N},
+            {"ListView_SchedeCarburante", "Carburante", T},
+            {"ListView_SchedeCarburante", "Driver", T},
+            {"ListView_SchedeCarburante", "Supplier", T},
         };
         for (const auto& [name, key, type] : table)
             QTest::addRow("%s %s", name, key) << QString(name) << u(key) << type;
@@ -738,19 +753,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("activities") << "ListView_AttivitaProgrammate" << "ModoNuovaAttivita"
-                                    << u("E' già in inserimento una attività programmata");
-        QTest::newRow("odometer") << "ListView_RilevamentiKM" << "ModoNuovoRilevamento"
-                                  << u("E' già in inserimento un rilevamento");
-        QTest::newRow("costs") << "ListView_Costi" << "ModoNuovoCosto" << u("E' già in inserimento un costo");
-        QTest::newRow("fuel") << "ListView_SchedeCarburante" << "ModoNuovaScheda"
-                              << u("E' già in inserimento una scheda carburante");
-        QTest::newRow("deadlines by date") << "ListView_ScadenzeData" << "ModoNuovaAttivita"
-                                           << u("E' già in inserimento una attività programmata");
-        QTest::newRow("deadlines by km") << "ListView_ScadenzeKM" << "ModoNuovaAttivita"
-                                         << u("E' già in inserimento una attività programmata");
-        QTest::newRow("wear parts") << "ListView_PartiUsuraRilevamenti" << "ModoNuovaParteUsura"
-                                    << u("E' già in inserimento una parte usura");
+        QTest::newRow("activities") << "ListView_AttivitaProgrammate"
+                                    << "ModoNuovaAttivita" << u("E' già in inserimento una attività programmata");
+        QTest::newRow("odometer") << "ListView_RilevamentiKM"
+                                  << "ModoNuovoRilevamento" << u("E' già in inserimento un rilevamento");
+        QTest::newRow("costs") << "ListView_Costi"
+                               << "ModoNuovoCosto" << u("E' già in inserimento un costo");
+        QTest::newRow("fuel") << "ListView_SchedeCarburante"
+                              << "ModoNuovaScheda" << u("E' già in inserimento una scheda carburante");
+        QTest::newRow("deadlines by date")
+            << "ListView_ScadenzeData"
+            << "ModoNuovaAttivita" << u("E' già in inserimento una attività programmata");
+        QTest::newRow("deadlines by km") << "ListView_ScadenzeKM"
+                                         << "ModoNuovaAttivita" << u("E' già in inserimento una attività programmata");
+        QTest::newRow("wear parts") << "ListView_PartiUsuraRilevamenti"
+                                    << "ModoNuovaParteUsura" << u("E' già in inserimento una parte usura");
     }
     void rowClickRefusedWhileNewRecordPending() {
         QFETCH(QString, name);
