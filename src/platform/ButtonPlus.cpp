@@ -21,12 +21,8 @@ void ButtonPlus::init() {
     setCheckable(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (!m_dropDownOnClick)
-            return;
-        m_building = true;
-        emit aboutToShowMenu();
-        m_building = false;
-        dropMenu();
+        if (m_dropDownOnClick)
+            showMenu();
     });
 }
 
@@ -70,13 +66,11 @@ int ButtonPlus::findMenuCaption(const QString& caption) const {
 }
 
 void ButtonPlus::showMenu() {
-    // Asked for while the menu is being built for a click: it drops when the building ends.
     if (m_building)
         return;
-    dropMenu();
-}
-
-void ButtonPlus::dropMenu() {
+    m_building = true;
+    emit aboutToShowMenu();
+    m_building = false;
     ++m_showCount;
     if (!g_popups)
         return;

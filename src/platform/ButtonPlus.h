@@ -6,11 +6,11 @@
 // alone, so a handler that uses the button as a toggle decides the new state itself.
 //
 // The drop-down menu is a list of items (caption, key, tag, checked). With dropDownOnClick set, a
-// click first reports aboutToShowMenu(), so the owner can build the items, and then drops the
-// menu; showMenu() called from that handler does nothing more (the menu is about to drop
-// already). showMenu() called at any other time drops the menu with the items as they are,
-// without aboutToShowMenu(). Picking an item reports menuItemClick after the menu has closed, so
-// the handler may clear or rebuild the items, or drop the menu again.
+// click drops the menu down; otherwise the code drops it with showMenu(). Before the menu drops
+// down (after a click or a call of showMenu() alike), aboutToShowMenu() lets the owner rebuild
+// the items; showMenu() called from that handler does nothing more (the menu is about to drop
+// already). Picking an item reports menuItemClick
+// after the menu has closed, so the handler may clear or rebuild the items.
 //
 // Tests switch real pop-ups off (setMenuPopupsEnabled(false)): showMenu() then only counts and
 // returns, and chooseMenuItem() acts as the user's pick.
@@ -58,8 +58,8 @@ public:
     // Index of the first item whose caption equals `caption` ignoring case; -1 when none.
     int findMenuCaption(const QString& caption) const;
 
-    // Drops the menu down; with real pop-ups it returns when the menu has closed and the pick
-    // has been reported.
+    // Drops the menu down (after aboutToShowMenu); with real pop-ups it returns when the menu
+    // has closed and the pick has been reported.
     void showMenu();
     // How many times the menu dropped down.
     int menuShowCount() const { return m_showCount; }
@@ -79,7 +79,6 @@ protected:
 
 private:
     void init();
-    void dropMenu();
 
     QList<MenuItem> m_items;
     bool m_dropDown = false;
