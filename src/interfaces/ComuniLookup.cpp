@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -19,50 +20,48 @@ const QString kCap = QStringLiteral("cap_comuni_2020.csv");
 
 // Rows of a CSV text: fields split at commas, double quotes around a field allowed (a doubled
 // quote inside stands for one), CRLF or LF line ends, blank lines left out.
-QList<QStringList> parseCsv(const QString& text) {
+QList<QStringList> parseCsv(QStringView text) {
     QList<QStringList> rows;
+    rows.reserve(text.count(u'\n') + 1);
     QStringList row;
-    QString field;
-    bool quoted = false;
-    bool rowHasData = false;
-    auto endField = [&] {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i <= n) {
+        // One field from i.
+        QString field;
+        if (i < n && text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        field += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
+        }
+        const qsizetype start = i;
+        while (i < n && text[i] != u',' && text[i] != u'\n')
+            ++i;
+        QStringView rest = text.sliced(start, i - start);
+        if (rest.endsWith(u'\r'))
+            rest.chop(1);
+        field += rest;
         row.append(field);
-        field.clear();
-    };
-    auto endRow = [&] {
-        endField();
-        if (rowHasData)
+        if (i < n && text[i] == u',') {
+            ++i;
+            continue;
+        }
+        // End of a line (or of the text).
+        if (row.size() > 1 || !row.first().isEmpty())
             rows.append(row);
         row.clear();
-        rowHasData = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-            rowHasData = true;
-        } else if (c == u',') {
-            endField();
-            rowHasData = true;
-        } else if (c == u'\n') {
-            endRow();
-        } else if (c != u'\r') {
-            field += c;
-            rowHasData = true;
-        }
+        ++i;
     }
-    endRow();
     return rows;
 }
 
@@ -305,9 +304,22 @@ bool ComuniLookup::readComuni(QHash<QString, ProvinciaRec>& provinces) {
 }
 
 void ComuniLookup::fillMissingCaps() {
-    const bool anyMissing =
-        std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.rec.CAP.isEmpty(); });
-    if (!anyMissing)
+    // Municipalities without a CAP, by ISTAT code, cadastral code and name in their province: one
+    // newer than the CAP list may still be found there by one of them.
+    QHash<qint32, Entry*> byIstat;
+    QHash<QString, Entry*> byBelfiore;
+    QHash<QString, Entry*> byName;
+    QSet<QString> provinces;
+    for (Entry& e : m_entries) {
+        if (!e.rec.CAP.isEmpty())
+            continue;
+        byIstat.insert(e.rec.ID, &e);
+        if (!e.rec.CodiceCatastale.isEmpty())
+            byBelfiore.insert(e.rec.CodiceCatastale, &e);
+        byName.insert(searchKey(e.rec.Comune) + u'|' + e.rec.Provincia.Sigla, &e);
+        provinces.insert(e.rec.Provincia.Sigla);
+    }
+    if (byIstat.isEmpty())
         return;
     const std::optional<Table> table = readTable(m_folder + kCap, QStringLiteral("dei CAP"), m_errors);
     if (!table)
@@ -319,29 +331,28 @@ void ComuniLookup::fillMissingCaps() {
     const int cBelfiore = table->column(QStringLiteral("belfiore"));
     const int cComune = table->column(QStringLiteral("comune"));
     const int cSigla = table->column(QStringLiteral("sigla"));
-    // The first CAP of each municipality, by ISTAT code, cadastral code and by name in its
-    // province: a municipality newer than that list may still be found by one of them.
-    QHash<QString, QString> byIstat, byBelfiore, byName;
+    // The first CAP listed wins; a match by code goes before a match by name.
+    QHash<Entry*, int> found; // entry -> strength of the match that gave its CAP
+    auto offer = [&](Entry* e, const QString& cap, int strength) {
+        auto it = found.find(e);
+        if (it != found.end() && *it >= strength)
+            return;
+        found.insert(e, strength);
+        e->rec.CAP = cap;
+    };
     for (const QStringList& row : table->rows) {
         const QString cap = table->cell(row, cCap);
         if (cap.isEmpty())
             continue;
-        const std::optional<qint32> id = readCode(table->cell(row, cIstat));
-        if (id && !byIstat.contains(QString::number(*id)))
-            byIstat.insert(QString::number(*id), cap);
-        const QString belfiore = table->cell(row, cBelfiore);
-        if (!belfiore.isEmpty() && !byBelfiore.contains(belfiore))
-            byBelfiore.insert(belfiore, cap);
-        const QString name = searchKey(table->cell(row, cComune)) + u'|' + table->cell(row, cSigla);
-        if (!byName.contains(name))
-            byName.insert(name, cap);
-    }
-    for (Entry& e : m_entries) {
-        if (!e.rec.CAP.isEmpty())
-            continue;
-        const QString name = searchKey(e.rec.Comune) + u'|' + e.rec.Provincia.Sigla;
-        e.rec.CAP =
-            byIstat.value(QString::number(e.rec.ID), byBelfiore.value(e.rec.CodiceCatastale, byName.value(name)));
+        if (const std::optional<qint32> id = readCode(table->cell(row, cIstat)))
+            if (Entry* e = byIstat.value(*id))
+                offer(e, cap, 3);
+        if (Entry* e = byBelfiore.value(table->cell(row, cBelfiore)))
+            offer(e, cap, 2);
+        const QString sigla = table->cell(row, cSigla);
+        if (provinces.contains(sigla))
+            if (Entry* e = byName.value(searchKey(table->cell(row, cComune)) + u'|' + sigla))
+                offer(e, cap, 1);
     }
 }
 

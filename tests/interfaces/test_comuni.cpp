@@ -209,6 +209,9 @@ void TestComuni::columnsByHeaderName() {
     QCOMPARE(other.Comune, QStringLiteral("Città Senza Provincia"));
     QCOMPARE(other.Provincia.Sigla, QString());
     QCOMPARE(other.CAP, QString());
+    // Quoted fields: a comma and doubled quotes inside.
+    QCOMPARE(lookup.ReadComune(58999).Comune, QStringLiteral("Paese, detto \"Il Borgo\""));
+    QCOMPARE(lookup.count(), 3);
     QVERIFY(lookup.errorString().contains(QStringLiteral("File delle province non trovato")));
     QVERIFY(lookup.errorString().contains(QStringLiteral("File dei CAP non trovato")));
 }
