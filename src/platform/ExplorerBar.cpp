@@ -16,6 +16,39 @@ constexpr int kPixelsPerSpaceUnit = 3;
 const QColor kLinkColour(33, 66, 165);
 const QColor kHeaderText(33, 66, 165);
 
+// Sections of the bar and entries of a section are kept alike: an ordered list of widgets with
+// keys, mirrored by a box layout.
+template <class T> T* itemAt(const QList<T*>& items, int index) {
+    return index >= 0 && index < items.size() ? items[index] : nullptr;
+}
+
+template <class T> T* findByKey(const QList<T*>& items, const QString& key) {
+    for (T* item : items)
+        if (item->key() == key)
+            return item;
+    return nullptr;
+}
+
+template <class T> void insertAt(QList<T*>& items, QVBoxLayout* layout, T* item, int position) {
+    if (position < 0 || position > items.size())
+        position = int(items.size());
+    items.insert(position, item);
+    layout->insertWidget(position, item);
+    item->show();
+}
+
+// Takes the first item with the key out of the list and the layout and hides it; the caller
+// detaches it and has it deleted later (it may be the one whose click is being handled).
+template <class T> T* takeByKey(QList<T*>& items, QVBoxLayout* layout, const QString& key) {
+    T* item = findByKey(items, key);
+    if (!item)
+        return nullptr;
+    items.removeOne(item);
+    layout->removeWidget(item);
+    item->hide();
+    return item;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -246,41 +279,27 @@ void ExplorerBarSection::clickHeader() {
 ExplorerBarEntry* ExplorerBarSection::addEntry(const QString& key, const QString& text, int iconIndex,
                                                ExplorerBarEntry::Kind kind, int position) {
     auto* entry = new ExplorerBarEntry(this, key, text, iconIndex, kind);
-    if (position < 0 || position > m_entries.size())
-        position = int(m_entries.size());
-    m_entries.insert(position, entry);
-    m_bodyLayout->insertWidget(position, entry);
-    entry->show();
+    insertAt(m_entries, m_bodyLayout, entry, position);
     contentsChanged();
     return entry;
 }
 
 ExplorerBarEntry* ExplorerBarSection::entryAt(int index) const {
-    return index >= 0 && index < m_entries.size() ? m_entries[index] : nullptr;
+    return itemAt(m_entries, index);
 }
 
 ExplorerBarEntry* ExplorerBarSection::entry(const QString& key) const {
-    for (ExplorerBarEntry* e : m_entries)
-        if (e->key() == key)
-            return e;
-    return nullptr;
+    return findByKey(m_entries, key);
 }
 
 bool ExplorerBarSection::removeEntry(const QString& key) {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        ExplorerBarEntry* e = m_entries[i];
-        if (e->key() != key)
-            continue;
-        m_entries.removeAt(i);
-        m_bodyLayout->removeWidget(e);
-        e->hide();
-        e->m_section = nullptr;
-        contentsChanged();
-        // The entry may be the one whose click is being handled right now.
-        e->deleteLater();
-        return true;
-    }
-    return false;
+    ExplorerBarEntry* e = takeByKey(m_entries, m_bodyLayout, key);
+    if (!e)
+        return false;
+    e->m_section = nullptr;
+    e->deleteLater();
+    contentsChanged();
+    return true;
 }
 
 void ExplorerBarSection::clearEntries() {
@@ -306,38 +325,25 @@ ExplorerBar::ExplorerBar(QWidget* parent) : QScrollArea(parent) {
 
 ExplorerBarSection* ExplorerBar::addSection(const QString& key, const QString& title, int position) {
     auto* section = new ExplorerBarSection(this, key, title);
-    if (position < 0 || position > m_sections.size())
-        position = int(m_sections.size());
-    m_sections.insert(position, section);
-    m_layout->insertWidget(position, section);
-    section->show();
+    insertAt(m_sections, m_layout, section, position);
     return section;
 }
 
 ExplorerBarSection* ExplorerBar::sectionAt(int index) const {
-    return index >= 0 && index < m_sections.size() ? m_sections[index] : nullptr;
+    return itemAt(m_sections, index);
 }
 
 ExplorerBarSection* ExplorerBar::section(const QString& key) const {
-    for (ExplorerBarSection* s : m_sections)
-        if (s->key() == key)
-            return s;
-    return nullptr;
+    return findByKey(m_sections, key);
 }
 
 bool ExplorerBar::removeSection(const QString& key) {
-    for (int i = 0; i < m_sections.size(); ++i) {
-        ExplorerBarSection* s = m_sections[i];
-        if (s->key() != key)
-            continue;
-        m_sections.removeAt(i);
-        m_layout->removeWidget(s);
-        s->hide();
-        s->m_bar = nullptr;
-        s->deleteLater();
-        return true;
-    }
-    return false;
+    ExplorerBarSection* s = takeByKey(m_sections, m_layout, key);
+    if (!s)
+        return false;
+    s->m_bar = nullptr;
+    s->deleteLater();
+    return true;
 }
 
 void ExplorerBar::clearSections() {
