@@ -259,6 +259,7 @@ void ListView::clearColumns() {
     for (auto& row : m_model->rows)
         row.cells.resize(1);
     m_model->endResetModel();
+    m_view->header()->setSortIndicatorShown(false);
 }
 
 int ListView::columnIndex(const QString& key) const {

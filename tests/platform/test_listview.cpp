@@ -141,6 +141,23 @@ private slots:
         QCOMPARE(list.itemKey(0), QString("ID:1"));
     }
 
+    void rebuildingColumnsStartsAfresh() {
+        // A column builder run again gets the columns it asks for, not the user's layout.
+        ListView list;
+        for (const char* k : {"A", "B", "C"})
+            list.addColumn(k, k, 1500);
+        QVERIFY(list.setColumnOrder({2, 0, 1}));
+        list.setColumnSortOrder(0, ListView::SortAscending);
+        list.view()->header()->resizeSection(1, 40);
+        list.clearColumns();
+        for (const char* k : {"A", "B", "C"})
+            list.addColumn(k, k, 1500);
+        QCOMPARE(list.columnOrder(), (QList<int>{0, 1, 2}));
+        QCOMPARE(list.columnWidth(1), 1500.0);
+        QCOMPARE(list.view()->header()->sectionSize(1), qRound(1500 / list.twipsPerPixel()));
+        QCOMPARE(list.columnSortOrder(0), ListView::SortNone);
+    }
+
     void sorting_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("order");
