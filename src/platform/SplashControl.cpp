@@ -71,7 +71,15 @@ void SplashControl::refresh() {
 void SplashControl::start() {
     m_running = true;
     setFocus();
-    m_timer->start(qMax(0, m_duration));
+    // The time counts from when the panel is on screen.
+    if (isVisible())
+        m_timer->start(qMax(0, m_duration));
+}
+
+void SplashControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_running && !m_timer->isActive())
+        m_timer->start(qMax(0, m_duration));
 }
 
 void SplashControl::finish() {

@@ -2,7 +2,8 @@
 
 // The splash control: shows the product name, its description and version on a panel of its
 // own. Once started it reports `finished` when it has been on screen long enough (about two
-// seconds) or at once on a click, and `aborted` on Escape; either is reported once per start.
+// seconds, counted from when it shows) or at once on a click, and `aborted` on Escape; one of
+// the two, once per start.
 
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

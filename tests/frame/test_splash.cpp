@@ -277,7 +277,7 @@ private slots:
         start(QString());
         QVERIFY(m_splash);
         QSignalSpy finished(m_splash->KX_Splash_1, &SplashControl::finished);
-        QVERIFY(finished.wait(SplashControl::kDefaultDuration * 5));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, SplashControl::kDefaultDuration * 5);
         QCOMPARE(m_mainShown, 1);
         QVERIFY(m_main->isVisible());
     }

@@ -1,0 +1,103 @@
+// The real executable, started twice: the one-instance rule across processes, and the lock of
+// an instance that crashed. Settings, data and the lock live in a temporary home.
+
+#include "interfaces/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestStartupProcess : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QList<QProcess*> m_started;
+
+    QString path(const QString& sub) const { return m_home->path() + QLatin1Char('/') + sub; }
+    QString settingsFolder() const { return path(QStringLiteral("config/Veltranova")); }
+    qint16 runs() const { return SettingsStore(settingsFolder()).ReadImpostazioni(true).NumeroAvvii; }
+    QByteArray settingsBytes() const {
+        QFile f(settingsFolder() + QLatin1Char('/') + SettingsStore::fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList lockFiles() const {
+        return QDir(path(QStringLiteral("run"))).entryList({QStringLiteral("*.lock")}, QDir::Files);
+    }
+
+    QProcess* launch(const QStringList& arguments = {}) {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        env.remove(QStringLiteral("VELTRANOVA_CONFIG_DIR"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(VELTRANOVA_PROGRAM_DIR "/Veltranova"), arguments);
+        m_started.append(p);
+        return p;
+    }
+
+private slots:
+    void init() {
+        QVERIFY2(QFileInfo(QStringLiteral(VELTRANOVA_PROGRAM_DIR "/Veltranova")).isExecutable(),
+                 "the program must be built first");
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        for (const char* sub : {"home", "config", "data", "run"})
+            QVERIFY(QDir().mkpath(path(QLatin1String(sub))));
+        QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void cleanup() {
+        for (QProcess* p : m_started) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+            delete p;
+        }
+        m_started.clear();
+        m_home.reset();
+    }
+
+    void secondInstanceEnds() {
+        QProcess* first = launch();
+        QVERIFY(first->waitForStarted(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(runs(), qint16(1), 30000);
+        const QByteArray settings = settingsBytes();
+
+        QProcess* second = launch();
+        QVERIFY(second->waitForStarted(10000));
+        // It shows its notice, waits and ends by itself; the first one goes on.
+        QVERIFY(second->waitForFinished(60000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(settingsBytes(), settings);
+        QCOMPARE(runs(), qint16(1));
+    }
+
+    void crashedInstanceLeavesNoLock() {
+        QProcess* crashed = launch();
+        QVERIFY(crashed->waitForStarted(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(runs(), qint16(1), 30000);
+        QCOMPARE(lockFiles().size(), 1);
+        crashed->kill();
+        QVERIFY(crashed->waitForFinished(10000));
+        QCOMPARE(lockFiles().size(), 1); // left behind
+
+        QProcess* next = launch();
+        QVERIFY(next->waitForStarted(10000));
+        // The stale lock is taken over: the start runs its settings step.
+        QTRY_COMPARE_WITH_TIMEOUT(runs(), qint16(2), 30000);
+        QCOMPARE(next->state(), QProcess::Running);
+    }
+};
+
+QTEST_MAIN(TestStartupProcess)
+#include "test_startup_process.moc"
