@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using mainwindow::reportOnDataError;
@@ -260,6 +261,14 @@ void Main::resizeEvent(QResizeEvent* event) {
 bool Main::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == centralWidget()) {
         placeContainer();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < kTextVeicoloCount; ++i)
+            if (watched == Text_Veicolo[i]) {
+                Text_Veicolo_GotFocus(i);
+                break;
+            }
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

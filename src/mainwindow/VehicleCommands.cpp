@@ -74,7 +74,8 @@ void Main::DeleteVeicolo() {
     if (!mainwindow::reportOnDataError([this] { Sdk().RemoveVeicolo(TargaCorrente()); }))
         return;
     ShowPopUpMessage(GetText("189"), 10, 0);
-    mainwindow::reportOnDataError([this] { Lists().RefreshDatiVeicolo(); });
+    // The lists of a plate that is gone have nothing left to show: a failure here says nothing new.
+    skipOnDataError([this] { Lists().RefreshDatiVeicolo(); });
     BarRemoveSub(TargaCorrente());
     ClearAll();
     LoadVeicoloPredefinito();

@@ -378,14 +378,19 @@ bool Main::SaveVeicolo() {
 // --- make logo ---
 
 QString Main::LogoPath(const QString& marca) {
-    return GetCartella(5) + QStringLiteral("logos/") + marca.toLower().trimmed() + QStringLiteral(".gif");
+    const QString name = marca.toLower().trimmed();
+    // The make names a file of the logos folder and nothing else: a make that would lead out of
+    // it has no logo.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    return GetCartella(5) + QStringLiteral("logos/") + name + QStringLiteral(".gif");
 }
 
 QPixmap Main::GetLogoMarca(const QString& marca) const {
     const QString path = LogoPath(marca);
     QPixmap logo;
     // A missing file or one that is not a picture gives no picture, and nothing is said.
-    if (!QFileInfo(path).isFile() || !logo.load(path))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !logo.load(path))
         return QPixmap();
     return logo;
 }
