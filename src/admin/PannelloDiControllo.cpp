@@ -1,8 +1,11 @@
 #include "admin/PannelloDiControllo.h"
 
+#include "frame/AppEnd.h"
 #include "frame/FunzioniVeltranova.h"
+#include "frame/MainHook.h"
 #include "interfaces/SettingsStore.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 
 namespace {
@@ -28,8 +31,7 @@ void PannelloDiControllo::unload() {
     if (g_panel) {
         PannelloDiControllo* panel = g_panel;
         g_panel = nullptr;
-        panel->setAttribute(Qt::WA_DeleteOnClose, false);
-        panel->close();
+        panel->hide();
         delete panel;
     }
 }
@@ -43,4 +45,12 @@ void PannelloDiControllo::set_OnlySetUp() {
 void PannelloDiControllo::ScriviReportInfo(bool PrimaVolta) {
     if (PrimaVolta)
         sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
+}
+
+void PannelloDiControllo::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (OnlySetUp)
+        EndProgram(0);
+    else
+        showMainWindow();
 }

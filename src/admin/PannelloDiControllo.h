@@ -21,6 +21,10 @@ public:
 
     bool OnlySetUp = false;
 
+protected:
+    // Leaving the panel: in setup mode the program ends, otherwise the main window comes back.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     explicit PannelloDiControllo(QWidget* parent = nullptr);
 };

@@ -1,22 +1,19 @@
+#include "admin/PannelloDiControllo.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
+#include "mainwindow/Main.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
 
 namespace {
-// The main window until its own class takes over: a bare window with its menu bar.
+// The one main window, made when the start-up first asks for it and never unloaded.
 QWidget* mainWindow() {
-    static QPointer<QMainWindow> main;
+    static QPointer<Main> main;
     if (!main) {
-        main = new QMainWindow;
-        main->setObjectName(QStringLiteral("Main"));
-        main->setWindowTitle(QStringLiteral("Veltranova"));
-        main->menuBar()->addMenu(QStringLiteral("&File"));
-        main->resize(1024, 720);
+        main = new Main;
+        main->hooks.PannelloDiControllo = [] { return &PannelloDiControllo::instance(); };
     }
     return main;
 }
