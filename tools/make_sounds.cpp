@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
         // One soft bell: a message.
         {"message.wav", {{659.0, 0.45, 6.5}}, 0.5},
         // Three short high beeps: an error.
-        {"alarm.wav", {{988.0, 0.12, 2.0}, {0.0, 0.06, 0.0}, {988.0, 0.12, 2.0}, {0.0, 0.06, 0.0}, {988.0, 0.18, 2.0}},
+        {"alarm.wav",
+         {{988.0, 0.12, 2.0}, {0.0, 0.06, 0.0}, {988.0, 0.12, 2.0}, {0.0, 0.06, 0.0}, {988.0, 0.18, 2.0}},
          0.7},
     };
     for (const Sound& s : sounds) {

@@ -25,7 +25,9 @@ PannelloDiControllo& PannelloDiControllo::instance() {
     return *g_panel;
 }
 
-bool PannelloDiControllo::isLoaded() { return !g_panel.isNull(); }
+bool PannelloDiControllo::isLoaded() {
+    return !g_panel.isNull();
+}
 
 void PannelloDiControllo::unload() {
     if (g_panel) {

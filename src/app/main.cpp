@@ -1,7 +1,7 @@
+#include "mainwindow/Main.h"
 #include "admin/PannelloDiControllo.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
-#include "mainwindow/Main.h"
 
 #include <QApplication>
 #include <QPointer>

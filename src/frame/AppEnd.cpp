@@ -14,7 +14,10 @@ void EndProgram(int code) {
     }
     // Queued, so it also ends a program whose loop has not started yet.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
-void setEndProgramHandler(std::function<void(int)> handler) { g_handler = std::move(handler); }
+void setEndProgramHandler(std::function<void(int)> handler) {
+    g_handler = std::move(handler);
+}

@@ -19,4 +19,6 @@ UrlOpener& sharedUrlOpener() {
     return g_opener ? *g_opener : desktop;
 }
 
-void setSharedUrlOpener(UrlOpener* opener) { g_opener = opener; }
+void setSharedUrlOpener(UrlOpener* opener) {
+    g_opener = opener;
+}

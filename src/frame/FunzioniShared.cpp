@@ -19,7 +19,9 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString line(const QString& text) { return text + kCrLf; }
+QString line(const QString& text) {
+    return text + kCrLf;
+}
 } // namespace
 
 QString BuildErrorRecord(const QString& module, const QString& procedure, qint32 number, const QString& source,
@@ -63,12 +65,11 @@ void ReportError(const QString& module, const QString& procedure, qint32 number,
     const QString forum = appconfig::web().forum;
     const QString record = BuildErrorRecord(module, procedure, number, source, description, databaseText,
                                             additionalText, showInstance, errorsStack);
-    const QString message =
-        QStringLiteral("Si è verificato un errore.") + kCrLf +
-        QStringLiteral("Questo messaggio è disponibile adesso negli appunti, se desideri supporto, "
-                       "incollalo sul forum di supporto: ") +
-        appconfig::withoutScheme(forum) + kCrLf + QStringLiteral("Desideri collegarti al forum di supporto adesso?") +
-        kCrLf;
+    const QString message = QStringLiteral("Si è verificato un errore.") + kCrLf +
+                            QStringLiteral("Questo messaggio è disponibile adesso negli appunti, se desideri supporto, "
+                                           "incollalo sul forum di supporto: ") +
+                            appconfig::withoutScheme(forum) + kCrLf +
+                            QStringLiteral("Desideri collegarti al forum di supporto adesso?") + kCrLf;
 
     // From here on a failing step is passed over: an unwritable log still leaves the clipboard
     // filled and the question asked.

@@ -36,7 +36,9 @@ QPointer<QWidget> g_locked;
 
 } // namespace
 
-QString VersionText() { return programVersionText(); }
+QString VersionText() {
+    return programVersionText();
+}
 
 bool CheckBackup() {
     ImpostazioniRec& rec = Impostazioni();
@@ -109,4 +111,6 @@ void LockUpdate(QWidget* window, bool lock) {
     g_locked = nullptr;
 }
 
-QWidget* LockedWindow() { return g_locked.data(); }
+QWidget* LockedWindow() {
+    return g_locked.data();
+}

@@ -6,7 +6,9 @@ namespace {
 MainWindowFactory g_factory;
 } // namespace
 
-void setMainWindowFactory(MainWindowFactory factory) { g_factory = std::move(factory); }
+void setMainWindowFactory(MainWindowFactory factory) {
+    g_factory = std::move(factory);
+}
 
 QWidget* showMainWindow() {
     if (!g_factory)

@@ -18,7 +18,8 @@ QString InstanceLockPath() {
     if (folder.isEmpty())
         folder = QDir::tempPath();
     QString user = qEnvironmentVariable("USER");
-    return QDir(folder).filePath(QStringLiteral("Veltranova-%1.lock").arg(user.isEmpty() ? QStringLiteral("user") : user));
+    return QDir(folder).filePath(
+        QStringLiteral("Veltranova-%1.lock").arg(user.isEmpty() ? QStringLiteral("user") : user));
 }
 
 void setInstanceLockPath(const QString& path) {

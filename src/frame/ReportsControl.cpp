@@ -23,18 +23,27 @@ QString withSlash(QString path) {
 
 QString folderName(qint32 n) {
     switch (n) {
-    case 0: return QStringLiteral("Report");
-    case 1: return QStringLiteral("Export");
-    case 2: return QStringLiteral("Temp");
-    case 4: return QStringLiteral("Foto Articoli");
-    case 6: return QStringLiteral("Help");
-    case 7: return QStringLiteral("Sound");
-    default: return QString();
+    case 0:
+        return QStringLiteral("Report");
+    case 1:
+        return QStringLiteral("Export");
+    case 2:
+        return QStringLiteral("Temp");
+    case 4:
+        return QStringLiteral("Foto Articoli");
+    case 6:
+        return QStringLiteral("Help");
+    case 7:
+        return QStringLiteral("Sound");
+    default:
+        return QString();
     }
 }
 
 // The folders the program writes into; the others it only reads.
-bool isWrittenFolder(qint32 n) { return n == 0 || n == 1 || n == 2 || n == 3 || n == 4; }
+bool isWrittenFolder(qint32 n) {
+    return n == 0 || n == 1 || n == 2 || n == 3 || n == 4;
+}
 
 // Whether a file can really be made in the folder (permission bits alone say nothing for root or
 // on a read-only mount).
@@ -45,7 +54,9 @@ bool canWriteIn(const QString& folder) {
     return probe.open();
 }
 
-bool folderExists(const QString& folder) { return QFileInfo(folder).isDir(); }
+bool folderExists(const QString& folder) {
+    return QFileInfo(folder).isDir();
+}
 
 // The folder beside the executable when it serves its purpose there: a written folder must be
 // writable (made when missing), a read folder must exist (made when missing, if it can be).
@@ -69,9 +80,13 @@ QString UserProgramFolder() {
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-void setExecutableFolder(const QString& folder) { g_executableFolder = folder; }
+void setExecutableFolder(const QString& folder) {
+    g_executableFolder = folder;
+}
 
-void setUserProgramFolder(const QString& folder) { g_userFolder = folder; }
+void setUserProgramFolder(const QString& folder) {
+    g_userFolder = folder;
+}
 
 QString GetCartella(qint32 n) {
     const QString name = folderName(n);
@@ -98,7 +113,9 @@ bool CreateCartella(const QString& path) {
     return QDir().mkdir(p);
 }
 
-QString MakeID(qint32 id) { return QStringLiteral("ID:") + QString::number(id); }
+QString MakeID(qint32 id) {
+    return QStringLiteral("ID:") + QString::number(id);
+}
 
 qint32 ParseID(const QString& key) {
     QString rest = key;

@@ -23,8 +23,8 @@ public:
         QString message;
         qint16 secs = 0;
         qint32 kind = 0;
-        bool shown = false;  // false for kinds that show nothing
-        QString text;        // the text shown
+        bool shown = false; // false for kinds that show nothing
+        QString text;       // the text shown
         qint32 displayTime = 0;
         QString soundFile;
         qint32 colour = 0;

@@ -33,7 +33,9 @@ template <typename Step> void skipFailure(Step&& step) {
 }
 } // namespace
 
-values::Date GetEmptyDate() { return values::kEmptyDate; }
+values::Date GetEmptyDate() {
+    return values::kEmptyDate;
+}
 
 Splash::Splash(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Splash"));
@@ -130,13 +132,21 @@ void Splash::InitImpostazioni() {
     skipFailure([&] { sharedSettingsStore().WriteImpostazioni(rec, false); });
 }
 
-void Splash::CreateComponents() { InitSDKDatabase(); }
+void Splash::CreateComponents() {
+    InitSDKDatabase();
+}
 
-void Splash::InitSDKDatabase() { sharedDatabaseConfig().AttachSDKDatabase(sharedSDKDatabase()); }
+void Splash::InitSDKDatabase() {
+    sharedDatabaseConfig().AttachSDKDatabase(sharedSDKDatabase());
+}
 
-void Splash::KX_Splash_1_Complete() { ShowMain(); }
+void Splash::KX_Splash_1_Complete() {
+    ShowMain();
+}
 
-void Splash::KX_Splash_1_Abort() { endProgram(); }
+void Splash::KX_Splash_1_Abort() {
+    endProgram();
+}
 
 void Splash::ShowMain() {
     QString version = Impostazioni().Versione;

@@ -65,10 +65,14 @@ namespace runfile {
 
 QString textForResult(qint32 result) {
     switch (result) {
-    case kOutOfMemory: return QStringLiteral("Memoria o risorse del sistema esaurite. ");
-    case kFileNotFound: return QStringLiteral("Impossibile trovare il file. ");
-    case kPathNotFound: return QStringLiteral("Impossibile trovare la cartella. ");
-    case kBadFormat: return QStringLiteral("Il formato del file non è valido. ");
+    case kOutOfMemory:
+        return QStringLiteral("Memoria o risorse del sistema esaurite. ");
+    case kFileNotFound:
+        return QStringLiteral("Impossibile trovare il file. ");
+    case kPathNotFound:
+        return QStringLiteral("Impossibile trovare la cartella. ");
+    case kBadFormat:
+        return QStringLiteral("Il formato del file non è valido. ");
     case kNoAssociation:
         return QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"
                               "Installare un'applicazione appropriata oppure creare un'associazione. \n"
@@ -76,7 +80,8 @@ QString textForResult(qint32 result) {
                               "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \n"
                               "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \n"
                               "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
-    default: return QString();
+    default:
+        return QString();
     }
 }
 

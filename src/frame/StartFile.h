@@ -11,8 +11,7 @@ class QWidget;
 // the show mode are accepted as callers pass them; the desktop takes no parameters. A missing
 // file, a missing folder or no application for the type is reported in a critical message box
 // titled "RunFile: Errore di esecuzione".
-void RunFile(QWidget* window, const QString& file, const QString& parameters, const QString& folder,
-             qint32 showMode);
+void RunFile(QWidget* window, const QString& file, const QString& parameters, const QString& folder, qint32 showMode);
 
 // Opens Veltranova_help.htm of the Help folder.
 void OpenGuida(QWidget* window);

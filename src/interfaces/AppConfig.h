@@ -17,7 +17,7 @@ struct WebAddresses {
     QString forum;    // offered by the error reporter and the error popup
     QString download; // named by the beta notice
     QString info;
-    QString email;    // the bare address; "mailto:" + email opens it
+    QString email; // the bare address; "mailto:" + email opens it
 };
 
 const WebAddresses& web();

@@ -45,7 +45,9 @@ QString programVersionText() {
 }
 
 // The data component is built with the program, so its version is the program's.
-QString AppUtility::GetVersioneSDK() const { return programVersionText(); }
+QString AppUtility::GetVersioneSDK() const {
+    return programVersionText();
+}
 
 AppUtility& sharedAppUtility() {
     static AppUtility utility;

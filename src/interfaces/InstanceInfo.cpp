@@ -9,8 +9,7 @@ QString InstanceInfo::GetIstanza() const {
         user = qEnvironmentVariable("USERNAME");
     const bool app = QCoreApplication::instance() != nullptr;
     return QStringLiteral("Host: %1; User: %2; PID: %3; Path: %4")
-        .arg(QSysInfo::machineHostName(), user,
-             QString::number(app ? QCoreApplication::applicationPid() : 0),
+        .arg(QSysInfo::machineHostName(), user, QString::number(app ? QCoreApplication::applicationPid() : 0),
              app ? QCoreApplication::applicationFilePath() : QString());
 }
 

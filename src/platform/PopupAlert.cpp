@@ -19,8 +19,7 @@ constexpr qsizetype kKeptHistory = 200;
 } // namespace
 
 PopupAlert::PopupAlert(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_font(QStringLiteral("Verdana"), 9) {
     setObjectName(QStringLiteral("Alert"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -80,7 +79,9 @@ void PopupAlert::ShowMessage(const QString& text) {
         m_history.removeFirst();
 }
 
-QString PopupAlert::currentText() const { return isVisible() ? m_text->text() : QString(); }
+QString PopupAlert::currentText() const {
+    return isVisible() ? m_text->text() : QString();
+}
 
 bool PopupAlert::playSound() {
     if (m_soundFile.isEmpty() || !QFileInfo(m_soundFile).isFile())

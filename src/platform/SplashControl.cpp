@@ -110,7 +110,9 @@ void SplashControl::paintEvent(QPaintEvent*) {
     p.drawLine(0, y, width(), y);
 }
 
-void SplashControl::mousePressEvent(QMouseEvent*) { finish(); }
+void SplashControl::mousePressEvent(QMouseEvent*) {
+    finish();
+}
 
 void SplashControl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

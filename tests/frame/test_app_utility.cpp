@@ -38,7 +38,8 @@ private slots:
     void waitOfNothing() {
         AppUtility utility;
         bool ran = false;
-        QMetaObject::invokeMethod(this, [&] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { ran = true; }, Qt::QueuedConnection);
         utility.Wait(0);
         QVERIFY(ran);
         utility.Wait(-5);
@@ -75,11 +76,16 @@ private slots:
     void withoutScheme_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("https") << "https://forum.veltranova.example/x" << "forum.veltranova.example/x";
-        QTest::newRow("http") << "http://www.veltranova.example" << "www.veltranova.example";
-        QTest::newRow("mailto") << "mailto:info@veltranova.example" << "info@veltranova.example";
-        QTest::newRow("no scheme") << "www.veltranova.example/download" << "www.veltranova.example/download";
-        QTest::newRow("blanks") << "  https://a.example/  " << "a.example/";
+        QTest::newRow("https") << "https://forum.veltranova.example/x"
+                               << "forum.veltranova.example/x";
+        QTest::newRow("http") << "http://www.veltranova.example"
+                              << "www.veltranova.example";
+        QTest::newRow("mailto") << "mailto:info@veltranova.example"
+                                << "info@veltranova.example";
+        QTest::newRow("no scheme") << "www.veltranova.example/download"
+                                   << "www.veltranova.example/download";
+        QTest::newRow("blanks") << "  https://a.example/  "
+                                << "a.example/";
     }
     void withoutScheme() {
         QFETCH(QString, address);

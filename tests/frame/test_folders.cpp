@@ -83,7 +83,7 @@ private slots:
         const QString fresh = m_exe.path() + QStringLiteral("/nuova");
         QVERIFY(CreateCartella(fresh));
         QVERIFY(QFileInfo(fresh).isDir());
-        QVERIFY(!CreateCartella(fresh));                                // already there
+        QVERIFY(!CreateCartella(fresh));                                 // already there
         QVERIFY(!CreateCartella(m_exe.path() + QStringLiteral("/a/b"))); // parent missing
         QVERIFY(!QFileInfo::exists(m_exe.path() + QStringLiteral("/a")));
     }
@@ -180,12 +180,10 @@ private slots:
         QTest::newRow("10 days") << now.addDays(-10) << now << false << false;
         QTest::newRow("11 days") << now.addDays(-11) << now << true << true;
         // Calendar days count, not hours: 23:59 to 00:01 eleven boundaries later is due.
-        QTest::newRow("11 boundaries, under 11 days")
-            << QDateTime(QDate(2026, 3, 9), QTime(23, 59)) << QDateTime(QDate(2026, 3, 20), QTime(0, 1)) << true
-            << true;
-        QTest::newRow("10 boundaries, over 10 days")
-            << QDateTime(QDate(2026, 3, 10), QTime(0, 1)) << QDateTime(QDate(2026, 3, 20), QTime(23, 59)) << false
-            << false;
+        QTest::newRow("11 boundaries, under 11 days") << QDateTime(QDate(2026, 3, 9), QTime(23, 59))
+                                                      << QDateTime(QDate(2026, 3, 20), QTime(0, 1)) << true << true;
+        QTest::newRow("10 boundaries, over 10 days") << QDateTime(QDate(2026, 3, 10), QTime(0, 1))
+                                                     << QDateTime(QDate(2026, 3, 20), QTime(23, 59)) << false << false;
         QTest::newRow("date in the future") << now.addDays(30) << now << false << false;
     }
     void checkBackup() {

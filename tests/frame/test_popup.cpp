@@ -81,8 +81,8 @@ private slots:
         ShowPopUpMessage(QStringLiteral("Errore 3021: nessun record"), 5, 1);
         const SharedForm::Call& call = SharedForm::instance().calls().constLast();
         QVERIFY(call.shown);
-        QCOMPARE(call.text, QStringLiteral("Please paste the error to ") +
-                                appconfig::withoutScheme(appconfig::web().forum));
+        QCOMPARE(call.text,
+                 QStringLiteral("Please paste the error to ") + appconfig::withoutScheme(appconfig::web().forum));
         QVERIFY(!call.text.contains(QStringLiteral("://")));
         QCOMPARE(call.displayTime, 32000); // Secs ignored
         QCOMPARE(call.soundFile, sound(QStringLiteral("alarm.wav")));
@@ -210,8 +210,8 @@ private slots:
             QCOMPARE(head.mid(8, 8), QByteArray("WAVEfmt "));
             QCOMPARE(quint8(head[20]), quint8(1)); // PCM
             QCOMPARE(head.mid(36, 4), QByteArray("data"));
-            const quint32 dataBytes = quint8(head[40]) | quint8(head[41]) << 8 | quint8(head[42]) << 16 |
-                                      quint32(quint8(head[43])) << 24;
+            const quint32 dataBytes =
+                quint8(head[40]) | quint8(head[41]) << 8 | quint8(head[42]) << 16 | quint32(quint8(head[43])) << 24;
             QCOMPARE(qint64(dataBytes) + 44, f.size());
             QVERIFY(dataBytes > 4000); // a real sound, not an empty file
         }

@@ -64,20 +64,22 @@ private slots:
         QTest::addColumn<QStringList>("middle"); // the lines after the description, up to the SDK line
         QTest::addColumn<bool>("stackBlock");
         const QString version = QStringLiteral("Veltranova.version: 2.1.37");
-        QTest::newRow("as the reference windows call it")
-            << "" << "" << true << false << "" << QStringList{version} << false;
+        QTest::newRow("as the reference windows call it") << ""
+                                                          << "" << true << false << "" << QStringList{version} << false;
         QTest::newRow("database and additional texts")
-            << "Veltranova.db" << "filtro: ABI=03069" << false << false << ""
+            << "Veltranova.db"
+            << "filtro: ABI=03069" << false << false << ""
             << QStringList{QStringLiteral("DB Used: Veltranova.db"),
                            QStringLiteral("AdditionalInformation: filtro: ABI=03069"), version}
             << false;
         QTest::newRow("pre-release build")
-            << "" << "" << false << true << ""
-            << QStringList{version, QStringLiteral("Veltranova.Beta.version: 4")} << false;
-        QTest::newRow("stack of blanks only") << "" << "" << false << false << "   \t " << QStringList{version}
-                                              << false;
-        QTest::newRow("errors stack") << "" << "" << false << false << "  populate <- Form_Load  "
-                                      << QStringList{version} << true;
+            << ""
+            << "" << false << true << "" << QStringList{version, QStringLiteral("Veltranova.Beta.version: 4")} << false;
+        QTest::newRow("stack of blanks only") << ""
+                                              << "" << false << false << "   \t " << QStringList{version} << false;
+        QTest::newRow("errors stack") << ""
+                                      << "" << false << false << "  populate <- Form_Load  " << QStringList{version}
+                                      << true;
     }
     void record() {
         QFETCH(QString, database);
@@ -89,10 +91,9 @@ private slots:
         QFETCH(bool, stackBlock);
         VersioneBeta = beta;
         NumeroBeta = 4;
-        const QString record =
-            BuildErrorRecord(QStringLiteral("Codici Postali Località"), QStringLiteral("populateLocalita"), -2147217900,
-                             QStringLiteral("Archivetta"), QStringLiteral("Sintassi errata"), database, additional,
-                             instance, stack);
+        const QString record = BuildErrorRecord(
+            QStringLiteral("Codici Postali Località"), QStringLiteral("populateLocalita"), -2147217900,
+            QStringLiteral("Archivetta"), QStringLiteral("Sintassi errata"), database, additional, instance, stack);
         QVERIFY(record.endsWith(QStringLiteral("\r\n")));
         QStringList expected{kDashes, QStringLiteral("Procedure: Codici Postali Località.populateLocalita"),
                              QStringLiteral("Error.Source: Archivetta"), QStringLiteral("Error.Number: -2147217900"),
@@ -103,8 +104,8 @@ private slots:
             expected += QStringLiteral("Veltranova.Instance: ") + sharedInstanceInfo().GetIstanza();
         expected += kDashes;
         if (stackBlock)
-            expected += QStringList{kEquals, QStringLiteral("Errors stack:"), QStringLiteral("populate <- Form_Load"),
-                                    kEquals};
+            expected +=
+                QStringList{kEquals, QStringLiteral("Errors stack:"), QStringLiteral("populate <- Form_Load"), kEquals};
         QStringList lines = record.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.takeLast(), QString()); // after the last CR LF
         QCOMPARE(lines, expected);
@@ -125,10 +126,9 @@ private slots:
         scripted.queueAnswer(dialogs::Answer::No);
         report();
 
-        const QString record = BuildErrorRecord(QStringLiteral("Banche"), QStringLiteral("populate"), 9,
-                                                QStringLiteral("KX_Archivetta"),
-                                                QStringLiteral("Indice non compreso nell'intervallo"), QString(),
-                                                QString(), true, QString());
+        const QString record = BuildErrorRecord(
+            QStringLiteral("Banche"), QStringLiteral("populate"), 9, QStringLiteral("KX_Archivetta"),
+            QStringLiteral("Indice non compreso nell'intervallo"), QString(), QString(), true, QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), record);
 
         QCOMPARE(ErrorLogPath(), m_exe.path() + QLatin1Char('/') +

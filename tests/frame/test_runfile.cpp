@@ -69,12 +69,16 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("expected"); // "" = no box
         const QString where = QStringLiteral("\n\nPercorso: '%1'\n");
-        QTest::newRow("missing file") << "manca.pdf" << "" << "   " << true
-                                      << QStringLiteral("Impossibile trovare il file. ") + where;
-        QTest::newRow("missing folder") << "non_esiste/manca.pdf" << "" << "" << true
-                                        << QStringLiteral("Impossibile trovare la cartella. ") + where;
+        QTest::newRow("missing file") << "manca.pdf"
+                                      << ""
+                                      << "   " << true << QStringLiteral("Impossibile trovare il file. ") + where;
+        QTest::newRow("missing folder") << "non_esiste/manca.pdf"
+                                        << ""
+                                        << "" << true << QStringLiteral("Impossibile trovare la cartella. ") + where;
         QTest::newRow("no application for the type")
-            << "AB123CD.pdf" << "" << "" << false
+            << "AB123CD.pdf"
+            << ""
+            << "" << false
             << QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"
                               "Installare un'applicazione appropriata oppure creare un'associazione. \n"
                               "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \n"
@@ -82,9 +86,13 @@ private slots:
                               "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \n"
                               "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ") +
                    where;
-        QTest::newRow("opened") << "AB123CD.pdf" << "" << "" << true << "";
+        QTest::newRow("opened") << "AB123CD.pdf"
+                                << ""
+                                << "" << true << "";
         QTest::newRow("missing file with parameters")
-            << "manca.pdf" << " /p " << "" << true
+            << "manca.pdf"
+            << " /p "
+            << "" << true
             << QStringLiteral("Impossibile trovare il file. ") + where + QStringLiteral("Parametri: '/p'");
     }
     void failures() {

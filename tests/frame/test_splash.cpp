@@ -303,9 +303,10 @@ private slots:
         QCOMPARE(sharedAppUtility().registeredVersion(), VersionText() + QStringLiteral(" Beta3"));
         const auto& calls = SharedForm::instance().calls();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].message, QStringLiteral("Questa è una versione in lavorazione (Beta) di Veltranova: controlla "
-                                                  "fra qualche giorno, l'esistenza di una nuova versione: ") +
-                                       appconfig::withoutScheme(appconfig::web().download));
+        QCOMPARE(calls[0].message,
+                 QStringLiteral("Questa è una versione in lavorazione (Beta) di Veltranova: controlla "
+                                "fra qualche giorno, l'esistenza di una nuova versione: ") +
+                     appconfig::withoutScheme(appconfig::web().download));
         QCOMPARE(calls[0].kind, 2);
         QCOMPARE(calls[0].displayTime, 30000);
     }
