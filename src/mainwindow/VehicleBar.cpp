@@ -3,6 +3,7 @@
 
 #include "mainwindow/Main.h"
 
+#include "interfaces/DataError.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/SettingsStore.h"
 #include "interfaces/VeltranovaSDK.h"
@@ -110,11 +111,36 @@ void Main::BarSetTitoloVeicoli(ExplorerBarSection* section) {
     section->setTitle(GetText("146") + QString::number(Sdk().CountVeicoli()));
 }
 
+// What the entries of every vehicle show (id, plate, make, model), read at once, by plate. With
+// thousands of vehicles one read a vehicle would cost most of the window's start. Empty when the
+// read fails: the vehicles are then read one by one.
+static QHash<QString, VeicoloRec> BarReadVeicoli(VeltranovaSDK& sdk) {
+    QHash<QString, VeicoloRec> byPlate;
+    try {
+        const Recordset rs =
+            sdk.OpenRecordset(QStringLiteral("SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli"));
+        byPlate.reserve(rs.RecordCount());
+        for (const Recordset::Row& row : rs) {
+            VeicoloRec v;
+            v.IDVeicolo = qint32(row.value(0).toLongLong());
+            v.Targa = row.value(1).toString();
+            v.Marca = row.value(2).toString();
+            v.Modello = row.value(3).toString();
+            byPlate.insert(v.Targa, v);
+        }
+    } catch (const DataError&) {
+        byPlate.clear();
+    }
+    return byPlate;
+}
+
 void Main::BarFillVeicoli() {
     const QStringList targhe = Sdk().GetTarghe();
     ExplorerBarSection* section = BarGetVeicoli();
+    const QHash<QString, VeicoloRec> letti = BarReadVeicoli(Sdk());
     for (const QString& targa : targhe) {
-        VeicoloRec v = Sdk().ReadVeicolo(targa);
+        const auto it = letti.constFind(targa);
+        VeicoloRec v = it != letti.cend() ? *it : Sdk().ReadVeicolo(targa);
         BarAddVeicoloItems(v, section);
     }
 }

@@ -282,7 +282,7 @@ void Main::ClearVeicolo() {
     for (int i : {18, 19, 20, 28, 29})
         Text_Veicolo[i]->setText(QString());
     // The odometer editor's date (on its own tab) starts from today as well.
-    if (auto* p = findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
+    if (auto* p = SmartTab_Main->findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
         p->setToday();
 }
 
@@ -436,8 +436,9 @@ bool Main::setCaptionOf(const QString& name, int index, const QString& caption) 
     else
         names << QStringLiteral("%1_%2").arg(name).arg(index) << QStringLiteral("%1(%2)").arg(name).arg(index)
               << QStringLiteral("%1[%2]").arg(name).arg(index);
+    // The captions live on the tabs; the vehicle bar's many entries need no search.
     for (const QString& n : names) {
-        QWidget* w = findChild<QWidget*>(n);
+        QWidget* w = SmartTab_Main->findChild<QWidget*>(n);
         if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(caption);
             return true;

@@ -441,6 +441,7 @@ private slots:
         f->addVehicle(QStringLiteral("AB123CD"), QStringLiteral("Fiat"), QStringLiteral("Panda"));
         f->addVehicle(QStringLiteral("NOMAKE"), QString(), QStringLiteral("Kart"));
         auto w = f->newMain();
+        QCOMPARE(veicoli(*w)->entryAt(3)->text(), QStringLiteral(" Kart"));
         MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
         QVERIFY(w->LogoCar->hasPicture());
         MainFixture::clickPlate(*w, QStringLiteral("NOMAKE"));
