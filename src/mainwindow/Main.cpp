@@ -52,9 +52,8 @@ const TabDef kTabs[Main::kTabCount] = {
     {"Usura", "Inserisci qui le parti ad usura ed il loro utilizzo"},
 };
 
-const char* const kTabPageNames[Main::kTabCount] = {"Tab_Veicolo",  "Tab_Attivita", "Tab_Rilevamenti",
-                                                    "Tab_Scadenze", "Tab_Costi",    "Tab_SchedeCarburante",
-                                                    "Tab_Usura"};
+const char* const kTabPageNames[Main::kTabCount] = {
+    "Tab_Veicolo", "Tab_Attivita", "Tab_Rilevamenti", "Tab_Scadenze", "Tab_Costi", "Tab_SchedeCarburante", "Tab_Usura"};
 
 // The name under which the record lists keep their column layouts: the tab strip holds them.
 const char* const kListsContainer = "SmartTab_Main";
@@ -71,6 +70,11 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     // Key preview: the window sees the keys of all its controls first.
     qApp->installEventFilter(this);
+}
+
+Main& Main::instance() {
+    static Main* main = new Main;
+    return *main;
 }
 
 Main::~Main() {
@@ -96,8 +100,7 @@ void Main::buildWindow() {
     vbalExplorerBarCtl_Main->setObjectName(QStringLiteral("vbalExplorerBarCtl_Main"));
     vbalExplorerBarCtl_Main->setBackgroundColours(QColor(128, 128, 255), Qt::white);
     connect(vbalExplorerBarCtl_Main, &ExplorerBar::itemClick, this, &Main::vbalExplorerBarCtl_Main_ItemClick);
-    connect(vbalExplorerBarCtl_Main, &ExplorerBar::barStateChange, this,
-            &Main::vbalExplorerBarCtl_Main_BarStateChange);
+    connect(vbalExplorerBarCtl_Main, &ExplorerBar::barStateChange, this, &Main::vbalExplorerBarCtl_Main_BarStateChange);
 
     Picture_Container = new QWidget(central);
     Picture_Container->setObjectName(QStringLiteral("Picture_Container"));
@@ -125,8 +128,12 @@ void Main::buildRecordTabs() {
     // Tab of each list: 1 activities, 2 odometer readings, 3 both deadline lists, 4 costs,
     // 5 fuel records, 6 wear-part readings. The editors of each tab go above its list.
     const std::pair<int, ListView*> placement[] = {
-        {1, l.ListView_AttivitaProgrammate}, {2, l.ListView_RilevamentiKM},  {3, l.ListView_ScadenzeData},
-        {3, l.ListView_ScadenzeKM},          {4, l.ListView_Costi},          {5, l.ListView_SchedeCarburante},
+        {1, l.ListView_AttivitaProgrammate},
+        {2, l.ListView_RilevamentiKM},
+        {3, l.ListView_ScadenzeData},
+        {3, l.ListView_ScadenzeKM},
+        {4, l.ListView_Costi},
+        {5, l.ListView_SchedeCarburante},
         {6, l.ListView_PartiUsuraRilevamenti},
     };
     for (int t = 1; t < kTabCount; ++t) {
@@ -141,16 +148,22 @@ void Main::buildRecordTabs() {
     }
 }
 
-QWidget* Main::TabPage(int index) const { return SmartTab_Main ? SmartTab_Main->page(index) : nullptr; }
+QWidget* Main::TabPage(int index) const {
+    return SmartTab_Main ? SmartTab_Main->page(index) : nullptr;
+}
 
 void Main::SelectTab(int index) {
     if (SmartTab_Main && index >= 0 && index < SmartTab_Main->count())
         SmartTab_Main->selectTab(index);
 }
 
-void Main::SelectFirstTab() { SmartTab_Main->selectTab(0); }
+void Main::SelectFirstTab() {
+    SmartTab_Main->selectTab(0);
+}
 
-QString Main::GetVersione() const { return QStringLiteral("Veltranova v ") + VersionText(); }
+QString Main::GetVersione() const {
+    return QStringLiteral("Veltranova v ") + VersionText();
+}
 
 // --- life cycle ---
 
@@ -185,8 +198,8 @@ void Main::Form_Load() {
     reportOnDataError([this] { m_lists->RefreshDatiVeicolo(); });
 
     if (CheckBackup())
-        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"), 10,
-                         2);
+        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"),
+                         10, 2);
 
     QString home = appconfig::withoutScheme(appconfig::web().home);
     while (home.endsWith(QLatin1Char('/')))
@@ -208,9 +221,9 @@ void Main::Form_Load() {
         LoadColumns(*list);
 
     // Print options: every section on, the current vehicle only.
-    for (QAction* a : {menu_report_stampa_opzioni_costi, menu_report_stampa_schedeCarburante,
-                       menu_report_stampa_opzioni_Scadenze, menu_report_stampa_opzioni_rilevazioni,
-                       menu_report_stampa_opzioni_partiUsura})
+    for (QAction* a :
+         {menu_report_stampa_opzioni_costi, menu_report_stampa_schedeCarburante, menu_report_stampa_opzioni_Scadenze,
+          menu_report_stampa_opzioni_rilevazioni, menu_report_stampa_opzioni_partiUsura})
         a->setChecked(true);
     if (hooks.SetPrintDefaults)
         hooks.SetPrintDefaults();
@@ -226,8 +239,8 @@ void Main::Form_Load() {
 
 void Main::Form_Activate() {
     if (CheckBackup())
-        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"), 10,
-                         0);
+        ShowPopUpMessage(QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!"),
+                         10, 0);
 }
 
 void Main::changeEvent(QEvent* event) {
@@ -326,7 +339,9 @@ void Main::Uscita() {
     EndProgram(0);
 }
 
-void Main::menu_uscita_Click() { Uscita(); }
+void Main::menu_uscita_Click() {
+    Uscita();
+}
 
 void Main::menu_PannelloDiControllo_Click() {
     if (!hooks.PannelloDiControllo)
@@ -340,11 +355,25 @@ void Main::menu_PannelloDiControllo_Click() {
     hide();
 }
 
-void Main::OpenLink(const QString& target) { sharedUrlOpener().OpenUrl(target); }
+void Main::OpenLink(const QString& target) {
+    sharedUrlOpener().OpenUrl(target);
+}
 
-void Main::menu_guida_Click() { OpenGuida(this); }
-void Main::menu_supporto_Click() { OpenLink(appconfig::web().forum); }
-void Main::menu_update_Click() { OpenLink(appconfig::web().download); }
-void Main::menu_info_Click() { OpenLink(appconfig::web().info); }
-void Main::menu_website_Click() { OpenLink(appconfig::web().home); }
-void Main::menu_email_Click() { OpenLink(appconfig::web().email); }
+void Main::menu_guida_Click() {
+    OpenGuida(this);
+}
+void Main::menu_supporto_Click() {
+    OpenLink(appconfig::web().forum);
+}
+void Main::menu_update_Click() {
+    OpenLink(appconfig::web().download);
+}
+void Main::menu_info_Click() {
+    OpenLink(appconfig::web().info);
+}
+void Main::menu_website_Click() {
+    OpenLink(appconfig::web().home);
+}
+void Main::menu_email_Click() {
+    OpenLink(appconfig::web().email);
+}

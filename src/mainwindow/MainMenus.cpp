@@ -42,7 +42,9 @@ QAction* addCheckEntry(QMenu* menu, const char* name, const QString& caption, bo
     return a;
 }
 
-void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); }
+void addSeparator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -60,8 +62,8 @@ void Main::buildMenus() {
     menu_kx_languages.append(defaultLanguage);
     connect(defaultLanguage, &QAction::triggered, this, [this] { menu_kx_languages_Click(0); });
     addSeparator(Main_menu_base, "split15");
-    menu_uscita = addEntry(Main_menu_base, "menu_uscita", QStringLiteral("Uscita"), true,
-                           QKeySequence(Qt::CTRL | Qt::Key_U));
+    menu_uscita =
+        addEntry(Main_menu_base, "menu_uscita", QStringLiteral("Uscita"), true, QKeySequence(Qt::CTRL | Qt::Key_U));
 
     menu_scadenze = addMenu(bar, "menu_scadenze", QStringLiteral("&Scadenze"));
     menu_scadenze_visualizza = addEntry(menu_scadenze, "menu_scadenze_visualizza", QStringLiteral("Visualizza"), false);
@@ -69,8 +71,9 @@ void Main::buildMenus() {
         addEntry(menu_scadenze, "menu_scadenze_visualizza_tutte", QStringLiteral("Visualizza tutte"), false);
 
     menu_report = addMenu(bar, "menu_report", QStringLiteral("&Report"));
-    menu_report_stampa_corrente = addEntry(menu_report, "menu_report_stampa_corrente",
-                                           QStringLiteral("Stampa veicolo corrente"), false, QKeySequence(Qt::CTRL | Qt::Key_P));
+    menu_report_stampa_corrente =
+        addEntry(menu_report, "menu_report_stampa_corrente", QStringLiteral("Stampa veicolo corrente"), false,
+                 QKeySequence(Qt::CTRL | Qt::Key_P));
     menu_report_stampa_tutti =
         addEntry(menu_report, "menu_report_stampa_tutti", QStringLiteral("Stampa tutti i veicoli"), false);
     menu_report_opzioni = addSubMenu(menu_report, "menu_report_opzioni", QStringLiteral("Opzioni"));
@@ -145,7 +148,9 @@ void Main::BuildLanguageMenu() {
     }
 }
 
-void Main::CheckLanguageMenu(const QString& language) { ::CheckLanguageMenu(menu_kx_languages, language); }
+void Main::CheckLanguageMenu(const QString& language) {
+    ::CheckLanguageMenu(menu_kx_languages, language);
+}
 
 void Main::menu_kx_languages_Click(int Index) {
     LanguageMenuClick(this, menu_kx_languages, Index, Impostazioni().Lingua);

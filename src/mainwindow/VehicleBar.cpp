@@ -50,7 +50,9 @@ QPixmap sectionPicture() {
 
 } // namespace
 
-ExplorerBarSection* Main::barSection(const QString& key) const { return vbalExplorerBarCtl_Main->section(key); }
+ExplorerBarSection* Main::barSection(const QString& key) const {
+    return vbalExplorerBarCtl_Main->section(key);
+}
 
 void Main::BarInitGestioneVeicoli() {
     ExplorerBar* bar = vbalExplorerBarCtl_Main;
@@ -117,8 +119,7 @@ void Main::BarSetTitoloVeicoli(ExplorerBarSection* section) {
 static QHash<QString, VeicoloRec> BarReadVeicoli(VeltranovaSDK& sdk) {
     QHash<QString, VeicoloRec> byPlate;
     try {
-        const Recordset rs =
-            sdk.OpenRecordset(QStringLiteral("SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli"));
+        const Recordset rs = sdk.OpenRecordset(QStringLiteral("SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli"));
         byPlate.reserve(rs.RecordCount());
         for (const Recordset::Row& row : rs) {
             VeicoloRec v;

@@ -48,6 +48,16 @@ void Main::DuplicateVeicolo() {
         ShowPopUpMessage(GetText("177"), 10, 0);
         return;
     }
+    // Saving under the plate of another vehicle would overwrite that vehicle's data.
+    bool esiste = false;
+    if (!mainwindow::reportOnDataError([&] { esiste = Sdk().ExistsVeicolo(targa); }))
+        return;
+    if (esiste) {
+        ShowPopUpMessage(QStringLiteral("Esiste già un veicolo con targa ") + targa +
+                             QStringLiteral(": duplicazione annullata."),
+                         10, 2);
+        return;
+    }
     Text_Veicolo[7]->setText(targa);
     setTargaCorrente(targa);
     if (!SaveVeicolo())

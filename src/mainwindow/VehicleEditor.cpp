@@ -5,10 +5,10 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/LookupBindings.h"
-#include "frame/UserControl_Comuni.h"
-#include "frame/UserControl_GenericSense.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
+#include "frame/UserControl_Comuni.h"
+#include "frame/UserControl_GenericSense.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
@@ -37,9 +37,12 @@ namespace {
 // Check-box values of the editor: 0 unchecked, 1 checked, 2 grayed (the cleared state).
 int checkValue(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -115,8 +118,8 @@ void Main::buildVehicleTab(QWidget* page) {
     Text_Veicolo[0]->setToolTip(QStringLiteral("Indicare se Autoveicolo, Motoveicolo, etc."));
     Text_Veicolo[28]->setToolTip(
         QStringLiteral("Questa unità sarà riportata ovunque ci si riferirà alle distanze percorse da questo mezzo"));
-    Text_Veicolo[29]->setToolTip(
-        QStringLiteral("Questa unità sarà riportata ovunque ci si riferirà alle capacità (liquidi) usate da questo mezzo"));
+    Text_Veicolo[29]->setToolTip(QStringLiteral(
+        "Questa unità sarà riportata ovunque ci si riferirà alle capacità (liquidi) usate da questo mezzo"));
 
     const char* const checkCaptions[3] = {"Usato", "Veicolo Attivo", "Veicolo aziendale"};
     for (int i = 0; i < 3; ++i) {
@@ -168,8 +171,8 @@ void Main::buildVehicleTab(QWidget* page) {
     FramePlusS[4] = new FramePlus(QStringLiteral("Dati identificativi"), general);
     FramePlusS[4]->setObjectName(QStringLiteral("FramePlusS_4"));
     auto* idGrid = new QGridLayout(FramePlusS[4]);
-    const BoxRow idRows[] = {{0, "Classe", -1},      {1, "Marca", -1}, {2, "Modello", -1},
-                             {3, "Descrizione modello", -1}, {7, "Targa", -1}, {8, "Matricola", -1}};
+    const BoxRow idRows[] = {{0, "Classe", -1}, {1, "Marca", -1},    {2, "Modello", -1}, {3, "Descrizione modello", -1},
+                             {7, "Targa", -1},  {8, "Matricola", -1}};
     int row = 0;
     for (const BoxRow& r : idRows)
         addBoxRow(idGrid, row++, 0, r);
@@ -194,25 +197,18 @@ void Main::buildVehicleTab(QWidget* page) {
     auto* owners = new QWidget;
     owners->setObjectName(QStringLiteral("Page_Proprieta"));
     auto* ownersGrid = new QGridLayout(owners);
-    const BoxRow ownerRows[] = {{9, "Attuale proprietario", -1},
-                                {10, "Informazioni attuale proprietario", -1},
-                                {11, "Ultimo proprietario", -1},
-                                {12, "Informazioni ultimo proprietario", -1},
-                                {16, "Possessore principale", -1},
-                                {17, "Possessore secondario", -1},
-                                {13, "Località immatricolazione", -1},
-                                {14, "Località acquisto", -1}};
+    const BoxRow ownerRows[] = {{9, "Attuale proprietario", -1},       {10, "Informazioni attuale proprietario", -1},
+                                {11, "Ultimo proprietario", -1},       {12, "Informazioni ultimo proprietario", -1},
+                                {16, "Possessore principale", -1},     {17, "Possessore secondario", -1},
+                                {13, "Località immatricolazione", -1}, {14, "Località acquisto", -1}};
     row = 0;
     for (const BoxRow& r : ownerRows)
         addBoxRow(ownersGrid, row++, 0, r);
     for (int p = 0; p < 4; ++p)
         addPickerRow(ownersGrid, p, 2, p);
-    const BoxRow useRows[] = {{21, "Costo acquisto", -1},
-                              {15, "Modalità acquisto", -1},
-                              {22, "Km iniziali", 20},
-                              {23, "Km previsti al mese", 21},
-                              {24, "Consumo medio (Km/l)", 22},
-                              {25, "Prospettiva di vita in Km", 25}};
+    const BoxRow useRows[] = {{21, "Costo acquisto", -1},       {15, "Modalità acquisto", -1},
+                              {22, "Km iniziali", 20},          {23, "Km previsti al mese", 21},
+                              {24, "Consumo medio (Km/l)", 22}, {25, "Prospettiva di vita in Km", 25}};
     row = 4;
     for (const BoxRow& r : useRows)
         addBoxRow(ownersGrid, row++, 2, r);
@@ -403,9 +399,13 @@ void Main::Text_Veicolo_Change(int Index) {
         LogoCar->loadPicture(LogoPath(marca));
 }
 
-void Main::Text_Veicolo_GotFocus(int /*Index*/) { SelectAllText(); }
+void Main::Text_Veicolo_GotFocus(int /*Index*/) {
+    SelectAllText();
+}
 
-void Main::VeltranovaSDK_Error(const QString& message) { ShowPopUpMessage(message, 10, 1); }
+void Main::VeltranovaSDK_Error(const QString& message) {
+    ShowPopUpMessage(message, 10, 1);
+}
 
 // --- statistics and units ---
 
@@ -457,7 +457,8 @@ void Main::SetUnitaMisura(const QString& targa) {
     const QString& C = v.UnitaCapacita;
     // The captions of the other tabs belong to their editors; a caption not on the window yet
     // is passed over.
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 22, GetText("308") + D + QStringLiteral("/") + C + QStringLiteral(")"));
+    setCaptionOf(QStringLiteral("Label_Veicolo"), 22,
+                 GetText("308") + D + QStringLiteral("/") + C + QStringLiteral(")"));
     setCaptionOf(QStringLiteral("Label_Veicolo"), 20, D + GetText("309"));
     setCaptionOf(QStringLiteral("Label_Veicolo"), 21, D + GetText("310"));
     setCaptionOf(QStringLiteral("Label_Veicolo"), 25, GetText("311") + D);

@@ -48,7 +48,8 @@ public:
         QDir().mkpath(program + QStringLiteral("/logos"));
         const QString source = QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/");
         const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        QFile::copy(source + QStringLiteral("Veltranova.lan"), program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
+        QFile::copy(source + QStringLiteral("Veltranova.lan"),
+                    program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
         for (const QFileInfo& logo : QDir(source + QStringLiteral("logos")).entryInfoList(QDir::Files))
             QFile::copy(logo.filePath(), program + QStringLiteral("/logos/") + logo.fileName());
         setExecutableFolder(program);

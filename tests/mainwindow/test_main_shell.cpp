@@ -24,8 +24,8 @@ class TestMainShell : public QObject {
 
     static QList<ListView*> lists(Main& w) {
         RecordLists& l = w.Lists();
-        return {l.ListView_AttivitaProgrammate, l.ListView_RilevamentiKM,  l.ListView_ScadenzeData,
-                l.ListView_ScadenzeKM,          l.ListView_Costi,          l.ListView_SchedeCarburante,
+        return {l.ListView_AttivitaProgrammate,  l.ListView_RilevamentiKM, l.ListView_ScadenzeData,
+                l.ListView_ScadenzeKM,           l.ListView_Costi,         l.ListView_SchedeCarburante,
                 l.ListView_PartiUsuraRilevamenti};
     }
 
@@ -174,9 +174,9 @@ private slots:
         QStringList titles;
         for (QAction* a : w->menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{QStringLiteral("&Navigazione"), QStringLiteral("&Scadenze"),
-                                      QStringLiteral("&Report"), QStringLiteral("E&xport"),
-                                      QStringLiteral("&Archivetta"), QStringLiteral("&Help")}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("&Navigazione"), QStringLiteral("&Scadenze"), QStringLiteral("&Report"),
+                              QStringLiteral("E&xport"), QStringLiteral("&Archivetta"), QStringLiteral("&Help")}));
         QCOMPARE(w->menu_uscita->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
         QCOMPARE(w->menu_report_stampa_corrente->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
         // The print options start with every section on and the date filter off.
@@ -198,7 +198,8 @@ private slots:
         QFETCH(bool, shown);
         Impostazioni().DataPromemoriaBackup = values::fromQDateTime(appclock::now().addDays(-daysAgo));
         auto w = f->newMain();
-        const QString advice = QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!");
+        const QString advice =
+            QStringLiteral("Veltranova ti consiglia di effettuare una copia di sicurezza dei tuoi dati!");
         QCOMPARE(MainFixture::popupTexts(2).contains(advice), shown);
         if (shown) {
             QCOMPARE(MainFixture::popups().first().secs, qint16(10));
@@ -237,8 +238,8 @@ private slots:
         // Yes saved the settings record and the layouts; No saved nothing.
         QCOMPARE(sharedSettingsStore().ReadImpostazioni().Lingua, yes ? QStringLiteral("Italiano") : QString());
         QCOMPARE(sharedSettingsStore().GetKeyStore().ReadValue(sharedSettingsStore().GetRootKey(),
-                                                                QStringLiteral("SmartTab_Main.ListView_Costi"),
-                                                                QStringLiteral("ColumnsCount")),
+                                                               QStringLiteral("SmartTab_Main.ListView_Costi"),
+                                                               QStringLiteral("ColumnsCount")),
                  yes ? QStringLiteral("5") : QString());
     }
 

@@ -56,7 +56,8 @@ private slots:
             QCOMPARE(w->Text_Veicolo[7]->text(), QStringLiteral("AB123CD"));
             QVERIFY(!w->ModoNuovoVeicolo);
             QCOMPARE(w->windowTitle(), w->GetVersione() + QStringLiteral("::Fiat Panda : AB123CD, 0") + GetText("236"));
-            QCOMPARE(w->FramePlusS[4]->caption(), GetText("237") + QStringLiteral("Fiat Panda : AB123CD, 0") + GetText("238"));
+            QCOMPARE(w->FramePlusS[4]->caption(),
+                     GetText("237") + QStringLiteral("Fiat Panda : AB123CD, 0") + GetText("238"));
             QCOMPARE(QFileInfo(w->LogoCar->picturePath()).fileName(), QStringLiteral("fiat.gif"));
             QCOMPARE(MainFixture::popupTexts(0), QStringList{GetText("234")});
             // New works again.
@@ -118,9 +119,8 @@ private slots:
         QCOMPARE(f->sdk().GetIDVeicolo(QStringLiteral("AB123CD")), id);
         QCOMPARE(f->sdk().ReadVeicolo(QStringLiteral("AB123CD")).Modello, QStringLiteral("Tipo"));
         // The bar keeps the one group it had, as it was built.
-        QCOMPARE(MainFixture::entries(veicoli(*w)),
-                 (QStringList{plateKey(id) + QStringLiteral("|AB123CD|AB123CD"),
-                              infoKey(id) + QStringLiteral("|Fiat Panda|AB123CD")}));
+        QCOMPARE(MainFixture::entries(veicoli(*w)), (QStringList{plateKey(id) + QStringLiteral("|AB123CD|AB123CD"),
+                                                                 infoKey(id) + QStringLiteral("|Fiat Panda|AB123CD")}));
         QCOMPARE(w->Text_Veicolo[2]->text(), QStringLiteral("Tipo"));
     }
 
@@ -206,6 +206,23 @@ private slots:
         QCOMPARE(veicoli(*w)->entryCount(), 4);
     }
 
+    void duplicateOntoAnExistingPlateIsRefused() {
+        f->addVehicle(QStringLiteral("AB123CD"), QStringLiteral("Ford"), QStringLiteral("Fiesta"));
+        f->addVehicle(QStringLiteral("EF456GH"), QStringLiteral("Lancia"), QStringLiteral("Delta"));
+        auto w = f->newMain();
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        MainFixture::clearPopups();
+        f->dialogs.queueAnswer(dialogs::Answer::Yes);
+        f->dialogs.queueInput(QStringLiteral("EF456GH"));
+        w->DuplicateVeicolo();
+        QCOMPARE(MainFixture::popupTexts(2),
+                 QStringList{QStringLiteral("Esiste già un veicolo con targa EF456GH: duplicazione annullata.")});
+        QCOMPARE(f->sdk().ReadVeicolo(QStringLiteral("EF456GH")).Marca, QStringLiteral("Lancia"));
+        QCOMPARE(w->TargaCorrente(), QStringLiteral("AB123CD"));
+        QCOMPARE(w->Text_Veicolo[7]->text(), QStringLiteral("AB123CD"));
+        QCOMPARE(f->sdk().CountVeicoli(), 2);
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("nuovo");
@@ -261,9 +278,8 @@ private slots:
 
         QVERIFY(!f->sdk().ExistsVeicolo(QStringLiteral("AA111AA")));
         QVERIFY(MainFixture::popupTexts(0).contains(GetText("189")));
-        QCOMPARE(MainFixture::entries(veicoli(*w)),
-                 (QStringList{plateKey(b) + QStringLiteral("|BB222BB|BB222BB"),
-                              infoKey(b) + QStringLiteral("|Iveco Daily|BB222BB")}));
+        QCOMPARE(MainFixture::entries(veicoli(*w)), (QStringList{plateKey(b) + QStringLiteral("|BB222BB|BB222BB"),
+                                                                 infoKey(b) + QStringLiteral("|Iveco Daily|BB222BB")}));
         QCOMPARE(w->TargaCorrente(), QStringLiteral("BB222BB"));
         QCOMPARE(w->Text_Veicolo[1]->text(), QStringLiteral("Iveco"));
         QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 0);
@@ -325,7 +341,8 @@ private slots:
         const ExplorerBarEntry* plate = s->entryAt(0);
         QVERIFY(plate->bold());
         QCOMPARE(plate->iconIndex(), 4);
-        QCOMPARE(plate->toolTip(), GetText("148") + QStringLiteral("Ford Transit") + GetText("149") + QStringLiteral("DUE001"));
+        QCOMPARE(plate->toolTip(),
+                 GetText("148") + QStringLiteral("Ford Transit") + GetText("149") + QStringLiteral("DUE001"));
         QCOMPARE(s->title(), GetText("146") + QStringLiteral("2"));
 
         // Loading warns only for the vehicle with deadlines due.

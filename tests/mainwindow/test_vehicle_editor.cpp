@@ -224,8 +224,8 @@ private slots:
         QTest::addColumn<int>("storedKm");
         QTest::newRow("point as decimal") << QStringLiteral("12.50") << qint64(125000) << QStringLiteral("2,5") << 2;
         QTest::newRow("comma as decimal") << QStringLiteral("12,50") << qint64(125000) << QStringLiteral("3,5") << 4;
-        QTest::newRow("point is no thousands") << QStringLiteral("1.234") << qint64(12340) << QStringLiteral("1.234")
-                                               << 1234;
+        QTest::newRow("point is no thousands")
+            << QStringLiteral("1.234") << qint64(12340) << QStringLiteral("1.234") << 1234;
         QTest::newRow("cost not a number") << QStringLiteral("tanto") << qint64(0) << QStringLiteral("7") << 7;
     }
     void numbersByTheLocale() {
