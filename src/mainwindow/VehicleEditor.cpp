@@ -236,23 +236,23 @@ void Main::buildVehicleTab(QWidget* page) {
 
     // The lookup pickers beside the make, fuel-supply, owner and place boxes.
     using lookupbindings::Picker;
-    auto beside = [this](QWidget* picker, int box) { Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker); };
-    UserControl_GenericSense_Marca = new UserControl_GenericSense;
-    lookupbindings::bindValuePicker(UserControl_GenericSense_Marca, Text_Veicolo[1], Picker::Marca);
-    beside(UserControl_GenericSense_Marca, 1);
-    UserControl_GenericSense_Alimentazione = new UserControl_GenericSense;
-    lookupbindings::bindValuePicker(UserControl_GenericSense_Alimentazione, Text_Veicolo[5], Picker::Alimentazione);
-    beside(UserControl_GenericSense_Alimentazione, 5);
-    UserControl_GenericSense_AttualeProprietario = new UserControl_GenericSense;
-    lookupbindings::bindValuePicker(UserControl_GenericSense_AttualeProprietario, Text_Veicolo[9],
-                                    Picker::AttualeProprietario);
-    beside(UserControl_GenericSense_AttualeProprietario, 9);
-    UserControl_Comuni1 = new UserControl_Comuni;
-    lookupbindings::bindComuniPicker(UserControl_Comuni1, Text_Veicolo[13], Picker::Comuni1);
-    beside(UserControl_Comuni1, 13);
-    UserControl_Comuni2 = new UserControl_Comuni;
-    lookupbindings::bindComuniPicker(UserControl_Comuni2, Text_Veicolo[14], Picker::Comuni2);
-    beside(UserControl_Comuni2, 14);
+    auto valuePicker = [this](int box, Picker which) {
+        auto* picker = new UserControl_GenericSense;
+        lookupbindings::bindValuePicker(picker, Text_Veicolo[box], which);
+        Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker);
+        return picker;
+    };
+    auto comuniPicker = [this](int box, Picker which) {
+        auto* picker = new UserControl_Comuni;
+        lookupbindings::bindComuniPicker(picker, Text_Veicolo[box], which);
+        Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker);
+        return picker;
+    };
+    UserControl_GenericSense_Marca = valuePicker(1, Picker::Marca);
+    UserControl_GenericSense_Alimentazione = valuePicker(5, Picker::Alimentazione);
+    UserControl_GenericSense_AttualeProprietario = valuePicker(9, Picker::AttualeProprietario);
+    UserControl_Comuni1 = comuniPicker(13, Picker::Comuni1);
+    UserControl_Comuni2 = comuniPicker(14, Picker::Comuni2);
 }
 
 // --- clearing ---

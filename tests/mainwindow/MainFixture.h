@@ -66,6 +66,16 @@ public:
         appclock::setNow(QDateTime());
     }
 
+    // What each test starts from: an empty database, no stored settings, nothing recorded.
+    void reset() {
+        freshDatabase();
+        freshSettings();
+        endCodes.clear();
+        opener.clear();
+        dialogs.clearCalls();
+        clearPopups();
+    }
+
     QString programFolder() const { return tmp.filePath(QStringLiteral("program")) + QStringLiteral("/"); }
 
     // A new, empty database file for the shared database object.

@@ -32,12 +32,7 @@ class TestMainShell : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
-    void init() {
-        f->freshDatabase();
-        f->freshSettings();
-        f->endCodes.clear();
-        f->opener.clear();
-    }
+    void init() { f->reset(); }
 
     void loadOnEmptyDatabase() {
         auto w = f->newMain();

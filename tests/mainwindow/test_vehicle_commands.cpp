@@ -36,10 +36,7 @@ class TestVehicleCommands : public QObject {
 private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
-    void init() {
-        f->freshDatabase();
-        f->freshSettings();
-    }
+    void init() { f->reset(); }
 
     void createSaveAndFindItAgainNextRun() {
         {

@@ -41,8 +41,7 @@ private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
     void init() {
-        f->freshDatabase();
-        f->freshSettings();
+        f->reset();
         w = f->newMain();
         MainFixture::clearPopups();
     }
