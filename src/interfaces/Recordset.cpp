@@ -36,11 +36,21 @@ QVariant convertCell(schema::ColumnKind kind, QVariant v) {
 
 Recordset::Recordset() = default;
 
+std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList& fields) {
+    auto layout = std::make_shared<Layout>();
+    layout->fields = fields;
+    layout->kinds.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        layout->index.insert(fields.at(i).toLower(), i);
+        layout->kinds.append(schema::columnKind(fields.at(i)));
+        layout->plain = layout->plain && layout->kinds.last() == schema::ColumnKind::Plain;
+    }
+    return layout;
+}
+
 Recordset::Recordset(const QStringList& fields, QList<QVariant> cells) {
     auto data = std::make_shared<Data>();
-    data->fields = fields;
-    for (int i = 0; i < fields.size(); ++i)
-        data->index.insert(fields.at(i).toLower(), i);
+    data->layout = makeLayout(fields);
     data->rows = fields.isEmpty() ? 0 : qint32(cells.size() / fields.size());
     data->cells = std::move(cells);
     m_data = std::move(data);
@@ -48,24 +58,36 @@ Recordset::Recordset(const QStringList& fields, QList<QVariant> cells) {
 }
 
 Recordset Recordset::fromQuery(QSqlQuery& query) {
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
-    QStringList fields;
-    QList<schema::ColumnKind> kinds;
-    fields.reserve(columns);
-    kinds.reserve(columns);
-    bool plain = true;
-    for (int i = 0; i < columns; ++i) {
-        fields.append(record.fieldName(i));
-        kinds.append(schema::columnKind(fields.last()));
-        plain = plain && kinds.last() == schema::ColumnKind::Plain;
+    std::shared_ptr<const Layout> layout;
+    return fromQuery(query, layout);
+}
+
+Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& layout) {
+    if (!layout) {
+        const QSqlRecord record = query.record();
+        QStringList fields;
+        for (int i = 0; i < record.count(); ++i)
+            fields.append(record.fieldName(i));
+        layout = makeLayout(fields);
     }
-    QList<QVariant> cells;
+    const int columns = int(layout->fields.size());
+    auto data = std::make_shared<Data>();
+    data->layout = layout;
+    QList<QVariant>& cells = data->cells;
     while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            cells.append(plain ? query.value(i) : convertCell(kinds.at(i), query.value(i)));
+        if (layout->plain) {
+            for (int i = 0; i < columns; ++i)
+                cells.append(query.value(i));
+        } else {
+            for (int i = 0; i < columns; ++i)
+                cells.append(convertCell(layout->kinds.at(i), query.value(i)));
+        }
+        ++data->rows;
     }
-    return Recordset(fields, std::move(cells));
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    return rs;
 }
 
 void Recordset::Close() {
@@ -76,14 +98,14 @@ void Recordset::Close() {
 
 qint32 Recordset::RecordCount() const { return m_data ? m_data->rows : 0; }
 
-qint32 Recordset::FieldCount() const { return m_data ? qint32(m_data->fields.size()) : 0; }
+qint32 Recordset::FieldCount() const { return m_data ? qint32(m_data->layout->fields.size()) : 0; }
 
-QStringList Recordset::fieldNames() const { return m_data ? m_data->fields : QStringList(); }
+QStringList Recordset::fieldNames() const { return m_data ? m_data->layout->fields : QStringList(); }
 
 int Recordset::fieldIndex(const QString& name) const {
     if (!m_data)
         return -1;
-    return m_data->index.value(name.toLower(), -1);
+    return m_data->layout->index.value(name.toLower(), -1);
 }
 
 bool Recordset::Eof() const { return m_pos >= RecordCount(); }
@@ -114,7 +136,7 @@ QVariant Recordset::at(qint32 row, int column) const {
     requireRow(row);
     if (column < 0 || column >= FieldCount())
         throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
-    return m_data->cells.at(qsizetype(row) * m_data->fields.size() + column);
+    return m_data->cells.at(qsizetype(row) * m_data->layout->fields.size() + column);
 }
 
 int Recordset::requireField(const QString& name) const {

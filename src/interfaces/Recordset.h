@@ -20,6 +20,10 @@
 
 class QSqlQuery;
 
+namespace schema {
+enum class ColumnKind;
+}
+
 class Recordset {
 public:
     class Row {
@@ -55,9 +59,14 @@ public:
     // Rows given cell by cell, row after row (fields.size() cells a row).
     Recordset(const QStringList& fields, QList<QVariant> cells);
 
+    // The fields of a query and how each is handed out; one per statement, shared by its recordsets.
+    struct Layout;
+
     // Runs nothing: reads every remaining row of an executed query, converting the columns this
-    // program stores in its own forms (dates, Booleans) to their values.
+    // program stores in its own forms (dates, Booleans) to their values. A layout kept from an
+    // earlier run of the same statement saves working it out again; an empty one is filled.
     static Recordset fromQuery(QSqlQuery& query);
+    static Recordset fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& layout);
 
     bool isOpen() const { return m_open; }
     void Close();
@@ -91,15 +100,23 @@ public:
 
 private:
     struct Data {
-        QStringList fields;
-        QHash<QString, int> index; // lower-case name -> column
+        std::shared_ptr<const Layout> layout;
         QList<QVariant> cells;
         qint32 rows = 0;
     };
     int requireField(const QString& name) const;
     void requireRow(qint32 row) const;
 
+    static std::shared_ptr<const Layout> makeLayout(const QStringList& fields);
+
     std::shared_ptr<const Data> m_data;
     qint32 m_pos = 0;
     bool m_open = false;
+};
+
+struct Recordset::Layout {
+    QStringList fields;
+    QHash<QString, int> index; // lower-case name -> column
+    QList<schema::ColumnKind> kinds;
+    bool plain = true; // no column needs converting
 };

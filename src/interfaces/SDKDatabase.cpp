@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtEndian>
@@ -120,9 +121,55 @@ private:
 
 } // namespace
 
-SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(newConnectionName()) {}
+namespace {
+// Every database object of the process: a write on one first ends the reads of the others, which
+// would otherwise keep it waiting on this same thread.
+QList<SDKDatabase*>& allDatabases() {
+    static QList<SDKDatabase*> list;
+    return list;
+}
+} // namespace
 
-SDKDatabase::~SDKDatabase() { closeConnection(); }
+SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(newConnectionName()) {
+    allDatabases().append(this);
+}
+
+SDKDatabase::~SDKDatabase() {
+    allDatabases().removeOne(this);
+    closeConnection();
+}
+
+// Each statement on its own is a transaction of its own, and in the rollback-journal mode every
+// transaction takes and drops the file lock and checks the journal: about 15 us, more than most
+// reads themselves. Consecutive reads (the vehicle bar reads every vehicle) therefore share one
+// read transaction, renewed every kReadBurstMs and ended when the program returns to its event
+// loop or writes. Reads see one consistent state; another program's commit waits for the end of
+// the burst (within its busy timeout).
+void SDKDatabase::beginRead() {
+    if (m_transactionDepth > 0)
+        return; // a write transaction is open: reads belong to it
+    if (m_reading && m_readingSince.elapsed() < kReadBurstMs)
+        return;
+    endRead();
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return; // reads then run each in its own transaction
+    m_reading = true;
+    m_readingSince.start();
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, this, &SDKDatabase::endRead);
+}
+
+void SDKDatabase::endRead() {
+    if (!m_reading)
+        return;
+    m_reading = false;
+    for (auto& statement : m_statements)
+        statement->query.finish();
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT")))
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+}
 
 QString SDKDatabase::resolvedPath() const {
     if (m_hasOverride)
@@ -145,6 +192,9 @@ void SDKDatabase::SetFileDatabase(const QString& percorso) {
 }
 
 void SDKDatabase::closeConnection() {
+    if (m_db.isOpen())
+        endRead();
+    m_reading = false;
     m_statements.clear();
     if (m_db.isValid())
         m_db.close();
@@ -208,6 +258,9 @@ bool SDKDatabase::openChecked(bool allowWrite) {
 
     try {
         execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
+        // A page cache that holds the lists' and deadlines' pages of a large fleet.
+        execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
+        execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
         const int appId = pragmaInt(m_db, QStringLiteral("application_id"));
         int revision = pragmaInt(m_db, QStringLiteral("user_version"));
         QSqlQuery q(m_db);
@@ -225,10 +278,14 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                                        "(revisione %2)")
                             .arg(path)
                             .arg(revision));
-        // Damage inside the file's pages (the header and schema may still read well).
-        const QStringList damage = pragmaRows(m_db, QStringLiteral("quick_check"));
-        if (damage != QStringList{QStringLiteral("ok")})
-            return fail(QStringLiteral("Il database %1 è danneggiato: %2").arg(path, damage.value(0)));
+        // Damage inside the file's pages (the header and schema may still read well). The check
+        // reads the whole file: above kFullCheckBytes it is left to the compaction, and a damaged
+        // page is then reported when it is read.
+        if (QFileInfo(path).size() <= kFullCheckBytes) {
+            const QStringList damage = pragmaRows(m_db, QStringLiteral("quick_check"));
+            if (damage != QStringList{QStringLiteral("ok")})
+                return fail(QStringLiteral("Il database %1 è danneggiato: %2").arg(path, damage.value(0)));
+        }
         if (revision < schema::kCurrentRevision && allowWrite) {
             Transaction t(*this, kSource);
             schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
@@ -251,9 +308,15 @@ bool SDKDatabase::CheckConnessione() {
     return ok;
 }
 
-void SDKDatabase::InitSDK() { connection(); }
+void SDKDatabase::InitSDK() { openDatabase(); }
 
 QSqlDatabase& SDKDatabase::connection() {
+    QSqlDatabase& db = openDatabase();
+    endRead(); // SQL run straight on the connection commits at once, as it would anywhere else
+    return db;
+}
+
+QSqlDatabase& SDKDatabase::openDatabase() {
     if (m_db.isOpen() && m_openPath == resolvedPath())
         return m_db;
     if (!openChecked(m_modifica) || !m_db.isOpen())
@@ -262,18 +325,20 @@ QSqlDatabase& SDKDatabase::connection() {
     return m_db;
 }
 
-QSqlQuery& SDKDatabase::prepared(const QString& sql) {
-    QSqlDatabase& db = connection();
+SDKDatabase::Statement& SDKDatabase::statement(const QString& sql) {
+    QSqlDatabase& db = openDatabase();
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
-        auto q = std::make_shared<QSqlQuery>(db);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql))
-            throw sqlerrors::toDataError(q->lastError(), kSource);
-        it = m_statements.insert(sql, q);
+        auto st = std::make_shared<Statement>(Statement{QSqlQuery(db), nullptr});
+        st->query.setForwardOnly(true);
+        if (!st->query.prepare(sql))
+            throw sqlerrors::toDataError(st->query.lastError(), kSource);
+        it = m_statements.insert(sql, st);
     }
     return *it.value();
 }
+
+QSqlQuery& SDKDatabase::prepared(const QString& sql) { return statement(sql).query; }
 
 QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, const QString& source) {
     QSqlQuery& q = prepared(sql);
@@ -288,8 +353,11 @@ QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, cons
 }
 
 Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, const QString& source) {
+    openDatabase();
+    beginRead();
     QSqlQuery& q = run(sql, values, source);
-    Recordset rs = Recordset::fromQuery(q);
+    Statement& st = statement(sql);
+    Recordset rs = Recordset::fromQuery(q, st.layout);
     q.finish();
     return rs;
 }
@@ -306,6 +374,7 @@ EsitoQueryRec SDKDatabase::ExecuteSql(const QString& sql, const QString& origine
     EsitoQueryRec esito;
     try {
         QSqlDatabase& db = connection();
+        endRead(); // the statement may be anything, a transaction of its own included
         const int waitMs = attesaSecondi > 0 ? qMin(attesaSecondi, 3600) * 1000 : kBusyTimeoutMs;
         execOrThrow(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs), origine);
         QSqlQuery q(db);
@@ -327,7 +396,8 @@ EsitoQueryRec SDKDatabase::ExecuteSql(const QString& sql, const QString& origine
 }
 
 Recordset SDKDatabase::OpenQuery(const QString& sql, const QString& origine, qint32& righe) {
-    QSqlDatabase& db = connection();
+    QSqlDatabase& db = openDatabase();
+    beginRead();
     QueryOnlyGuard readOnly(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -347,6 +417,7 @@ QStringList SDKDatabase::CompactDatabase() {
     };
     try {
         QSqlDatabase& db = connection();
+        endRead();
         m_statements.clear(); // VACUUM wants no statement of ours pending
         auto integrity = [&] {
             QStringList rows = pragmaRows(db, QStringLiteral("integrity_check"));
@@ -380,7 +451,7 @@ QStringList SDKDatabase::CompactDatabase() {
 QString SDKDatabase::GetDescrizioneDatabase() {
     const QString path = resolvedPath();
     try {
-        QSqlDatabase& db = connection();
+        QSqlDatabase& db = openDatabase();
         QSqlQuery q(db);
         QString version;
         if (q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next())
@@ -408,8 +479,11 @@ QString SDKDatabase::FormatDataSql(values::Date data, qint32 tipoSql, qint32 for
 }
 
 SDKDatabase::Transaction::Transaction(SDKDatabase& db, const QString& source) : m_db(db), m_source(source) {
-    QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.connection();
+    // Open already while the file is being set up (the schema's own transaction).
+    QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.openDatabase();
     if (m_db.m_transactionDepth == 0) {
+        for (SDKDatabase* other : allDatabases())
+            other->endRead();
         execOrThrow(conn, QStringLiteral("BEGIN IMMEDIATE"), source);
         m_outer = true;
     }
@@ -431,7 +505,7 @@ void SDKDatabase::Transaction::commit() {
         return;
     if (m_outer) {
         for (auto& statement : m_db.m_statements)
-            statement->finish();
+            statement->query.finish();
         execOrThrow(m_db.m_db, QStringLiteral("COMMIT"), m_source);
     }
     --m_db.m_transactionDepth;

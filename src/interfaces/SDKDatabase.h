@@ -7,6 +7,7 @@
 #include "interfaces/Recordset.h"
 #include "interfaces/Values.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -34,6 +35,11 @@ public:
     static constexpr qint32 kFormatoGiorno = 0;
     // How long a statement waits for another program's lock before it gives up.
     static constexpr int kBusyTimeoutMs = 5000;
+    // Files up to this size get a full page check when they are opened.
+    static constexpr qint64 kFullCheckBytes = 64 * 1024 * 1024;
+    // Reads that follow each other share one read transaction for at most this long (see
+    // beginRead); a writer elsewhere waits no longer than that for them.
+    static constexpr int kReadBurstMs = 50;
 
     explicit SDKDatabase(QObject* parent = nullptr);
     ~SDKDatabase() override;
@@ -77,9 +83,11 @@ public:
     // The configuration this object follows (the shared one unless another was attached).
     void attachConfig(DatabaseConfig* config) { m_config = config; }
 
-    // Inside the component: the open connection (opened on first use; DataError when it cannot
-    // be), cached prepared statements and transactions.
+    // The open connection (opened on first use; DataError when it cannot be), for SQL run straight
+    // on it (tests, tools): it commits each statement at once. Other connections to the same file
+    // in this process should not write while this one is reading: use this one.
     QSqlDatabase& connection();
+    // Inside the component: cached prepared statements and transactions.
     // A prepared statement for this SQL text, kept for reuse; finish() it after reading.
     QSqlQuery& prepared(const QString& sql);
     // Runs a prepared statement with values bound in order; DataError on failure.
@@ -90,6 +98,8 @@ public:
     static QString translateDialect(const QString& sql);
     // Closes the connection; the next use opens the file again.
     void close();
+    // Ends the shared read transaction of consecutive reads, if one is open.
+    void endRead();
 
     // A write transaction: BEGIN IMMEDIATE (waits for other writers), committed by commit(),
     // rolled back when left without it. Nested guards join the outer transaction.
@@ -113,6 +123,7 @@ signals:
 
 private:
     bool openChecked(bool allowWrite);
+    QSqlDatabase& openDatabase();
     void closeConnection();
     QString resolvedPath() const;
 
@@ -124,8 +135,16 @@ private:
     QString m_openPath;
     QString m_lastError;
     QSqlDatabase m_db;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    struct Statement {
+        QSqlQuery query;
+        std::shared_ptr<const Recordset::Layout> layout;
+    };
+    Statement& statement(const QString& sql);
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_transactionDepth = 0;
+    void beginRead();
+    bool m_reading = false;
+    QElapsedTimer m_readingSince;
 };
 
 // The shared database object, created on first use and following the shared configuration.

@@ -156,11 +156,16 @@ QStringList revision2() {
                        "([KMScadenza] - [PreavvisoKm]) VIRTUAL"),
         QStringLiteral("CREATE INDEX [Attivita_Veicolo] ON [Attivita Programmate]([IDVeicolo])"),
         QStringLiteral("CREATE INDEX [Attivita_Tipo] ON [Attivita Programmate]([IDTipoAttivita])"),
+        // Pending deadlines by date: of all vehicles by day, and of one vehicle.
         QStringLiteral("CREATE INDEX [Attivita_ScadenzaData] ON [Attivita Programmate]([DataPreavviso]) "
                        "WHERE [Controllata] = 0 AND [UsaData] <> 0"),
+        QStringLiteral("CREATE INDEX [Attivita_ScadenzaDataVeicolo] ON [Attivita Programmate]([IDVeicolo], "
+                       "[DataPreavviso]) WHERE [Controllata] = 0 AND [UsaData] <> 0"),
         QStringLiteral("CREATE INDEX [Attivita_ScadenzaKM] ON [Attivita Programmate]([IDVeicolo], [KMPreavviso]) "
                        "WHERE [Controllata] = 0 AND [UsaKm] <> 0"),
         QStringLiteral("CREATE INDEX [TipiAttivita_Attivita] ON [TipiAttivita]([Attivita])"),
+        // What the deadline lists show of a vehicle, without reading its whole row.
+        QStringLiteral("CREATE INDEX [Veicoli_Elenco] ON [Veicoli]([IDVeicolo], [Targa], [Marca], [Modello])"),
         QStringLiteral("CREATE INDEX [RilevamentiKM_Veicolo] ON [RilevamentiKM]([IDVeicolo], [Data], [KMRilevati], "
                        "[IDRilevamento])"),
         QStringLiteral("CREATE INDEX [SchedeCarburante_Veicolo] ON [SchedeCarburante]([IDVeicolo], [DataRifornimento])"),
@@ -231,9 +236,23 @@ QString dateToStored(values::Date d, const QString& source) {
 }
 
 QDate dateFromStored(const QString& text) {
-    if (text.size() != 10)
+    // 'yyyy-mm-dd' read by hand: the recordsets convert every date they hand out.
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
         return QDate();
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    auto number = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return QDate();
+    return QDate(y, m, d); // invalid when the day does not exist
 }
 
 values::Date dateValue(const QVariant& stored) {

@@ -110,7 +110,7 @@ const QString kAttivitaFrom =
 
 const QString kScadenzeColumns = QStringLiteral(
     "SELECT a.IDAttivitaProgrammata, a.IDVeicolo, v.Targa, v.Marca, v.Modello, t.Attivita, t.Tipo, a.DataScadenza, "
-    "a.KMScadenza, a.Importo, a.Controllata, a.Note, a.Driver, a.PreavvisoGiorni, a.PreavvisoKm");
+    "a.KMScadenza, a.Importo, a.Controllata");
 const QString kScadenzeFrom = QStringLiteral(" FROM [Attivita Programmate] a JOIN Veicoli v ON v.IDVeicolo = "
                                              "a.IDVeicolo JOIN TipiAttivita t ON t.ID = a.IDTipoAttivita");
 
@@ -326,9 +326,8 @@ qint32 VeltranovaSDK::GetIDVeicolo(const QString& targa) {
 
 VeicoloRec VeltranovaSDK::ReadVeicolo(const QString& targa, bool attivita, bool rilevamentiKM, bool costi,
                                       bool schedeCarburante, bool partiUsura) {
-    const Recordset rs = m_db.select(QStringLiteral("SELECT ") + kVeicoloColumns +
-                                         QStringLiteral(" FROM Veicoli WHERE Targa = ?"),
-                                     {text(targa)}, kSource);
+    static const QString sql = QStringLiteral("SELECT ") + kVeicoloColumns + QStringLiteral(" FROM Veicoli WHERE Targa = ?");
+    const Recordset rs = m_db.select(sql, {text(targa)}, kSource);
     VeicoloRec v = oneOf<VeicoloRec>(rs, veicoloFrom, QStringLiteral("Nessun veicolo con targa %1").arg(targa));
     if (attivita)
         OpenAttivitaProgrammate(targa, v.AttivitaProgrammate, false, false);
@@ -488,13 +487,15 @@ StatisticheRec VeltranovaSDK::GetStatisticheVeicolo(const QString& targa) {
 // ---- Deadlines ------------------------------------------------------------------------------------
 
 bool VeltranovaSDK::HasScadenze(QString& targa) {
-    const Recordset rs = m_db.select(
+    // Two index look-ups: the vehicle's pending deadlines ordered by the day and by the km they
+    // are due from.
+    static const QString sql =
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
                        "AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= ?) "
                        "OR EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
                        "AND a.Controllata = 0 AND a.UsaKm <> 0 AND a.KMPreavviso <= ") +
-            kKmAttuali + QStringLiteral(") FROM Veicoli v WHERE v.Targa = ?"),
-        {today(), text(targa)}, kSource);
+        kKmAttuali + QStringLiteral(") FROM Veicoli v WHERE v.Targa = ?");
+    const Recordset rs = m_db.select(sql, {today(), text(targa)}, kSource);
     return rs.RecordCount() > 0 && rs.at(0, 0).toLongLong() != 0;
 }
 
@@ -534,7 +535,7 @@ Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro
         values << GetIDVeicolo(targa);
     }
     QString sql = QStringLiteral("WITH km AS MATERIALIZED (") + vehicles + QStringLiteral(") ") + kScadenzeColumns +
-                  QStringLiteral(", km.KmA AS KMAttuali") + kScadenzeFrom +
+                  kScadenzeFrom +
                   QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
     if (filtro.Attivo)
         sql += QStringLiteral(" WHERE a.UsaKm <> 0 AND a.KMScadenza > km.KmDa AND a.KMScadenza <= km.KmA");

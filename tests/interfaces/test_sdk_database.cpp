@@ -89,6 +89,8 @@ private slots:
     void configurationIsKeptInItsFile();
     void sharedDatabaseFollowsConfiguration();
     void twoProcessesWaitForEachOtherAndLoseNothing();
+    void readsLetOtherProcessesWriteWhenIdle();
+    void sqlOnTheConnectionCommitsAtOnce();
 };
 
 void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
@@ -604,6 +606,47 @@ void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")), perWriter);
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")), perWriter);
     QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")) , 0); // "ok" reads as 0
+}
+
+void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {
+    // Consecutive reads share a read transaction; back in the event loop it is over, so another
+    // program's writes go through and the next read sees them.
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    QCOMPARE(f.sdk->CountVeicoli(), 1);
+    QList<RilevamentoKMRec> before;
+    QCOMPARE(f.sdk->OpenRilevamentiKM(QStringLiteral("AA111AA"), before).RecordCount(), 0);
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--writer"), f.path(), QStringLiteral("altro"), QStringLiteral("20")});
+    QVERIFY(writer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(writer.state() == QProcess::NotRunning, 30000); // runs the event loop
+    QCOMPARE(writer.exitCode(), 0);
+    QList<RilevamentoKMRec> after;
+    QCOMPARE(f.sdk->OpenRilevamentiKM(QStringLiteral("AA111AA"), after).RecordCount(), 20);
+    // Our own writes are seen at once, inside a run of reads too.
+    QCOMPARE(f.sdk->CountVeicoli(), 1);
+    f.addVehicle(QStringLiteral("BB222BB"));
+    QCOMPARE(f.sdk->CountVeicoli(), 2);
+}
+
+void TestSdkDatabase::sqlOnTheConnectionCommitsAtOnce() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    QCOMPARE(f.sdk->CountVeicoli(), 1); // reads under way
+    QSqlQuery q(f.db->connection());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO Veicoli (Targa) VALUES ('RAW000')")));
+    SDKDatabase other;
+    other.SetFileDatabase(f.path());
+    QCOMPARE(VeltranovaSDK(other).CountVeicoli(), 2);
+    // A write on one object of the process is not held up by the reads of another.
+    VeicoloRec v = f.vehicle(QStringLiteral("CC333CC"));
+    QVERIFY(VeltranovaSDK(other).WriteVeicolo(v));
+    QCOMPARE(f.sdk->CountVeicoli(), 3);
+    VeicoloRec w = f.vehicle(QStringLiteral("DD444DD"));
+    QVERIFY(f.sdk->WriteVeicolo(w));
+    QCOMPARE(VeltranovaSDK(other).CountVeicoli(), 4);
 }
 
 int main(int argc, char** argv) {
