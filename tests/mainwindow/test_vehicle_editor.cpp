@@ -3,11 +3,14 @@
 
 #include "mainwindow/MainFixture.h"
 
+#include "interfaces/DataError.h"
 #include "interfaces/LanguageManager.h"
 #include "platform/DatePicker.h"
+#include "platform/ListView.h"
 #include "platform/FramePlus.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
+#include "records/RecordLists.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,6 +79,38 @@ private slots:
             QCOMPARE(p->value(), values::fromQDate(appclock::today()));
         // Emptying the make does not take the logo away.
         QVERIFY(w->LogoCar->hasPicture());
+    }
+
+    void clearAllClearsEveryEditorAndList() {
+        const qint32 id = f->addVehicle(QStringLiteral("AB123CD"));
+        f->addReading(id, QDate(2024, 1, 10), 1000);
+        w->setTargaCorrente(QStringLiteral("AB123CD"));
+        w->LoadVeicolo();
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 1);
+        QStringList order;
+        auto record = [&order](const char* name, bool fails = false) {
+            return [&order, name, fails] {
+                order << QString::fromLatin1(name) + QStringLiteral(":");
+                if (fails)
+                    throw DataError(1, QStringLiteral("test"), QStringLiteral("editor failed"));
+            };
+        };
+        w->hooks.ClearAttivita = record("ClearAttivita", true);
+        w->hooks.ClearParteUsura = record("ClearParteUsura");
+        w->hooks.ClearRilevamentoKM = record("ClearRilevamentoKM");
+        w->hooks.ClearSchedaCarburante = [&] {
+            order << QStringLiteral("ClearSchedaCarburante:") + w->Text_Veicolo[7]->text();
+        };
+        w->hooks.ClearCosto = [&] { order << QStringLiteral("ClearCosto:") + w->Text_Veicolo[7]->text(); };
+        MainFixture::clearPopups();
+        w->ClearAll();
+        // A failing editor is passed over; the vehicle editor is cleared between the fuel and cost editors.
+        QCOMPARE(order, (QStringList{QStringLiteral("ClearAttivita:"), QStringLiteral("ClearParteUsura:"),
+                                     QStringLiteral("ClearRilevamentoKM:"),
+                                     QStringLiteral("ClearSchedaCarburante:AB123CD"), QStringLiteral("ClearCosto:")}));
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 0);
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->columnCount(), 3);
+        QVERIFY(MainFixture::popups().isEmpty());
     }
 
     void saveRefusals_data() {
