@@ -361,6 +361,9 @@ int rawVehicleLists(Db& db, const std::string& plate) {
 // Runs the program's version and the raw one; reports both and their ratio.
 template <typename Sdk, typename Raw> void measure(benchmark::State& state, Sdk sdkStep, Raw rawStep, double targetMs) {
     Fleet& f = fleet();
+    // One untimed run of each first, so both find the pages in the caches.
+    sdkStep(f);
+    rawStep(f);
     double sdkNs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
