@@ -72,11 +72,6 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
 }
 
-Main& Main::instance() {
-    static Main* main = new Main;
-    return *main;
-}
-
 Main::~Main() {
     if (qApp)
         qApp->removeEventFilter(this);

@@ -71,10 +71,6 @@ public:
     explicit Main(QWidget* parent = nullptr);
     ~Main() override;
 
-    // The program's one main window, made on first use and kept until the program ends (the
-    // start-up's main-window factory hands it out).
-    static Main& instance();
-
     // --- RecordsHost ---
     QString TargaCorrente() const override { return m_targaCorrente; }
     VeltranovaSDK& Sdk() override;
