@@ -79,6 +79,25 @@ struct SdkFixture {
         return r.IDRilevamento;
     }
 
+    // One record of every kind for the vehicle: a reading, an activity, a cost, a fuel record and
+    // a wear part with one reading.
+    void addOneOfEach(qint32 idVeicolo, const QString& targa) {
+        addReading(idVeicolo, date(2024, 1, 1), 1000);
+        AttivitaRec a = activity(idVeicolo, QStringLiteral("Tagliando"));
+        sdk->WriteAttivita(a);
+        CostoRec c;
+        c.IDVeicolo = idVeicolo;
+        sdk->WriteCosto(c);
+        SchedaCarburanteRec s;
+        s.IDVeicolo = idVeicolo;
+        sdk->WriteSchedaCarburante(s);
+        ParteUsuraRec p;
+        p.Descrizione = QStringLiteral("Freni");
+        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, date(2024, 2, 2)}};
+        if (!sdk->AddParteUsura(p, targa))
+            qFatal("wear part not written");
+    }
+
     AttivitaRec activity(qint32 idVeicolo, const QString& nome) {
         AttivitaRec a;
         a.IDVeicolo = idVeicolo;

@@ -94,8 +94,12 @@ private slots:
 };
 
 void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(DatabaseConfig::defaultDatabaseFolder()).removeRecursively();
+    // The user's data folder of this test alone, so that the default folder does not exist yet.
+    QTemporaryDir dataHome;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    QVERIFY(DatabaseConfig::defaultDatabaseFolder().startsWith(dataHome.path()));
+    QVERIFY(!QDir(DatabaseConfig::defaultDatabaseFolder()).exists());
     QTemporaryDir configDir;
     DatabaseConfig::setConfigFolder(configDir.path());
     DatabaseConfig config; // nothing configured: the default file
@@ -109,8 +113,10 @@ void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
     QCOMPARE(scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
     QCOMPARE(scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
     db.close();
-    QDir(DatabaseConfig::defaultDatabaseFolder()).removeRecursively();
-    QStandardPaths::setTestModeEnabled(false);
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 void TestSdkDatabase::schemaHasTablesColumnsAndIndexes() {

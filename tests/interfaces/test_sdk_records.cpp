@@ -154,20 +154,7 @@ void TestSdkRecords::writeVehicleFailureIsFalseWithError() {
 
 void TestSdkRecords::readVehicleFillsArraysOnlyWhenAsked() {
     SdkFixture f;
-    const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
-    f.addReading(id, SdkFixture::date(2024, 1, 1), 1000);
-    AttivitaRec a = f.activity(id, QStringLiteral("Tagliando"));
-    f.sdk->WriteAttivita(a);
-    CostoRec c;
-    c.IDVeicolo = id;
-    f.sdk->WriteCosto(c);
-    SchedaCarburanteRec s;
-    s.IDVeicolo = id;
-    f.sdk->WriteSchedaCarburante(s);
-    ParteUsuraRec p;
-    p.Descrizione = QStringLiteral("Freni");
-    p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, SdkFixture::date(2024, 2, 2)}};
-    QVERIFY(f.sdk->AddParteUsura(p, QStringLiteral("AA111AA")));
+    f.addOneOfEach(f.addVehicle(QStringLiteral("AA111AA")), QStringLiteral("AA111AA"));
 
     const VeicoloRec bare = f.sdk->ReadVeicolo(QStringLiteral("AA111AA"));
     QVERIFY(bare.AttivitaProgrammate.isEmpty() && bare.RilevamentiKM.isEmpty() && bare.Costi.isEmpty() &&
@@ -191,21 +178,8 @@ void TestSdkRecords::removeVehicleDeletesItsRecordsAndNothingElse() {
     SdkFixture f;
     const qint32 gone = f.addVehicle(QStringLiteral("AA111AA"));
     const qint32 kept = f.addVehicle(QStringLiteral("BB222BB"));
-    for (qint32 id : {gone, kept}) {
-        f.addReading(id, SdkFixture::date(2024, 1, 1), 1000);
-        AttivitaRec a = f.activity(id, QStringLiteral("Tagliando"));
-        f.sdk->WriteAttivita(a);
-        CostoRec c;
-        c.IDVeicolo = id;
-        f.sdk->WriteCosto(c);
-        SchedaCarburanteRec s;
-        s.IDVeicolo = id;
-        f.sdk->WriteSchedaCarburante(s);
-        ParteUsuraRec p;
-        p.Descrizione = QStringLiteral("Freni");
-        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, SdkFixture::date(2024, 2, 2)}};
-        QVERIFY(f.sdk->AddParteUsura(p, id == gone ? QStringLiteral("AA111AA") : QStringLiteral("BB222BB")));
-    }
+    f.addOneOfEach(gone, QStringLiteral("AA111AA"));
+    f.addOneOfEach(kept, QStringLiteral("BB222BB"));
     f.sdk->RemoveVeicolo(QStringLiteral("AA111AA"));
     QVERIFY(!f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
 
