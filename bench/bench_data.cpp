@@ -45,11 +45,17 @@ QString fleetPath() {
 
 QString plateOf(int i) {
     const char a = char('A' + (i / 26 / 1000) % 26), b = char('A' + (i / 1000) % 26);
-    return QStringLiteral("%1%2%3%4%5").arg(QChar(a)).arg(QChar(b)).arg(i % 1000, 3, 10, QChar('0'))
-        .arg(QChar('A' + i % 26)).arg(QChar('A' + (i / 26) % 26));
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(QChar(a))
+        .arg(QChar(b))
+        .arg(i % 1000, 3, 10, QChar('0'))
+        .arg(QChar('A' + i % 26))
+        .arg(QChar('A' + (i / 26) % 26));
 }
 
-std::string iso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
+std::string iso(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
 
 // ---- raw sqlite3 helpers ------------------------------------------------------------------------
 
@@ -191,19 +197,34 @@ void buildFleet(const QString& path) {
         int km = kmIniziali;
         for (int r = 0; r < kReadings; ++r) {
             km += kmStep;
-            lettura.bind(1, id).bind(2, iso(firstReading.addDays(r * daysStep))).bind(3, sqlite3_int64(km))
-                .bind(4, std::string(drivers[(i + r) % 5])).run();
+            lettura.bind(1, id)
+                .bind(2, iso(firstReading.addDays(r * daysStep)))
+                .bind(3, sqlite3_int64(km))
+                .bind(4, std::string(drivers[(i + r) % 5]))
+                .run();
         }
         const int kmNow = km;
         for (int s = 0; s < kFuel; ++s) {
-            scheda.bind(1, id).bind(2, std::string("Gasolio")).bind(3, iso(firstReading.addDays(s * daysStep + 2)))
-                .bind(4, 40.0 + s % 10).bind(5, 1.789).bind(6, 71.56 + s % 10).bind(7, sqlite3_int64(kmIniziali + s * kmStep))
-                .bind(8, std::string(drivers[s % 5])).bind(9, std::string(s % 2 ? "Eni" : "Q8")).run();
+            scheda.bind(1, id)
+                .bind(2, std::string("Gasolio"))
+                .bind(3, iso(firstReading.addDays(s * daysStep + 2)))
+                .bind(4, 40.0 + s % 10)
+                .bind(5, 1.789)
+                .bind(6, 71.56 + s % 10)
+                .bind(7, sqlite3_int64(kmIniziali + s * kmStep))
+                .bind(8, std::string(drivers[s % 5]))
+                .bind(9, std::string(s % 2 ? "Eni" : "Q8"))
+                .run();
         }
         for (int c = 0; c < kCosts; ++c) {
-            costo.bind(1, id).bind(2, iso(firstReading.addDays(c * 70))).bind(3, sqlite3_int64(kmIniziali + c * 5 * kmStep))
-                .bind(4, 50.0 + c * 10).bind(5, "Intervento " + std::to_string(c % 6))
-                .bind(6, std::string(c % 3 ? "Manutenzione" : "Ricambi")).bind(7, std::string()).run();
+            costo.bind(1, id)
+                .bind(2, iso(firstReading.addDays(c * 70)))
+                .bind(3, sqlite3_int64(kmIniziali + c * 5 * kmStep))
+                .bind(4, 50.0 + c * 10)
+                .bind(5, "Intervento " + std::to_string(c % 6))
+                .bind(6, std::string(c % 3 ? "Manutenzione" : "Ricambi"))
+                .bind(7, std::string())
+                .run();
         }
         // Activities: past ones mostly done; a few overdue or within their notice, by date or by km.
         for (int a = 0; a < kActivities; ++a) {
@@ -211,24 +232,37 @@ void buildFleet(const QString& path) {
             const QDate due = kToday.addDays((a - 14) * 30 + (i % 13));
             const int kmDue = kmNow + (a - 14) * 1500 + (i % 17) * 10;
             const bool done = a < 12;
-            attivita.bind(1, id).bind(2, sqlite3_int64(a + 1)).bind(3, 120.0 + a).bind(4, iso(due))
-                .bind(5, sqlite3_int64(kmDue)).bind(6, std::string("Nota")).bind(7, sqlite3_int64(a % 3 ? -1 : 0))
-                .bind(8, sqlite3_int64(15000)).bind(9, sqlite3_int64(12)).bind(10, sqlite3_int64(byKm ? 0 : -1))
-                .bind(11, sqlite3_int64(byKm || a % 4 == 0 ? -1 : 0)).bind(12, sqlite3_int64(500))
-                .bind(13, sqlite3_int64(15)).bind(14, sqlite3_int64(done ? -1 : 0))
-                .bind(15, std::string(drivers[a % 5])).run();
+            attivita.bind(1, id)
+                .bind(2, sqlite3_int64(a + 1))
+                .bind(3, 120.0 + a)
+                .bind(4, iso(due))
+                .bind(5, sqlite3_int64(kmDue))
+                .bind(6, std::string("Nota"))
+                .bind(7, sqlite3_int64(a % 3 ? -1 : 0))
+                .bind(8, sqlite3_int64(15000))
+                .bind(9, sqlite3_int64(12))
+                .bind(10, sqlite3_int64(byKm ? 0 : -1))
+                .bind(11, sqlite3_int64(byKm || a % 4 == 0 ? -1 : 0))
+                .bind(12, sqlite3_int64(500))
+                .bind(13, sqlite3_int64(15))
+                .bind(14, sqlite3_int64(done ? -1 : 0))
+                .bind(15, std::string(drivers[a % 5]))
+                .run();
         }
         for (int p = 0; p < kParts; ++p) {
             parte.bind(1, id).bind(2, std::string(p ? "Pneumatici" : "Freni")).bind(3, sqlite3_int64(p ? -1 : 0)).run();
             ++parteId;
             for (int r = 0; r < kPartReadings; ++r)
-                letturaParte.bind(1, parteId).bind(2, sqlite3_int64(kmIniziali + r * 8000))
+                letturaParte.bind(1, parteId)
+                    .bind(2, sqlite3_int64(kmIniziali + r * 8000))
                     .bind(3, sqlite3_int64(kmIniziali + (r + 1) * 8000))
-                    .bind(4, iso(firstReading.addDays(r * 250))).run();
+                    .bind(4, iso(firstReading.addDays(r * 250)))
+                    .run();
         }
     }
     db.exec(("CREATE TABLE BenchInfo (Versione INTEGER); INSERT INTO BenchInfo VALUES (" +
-             std::to_string(kFleetVersion) + ")").c_str());
+             std::to_string(kFleetVersion) + ")")
+                .c_str());
     db.exec("COMMIT");
     db.exec("ANALYZE");
 }
@@ -315,10 +349,12 @@ const char* kScadenzeSelect =
 
 int rawDeadlines(Db& db, sqlite3_int64 vehicle) {
     const std::string one = vehicle ? " AND a.IDVeicolo = ?" : "";
-    Stmt byDate(db, std::string(kScadenzeSelect) + " WHERE a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso "
-                                                   "<= ?" + one + " ORDER BY a.DataScadenza, v.Targa, a.IDAttivitaProgrammata");
-    Stmt byKm(db, std::string("WITH km AS MATERIALIZED (SELECT v.IDVeicolo, ") + kKmAttuali +
-                      " AS KmA FROM Veicoli v" + (vehicle ? " WHERE v.IDVeicolo = ?" : "") + ") " + kScadenzeSelect +
+    Stmt byDate(db, std::string(kScadenzeSelect) +
+                        " WHERE a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso "
+                        "<= ?" +
+                        one + " ORDER BY a.DataScadenza, v.Targa, a.IDAttivitaProgrammata");
+    Stmt byKm(db, std::string("WITH km AS MATERIALIZED (SELECT v.IDVeicolo, ") + kKmAttuali + " AS KmA FROM Veicoli v" +
+                      (vehicle ? " WHERE v.IDVeicolo = ?" : "") + ") " + kScadenzeSelect +
                       " JOIN km ON km.IDVeicolo = a.IDVeicolo WHERE a.Controllata = 0 AND a.UsaKm <> 0 AND "
                       "a.KMPreavviso <= km.KmA ORDER BY v.Targa, a.KMScadenza, a.IDAttivitaProgrammata");
     byDate.bind(1, iso(kToday));
@@ -342,7 +378,8 @@ int rawVehicleLists(Db& db, const std::string& plate) {
         "SELECT IDRifornimento, IDVeicolo, Carburante, DataRifornimento, Quantita, PrezzoUnitario, Totale, Km, Driver, "
         "Supplier FROM SchedeCarburante WHERE IDVeicolo = ? ORDER BY DataRifornimento DESC, IDRifornimento DESC",
         "SELECT a.IDAttivitaProgrammata, a.IDVeicolo, a.IDTipoAttivita, t.Attivita, t.Tipo, a.Importo, a.DataScadenza, "
-        "a.KMScadenza, a.Note, a.Periodica, a.OgniKm, a.OgniMesi, a.UsaData, a.UsaKm, a.PreavvisoKm, a.PreavvisoGiorni, "
+        "a.KMScadenza, a.Note, a.Periodica, a.OgniKm, a.OgniMesi, a.UsaData, a.UsaKm, a.PreavvisoKm, "
+        "a.PreavvisoGiorni, "
         "a.Controllata, a.Driver FROM [Attivita Programmate] a JOIN TipiAttivita t ON t.ID = a.IDTipoAttivita WHERE "
         "a.IDVeicolo = ? ORDER BY a.IDAttivitaProgrammata",
         "SELECT IDCosto, IDVeicolo, Data, Km, Importo, Descrizione, TipoCosto, Note FROM Costi WHERE IDVeicolo = ? "
@@ -420,10 +457,11 @@ void BM_OneVehicleSevenLists(benchmark::State& state) {
             bool with = false;
             FiltroDataRec off;
             QString t = plate;
-            rows = f.sdk.OpenRilevamentiKM(plate, r).RecordCount() + f.sdk.OpenSchedeCarburante(plate, s).RecordCount() +
+            rows = f.sdk.OpenRilevamentiKM(plate, r).RecordCount() +
+                   f.sdk.OpenSchedeCarburante(plate, s).RecordCount() +
                    f.sdk.OpenAttivitaProgrammate(plate, a, false, false).RecordCount() +
-                   f.sdk.OpenScadenzeData(false, off, t).RecordCount() + f.sdk.OpenScadenzeKM(false, off, t).RecordCount() +
-                   f.sdk.OpenCosti(plate, c).RecordCount() +
+                   f.sdk.OpenScadenzeData(false, off, t).RecordCount() +
+                   f.sdk.OpenScadenzeKM(false, off, t).RecordCount() + f.sdk.OpenCosti(plate, c).RecordCount() +
                    f.sdk.OpenPartiUsuraRilevamenti(plate, p, QString(), with).RecordCount();
         },
         [&](Fleet& f) { benchmark::DoNotOptimize(rawVehicleLists(*f.raw, plate.toStdString())); }, 50.0);
@@ -437,7 +475,8 @@ void BM_AllVehiclesDeadlines(benchmark::State& state) {
         [&](Fleet& f) {
             FiltroDataRec off;
             QString none;
-            rows = f.sdk.OpenScadenzeData(true, off, none).RecordCount() + f.sdk.OpenScadenzeKM(true, off, none).RecordCount();
+            rows = f.sdk.OpenScadenzeData(true, off, none).RecordCount() +
+                   f.sdk.OpenScadenzeKM(true, off, none).RecordCount();
         },
         [](Fleet& f) { benchmark::DoNotOptimize(rawDeadlines(*f.raw, 0)); }, 300.0);
     state.counters["rows"] = rows;

@@ -14,15 +14,15 @@ public:
     // Numbers of the failures the component raises itself; failures of the database engine keep
     // the engine's own result code (below 1000).
     enum Numero : int {
-        NonTrovato = 1001,       // no record with that key or plate
-        FuoriIntervallo = 1002,  // a value beyond the range of its field
+        NonTrovato = 1001,        // no record with that key or plate
+        FuoriIntervallo = 1002,   // a value beyond the range of its field
         DatabaseNonValido = 1003, // the file is not a database of this program, or is damaged
-        SolaLettura = 1004,      // the file or its folder cannot be written
-        CartellaMancante = 1005, // the folder of the database file does not exist
-        VersioneRecente = 1006,  // written by a newer version of the program
-        NonGestito = 1007,       // a kind or dialect this component does not offer
-        CampoMancante = 1008,    // a recordset field that does not exist
-        Occupato = 1009,         // another program kept the database locked too long
+        SolaLettura = 1004,       // the file or its folder cannot be written
+        CartellaMancante = 1005,  // the folder of the database file does not exist
+        VersioneRecente = 1006,   // written by a newer version of the program
+        NonGestito = 1007,        // a kind or dialect this component does not offer
+        CampoMancante = 1008,     // a recordset field that does not exist
+        Occupato = 1009,          // another program kept the database locked too long
     };
 
     DataError(int number, QString source, QString description)

@@ -27,7 +27,9 @@ QString configFolder() {
 
 } // namespace
 
-DatabaseConfig::DatabaseConfig() { reload(); }
+DatabaseConfig::DatabaseConfig() {
+    reload();
+}
 
 void DatabaseConfig::reload() {
     m_tipo = kTipoEmbedded;
@@ -71,7 +73,9 @@ void DatabaseConfig::SetTipoDatabase(qint32 tipo) {
     save();
 }
 
-qint32 DatabaseConfig::GetTipoDatabase() const { return m_tipo; }
+qint32 DatabaseConfig::GetTipoDatabase() const {
+    return m_tipo;
+}
 
 void DatabaseConfig::SetPercorsoDatabase(const QString& percorso) {
     // A line break would split the configuration file's line.
@@ -81,19 +85,29 @@ void DatabaseConfig::SetPercorsoDatabase(const QString& percorso) {
     save();
 }
 
-QString DatabaseConfig::GetPercorsoDatabase() const { return m_percorso; }
+QString DatabaseConfig::GetPercorsoDatabase() const {
+    return m_percorso;
+}
 
-void DatabaseConfig::AttachSDKDatabase(SDKDatabase& database) { database.attachConfig(this); }
+void DatabaseConfig::AttachSDKDatabase(SDKDatabase& database) {
+    database.attachConfig(this);
+}
 
-QString DatabaseConfig::percorsoEffettivo() const { return m_percorso.isEmpty() ? defaultDatabasePath() : m_percorso; }
+QString DatabaseConfig::percorsoEffettivo() const {
+    return m_percorso.isEmpty() ? defaultDatabasePath() : m_percorso;
+}
 
 QString DatabaseConfig::defaultDatabaseFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veltranova");
 }
 
-QString DatabaseConfig::defaultDatabasePath() { return defaultDatabaseFolder() + QStringLiteral("/Veltranova.db"); }
+QString DatabaseConfig::defaultDatabasePath() {
+    return defaultDatabaseFolder() + QStringLiteral("/Veltranova.db");
+}
 
-QString DatabaseConfig::configFile() { return configFolder() + QStringLiteral("/DatabaseConfig.txt"); }
+QString DatabaseConfig::configFile() {
+    return configFolder() + QStringLiteral("/DatabaseConfig.txt");
+}
 
 void DatabaseConfig::setConfigFolder(const QString& folder) {
     configFolderOverride() = folder;

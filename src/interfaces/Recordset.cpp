@@ -96,11 +96,17 @@ void Recordset::Close() {
     m_open = false;
 }
 
-qint32 Recordset::RecordCount() const { return m_data ? m_data->rows : 0; }
+qint32 Recordset::RecordCount() const {
+    return m_data ? m_data->rows : 0;
+}
 
-qint32 Recordset::FieldCount() const { return m_data ? qint32(m_data->layout->fields.size()) : 0; }
+qint32 Recordset::FieldCount() const {
+    return m_data ? qint32(m_data->layout->fields.size()) : 0;
+}
 
-QStringList Recordset::fieldNames() const { return m_data ? m_data->layout->fields : QStringList(); }
+QStringList Recordset::fieldNames() const {
+    return m_data ? m_data->layout->fields : QStringList();
+}
 
 int Recordset::fieldIndex(const QString& name) const {
     if (!m_data)
@@ -108,13 +114,21 @@ int Recordset::fieldIndex(const QString& name) const {
     return m_data->layout->index.value(name.toLower(), -1);
 }
 
-bool Recordset::Eof() const { return m_pos >= RecordCount(); }
+bool Recordset::Eof() const {
+    return m_pos >= RecordCount();
+}
 
-bool Recordset::Bof() const { return m_pos < 0 || RecordCount() == 0; }
+bool Recordset::Bof() const {
+    return m_pos < 0 || RecordCount() == 0;
+}
 
-void Recordset::MoveFirst() { m_pos = 0; }
+void Recordset::MoveFirst() {
+    m_pos = 0;
+}
 
-void Recordset::MoveLast() { m_pos = RecordCount() > 0 ? RecordCount() - 1 : 0; }
+void Recordset::MoveLast() {
+    m_pos = RecordCount() > 0 ? RecordCount() - 1 : 0;
+}
 
 void Recordset::MoveNext() {
     if (m_pos < RecordCount())
@@ -126,11 +140,17 @@ void Recordset::MovePrevious() {
         --m_pos;
 }
 
-QVariant Recordset::field(const QString& name) const { return at(m_pos, name); }
+QVariant Recordset::field(const QString& name) const {
+    return at(m_pos, name);
+}
 
-QVariant Recordset::value(int column) const { return at(m_pos, column); }
+QVariant Recordset::value(int column) const {
+    return at(m_pos, column);
+}
 
-QVariant Recordset::at(qint32 row, const QString& name) const { return at(row, requireField(name)); }
+QVariant Recordset::at(qint32 row, const QString& name) const {
+    return at(row, requireField(name));
+}
 
 QVariant Recordset::at(qint32 row, int column) const {
     requireRow(row);

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
@@ -109,7 +109,9 @@ QStringList pragmaRows(QSqlDatabase& db, const QString& pragma) {
 // A statement that only reads: query_only refuses any write for its duration.
 class QueryOnlyGuard {
 public:
-    explicit QueryOnlyGuard(QSqlDatabase& db) : m_db(db) { execOrThrow(m_db, QStringLiteral("PRAGMA query_only = 1"), kSource); }
+    explicit QueryOnlyGuard(QSqlDatabase& db) : m_db(db) {
+        execOrThrow(m_db, QStringLiteral("PRAGMA query_only = 1"), kSource);
+    }
     ~QueryOnlyGuard() {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA query_only = 0"));
@@ -178,7 +180,9 @@ QString SDKDatabase::resolvedPath() const {
     return config.percorsoEffettivo();
 }
 
-QString SDKDatabase::GetFileDatabase() const { return resolvedPath(); }
+QString SDKDatabase::GetFileDatabase() const {
+    return resolvedPath();
+}
 
 void SDKDatabase::SetOpzioneConnessione(bool modifica) {
     if (modifica != m_modifica)
@@ -205,7 +209,9 @@ void SDKDatabase::closeConnection() {
     m_transactionDepth = 0;
 }
 
-void SDKDatabase::close() { closeConnection(); }
+void SDKDatabase::close() {
+    closeConnection();
+}
 
 bool SDKDatabase::openChecked(bool allowWrite) {
     closeConnection();
@@ -223,8 +229,8 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     const QString folder = fi.absolutePath();
     if (!QDir(folder).exists()) {
         // Only the default location is ours to create; a chosen folder that is missing is reported.
-        const bool isDefault = QFileInfo(path).absoluteFilePath() ==
-                               QFileInfo(DatabaseConfig::defaultDatabasePath()).absoluteFilePath();
+        const bool isDefault =
+            QFileInfo(path).absoluteFilePath() == QFileInfo(DatabaseConfig::defaultDatabasePath()).absoluteFilePath();
         if (!isDefault || !allowWrite || !QDir().mkpath(folder))
             return fail(QStringLiteral("La cartella %1 del database non esiste").arg(folder));
     }
@@ -308,7 +314,9 @@ bool SDKDatabase::CheckConnessione() {
     return ok;
 }
 
-void SDKDatabase::InitSDK() { openDatabase(); }
+void SDKDatabase::InitSDK() {
+    openDatabase();
+}
 
 QSqlDatabase& SDKDatabase::connection() {
     QSqlDatabase& db = openDatabase();
@@ -338,7 +346,9 @@ SDKDatabase::Statement& SDKDatabase::statement(const QString& sql) {
     return *it.value();
 }
 
-QSqlQuery& SDKDatabase::prepared(const QString& sql) { return statement(sql).query; }
+QSqlQuery& SDKDatabase::prepared(const QString& sql) {
+    return statement(sql).query;
+}
 
 QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, const QString& source) {
     QSqlQuery& q = prepared(sql);
@@ -513,7 +523,9 @@ void SDKDatabase::Transaction::commit() {
 }
 
 namespace {
-void closeShared() { sharedSDKDatabase().close(); }
+void closeShared() {
+    sharedSDKDatabase().close();
+}
 } // namespace
 
 SDKDatabase& sharedSDKDatabase() {

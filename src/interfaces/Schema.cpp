@@ -15,7 +15,9 @@ namespace {
 const QString kSource = QStringLiteral("Schema");
 
 // Column definitions with the checks that keep every value in the range of its field.
-QString textCol(const QString& name) { return QStringLiteral("[%1] TEXT").arg(name); }
+QString textCol(const QString& name) {
+    return QStringLiteral("[%1] TEXT").arg(name);
+}
 
 QString intCol(const QString& name) {
     return QStringLiteral("[%1] INTEGER NOT NULL DEFAULT 0 CONSTRAINT [%1 fuori intervallo] CHECK "
@@ -46,7 +48,9 @@ QString dateCol(const QString& name) {
         .arg(name);
 }
 
-QString idCol(const QString& name) { return QStringLiteral("[%1] INTEGER PRIMARY KEY AUTOINCREMENT").arg(name); }
+QString idCol(const QString& name) {
+    return QStringLiteral("[%1] INTEGER PRIMARY KEY AUTOINCREMENT").arg(name);
+}
 
 QString refCol(const QString& name, const QString& table, const QString& key, const QString& onDelete) {
     return QStringLiteral("[%1] INTEGER NOT NULL REFERENCES [%2]([%3]) ON DELETE %4").arg(name, table, key, onDelete);
@@ -94,9 +98,8 @@ QStringList revision1() {
                boolCol(QStringLiteral("Aziendale")),
                intCol(QStringLiteral("ProspettivaVitaKm")),
                textCol(QStringLiteral("Note"))}),
-        table(QStringLiteral("TipiAttivita"),
-              {idCol(QStringLiteral("ID")), QStringLiteral("[Attivita] TEXT NOT NULL"),
-               QStringLiteral("[Tipo] TEXT NOT NULL DEFAULT ''")}),
+        table(QStringLiteral("TipiAttivita"), {idCol(QStringLiteral("ID")), QStringLiteral("[Attivita] TEXT NOT NULL"),
+                                               QStringLiteral("[Tipo] TEXT NOT NULL DEFAULT ''")}),
         table(QStringLiteral("Attivita Programmate"),
               {idCol(QStringLiteral("IDAttivitaProgrammata")),
                refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
@@ -104,16 +107,16 @@ QStringList revision1() {
                refCol(QStringLiteral("IDTipoAttivita"), QStringLiteral("TipiAttivita"), QStringLiteral("ID"),
                       QStringLiteral("RESTRICT")),
                moneyCol(QStringLiteral("Importo")), dateCol(QStringLiteral("DataScadenza")),
-               intCol(QStringLiteral("KMScadenza")), textCol(QStringLiteral("Note")), boolCol(QStringLiteral("Periodica")),
-               intCol(QStringLiteral("OgniKm")), intCol(QStringLiteral("OgniMesi")), boolCol(QStringLiteral("UsaData")),
-               boolCol(QStringLiteral("UsaKm")), intCol(QStringLiteral("PreavvisoKm")),
-               intCol(QStringLiteral("PreavvisoGiorni")), boolCol(QStringLiteral("Controllata")),
-               textCol(QStringLiteral("Driver"))}),
-        table(QStringLiteral("RilevamentiKM"),
-              {idCol(QStringLiteral("IDRilevamento")),
-               refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
-                      QStringLiteral("CASCADE")),
-               dateCol(QStringLiteral("Data")), intCol(QStringLiteral("KMRilevati")), textCol(QStringLiteral("Driver"))}),
+               intCol(QStringLiteral("KMScadenza")), textCol(QStringLiteral("Note")),
+               boolCol(QStringLiteral("Periodica")), intCol(QStringLiteral("OgniKm")),
+               intCol(QStringLiteral("OgniMesi")), boolCol(QStringLiteral("UsaData")), boolCol(QStringLiteral("UsaKm")),
+               intCol(QStringLiteral("PreavvisoKm")), intCol(QStringLiteral("PreavvisoGiorni")),
+               boolCol(QStringLiteral("Controllata")), textCol(QStringLiteral("Driver"))}),
+        table(QStringLiteral("RilevamentiKM"), {idCol(QStringLiteral("IDRilevamento")),
+                                                refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"),
+                                                       QStringLiteral("IDVeicolo"), QStringLiteral("CASCADE")),
+                                                dateCol(QStringLiteral("Data")), intCol(QStringLiteral("KMRilevati")),
+                                                textCol(QStringLiteral("Driver"))}),
         table(QStringLiteral("SchedeCarburante"),
               {idCol(QStringLiteral("IDRifornimento")),
                refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
@@ -133,13 +136,12 @@ QStringList revision1() {
                refCol(QStringLiteral("IDParte"), QStringLiteral("PartiUsura"), QStringLiteral("IDParte"),
                       QStringLiteral("CASCADE")),
                intCol(QStringLiteral("KMInizio")), intCol(QStringLiteral("KMFine")), dateCol(QStringLiteral("Data"))}),
-        table(QStringLiteral("Costi"),
-              {idCol(QStringLiteral("IDCosto")),
-               refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
-                      QStringLiteral("CASCADE")),
-               dateCol(QStringLiteral("Data")), intCol(QStringLiteral("Km")), moneyCol(QStringLiteral("Importo")),
-               textCol(QStringLiteral("Descrizione")), textCol(QStringLiteral("TipoCosto")),
-               textCol(QStringLiteral("Note"))}),
+        table(QStringLiteral("Costi"), {idCol(QStringLiteral("IDCosto")),
+                                        refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"),
+                                               QStringLiteral("IDVeicolo"), QStringLiteral("CASCADE")),
+                                        dateCol(QStringLiteral("Data")), intCol(QStringLiteral("Km")),
+                                        moneyCol(QStringLiteral("Importo")), textCol(QStringLiteral("Descrizione")),
+                                        textCol(QStringLiteral("TipoCosto")), textCol(QStringLiteral("Note"))}),
     };
 }
 
@@ -168,7 +170,8 @@ QStringList revision2() {
         QStringLiteral("CREATE INDEX [Veicoli_Elenco] ON [Veicoli]([IDVeicolo], [Targa], [Marca], [Modello])"),
         QStringLiteral("CREATE INDEX [RilevamentiKM_Veicolo] ON [RilevamentiKM]([IDVeicolo], [Data], [KMRilevati], "
                        "[IDRilevamento])"),
-        QStringLiteral("CREATE INDEX [SchedeCarburante_Veicolo] ON [SchedeCarburante]([IDVeicolo], [DataRifornimento])"),
+        QStringLiteral(
+            "CREATE INDEX [SchedeCarburante_Veicolo] ON [SchedeCarburante]([IDVeicolo], [DataRifornimento])"),
         QStringLiteral("CREATE INDEX [Costi_Veicolo] ON [Costi]([IDVeicolo], [Data])"),
         QStringLiteral("CREATE INDEX [Costi_Tipo] ON [Costi]([IDVeicolo], [TipoCosto], [Descrizione])"),
         QStringLiteral("CREATE INDEX [PartiUsuraRilevamenti_Parte] ON [PartiUsuraRilevamenti]([IDParte], [Data])"),
@@ -209,15 +212,17 @@ void applyRevisions(QSqlDatabase& db, int from, int to) {
 }
 
 ColumnKind columnKind(const QString& name) {
-    static const QSet<QString> dates = {
-        QStringLiteral("data"),           QStringLiteral("datascadenza"),
-        QStringLiteral("datarifornimento"), QStringLiteral("data_costruzione"),
-        QStringLiteral("data_immatricolazione"), QStringLiteral("data_acquisto"),
-        QStringLiteral("data_possesso"),  QStringLiteral("datapreavviso")};
+    static const QSet<QString> dates = {QStringLiteral("data"),
+                                        QStringLiteral("datascadenza"),
+                                        QStringLiteral("datarifornimento"),
+                                        QStringLiteral("data_costruzione"),
+                                        QStringLiteral("data_immatricolazione"),
+                                        QStringLiteral("data_acquisto"),
+                                        QStringLiteral("data_possesso"),
+                                        QStringLiteral("datapreavviso")};
     static const QSet<QString> booleans = {
-        QStringLiteral("usato"),     QStringLiteral("attivo"),  QStringLiteral("aziendale"),
-        QStringLiteral("periodica"), QStringLiteral("usadata"), QStringLiteral("usakm"),
-        QStringLiteral("controllata"), QStringLiteral("attiva")};
+        QStringLiteral("usato"),   QStringLiteral("attivo"), QStringLiteral("aziendale"),   QStringLiteral("periodica"),
+        QStringLiteral("usadata"), QStringLiteral("usakm"),  QStringLiteral("controllata"), QStringLiteral("attiva")};
     const QString key = name.toLower();
     if (dates.contains(key))
         return ColumnKind::Date;

@@ -38,6 +38,8 @@ QDate dateFromStored(const QString& text);
 values::Date dateValue(const QVariant& stored);
 
 // Booleans are stored as -1 / 0.
-inline qint16 boolToStored(bool b) { return values::toStored(b); }
+inline qint16 boolToStored(bool b) {
+    return values::toStored(b);
+}
 
 } // namespace schema

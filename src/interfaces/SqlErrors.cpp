@@ -26,8 +26,9 @@ DataError toDataError(const QSqlError& error, const QString& source) {
     switch (code & 0xff) {
     case kBusy:
     case kLocked:
-        return DataError(DataError::Occupato, source,
-                         QStringLiteral("Il database è occupato da un altro utente: riprovare più tardi (%1)").arg(text));
+        return DataError(
+            DataError::Occupato, source,
+            QStringLiteral("Il database è occupato da un altro utente: riprovare più tardi (%1)").arg(text));
     case kReadOnly:
         return DataError(DataError::SolaLettura, source,
                          QStringLiteral("Il database è di sola lettura: modifica non salvata (%1)").arg(text));

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -19,11 +19,17 @@ const QString kSource = QStringLiteral("VeltranovaSDK");
 
 // ---- Values between records and columns -------------------------------------------------------
 
-QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
 
-QVariant flag(bool b) { return QVariant(int(schema::boolToStored(b))); }
+QVariant flag(bool b) {
+    return QVariant(int(schema::boolToStored(b)));
+}
 
-QVariant day(values::Date d) { return schema::dateToStored(d, kSource); }
+QVariant day(values::Date d) {
+    return schema::dateToStored(d, kSource);
+}
 
 QVariant money(values::Currency c, const QString& field) {
     const double v = values::currencyToDouble(c);
@@ -64,18 +70,30 @@ values::Currency moneyOf(const QVariant& v, const QString& field) {
     return *c;
 }
 
-float singleOf(const QVariant& v) { return v.isNull() ? 0.0f : float(v.toDouble()); }
+float singleOf(const QVariant& v) {
+    return v.isNull() ? 0.0f : float(v.toDouble());
+}
 
-bool flagOf(const QVariant& v) { return !v.isNull() && v.toBool(); }
+bool flagOf(const QVariant& v) {
+    return !v.isNull() && v.toBool();
+}
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 // Descriptions and catalogue entries are matched without case and surrounding blanks.
-QString matchKey(const QString& s) { return s.trimmed().toCaseFolded(); }
+QString matchKey(const QString& s) {
+    return s.trimmed().toCaseFolded();
+}
 
-QString today() { return appclock::today().toString(QStringLiteral("yyyy-MM-dd")); }
+QString today() {
+    return appclock::today().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-DataError notFound(const QString& what) { return DataError(DataError::NonTrovato, kSource, what); }
+DataError notFound(const QString& what) {
+    return DataError(DataError::NonTrovato, kSource, what);
+}
 
 // ---- SQL of the component ---------------------------------------------------------------------
 
@@ -89,9 +107,9 @@ const QString kVeicoloColumns = QStringLiteral(
 
 // The vehicle's current km: its latest reading (latest day, then highest km), else the km it
 // started with.
-const QString kKmAttuali = QStringLiteral(
-    "COALESCE((SELECT r.KMRilevati FROM RilevamentiKM r WHERE r.IDVeicolo = v.IDVeicolo "
-    "ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), v.KmIniziali)");
+const QString kKmAttuali =
+    QStringLiteral("COALESCE((SELECT r.KMRilevati FROM RilevamentiKM r WHERE r.IDVeicolo = v.IDVeicolo "
+                   "ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), v.KmIniziali)");
 
 // The km a vehicle had reached on a day (readings up to that day), for the period reports.
 QString kmAlGiorno(const QString& comparison) {
@@ -296,8 +314,8 @@ VeltranovaSDK::VeltranovaSDK(SDKDatabase& database, QObject* parent) : QObject(p
 // ---- Vehicles ------------------------------------------------------------------------------------
 
 QStringList VeltranovaSDK::GetTarghe() {
-    const Recordset rs = m_db.select(
-        QStringLiteral("SELECT Targa FROM Veicoli ORDER BY Targa COLLATE NOCASE, Targa"), {}, kSource);
+    const Recordset rs =
+        m_db.select(QStringLiteral("SELECT Targa FROM Veicoli ORDER BY Targa COLLATE NOCASE, Targa"), {}, kSource);
     QStringList targhe;
     targhe.reserve(rs.RecordCount());
     for (const Recordset::Row& row : rs)
@@ -311,8 +329,7 @@ qint32 VeltranovaSDK::CountVeicoli() {
 }
 
 bool VeltranovaSDK::ExistsVeicolo(const QString& targa) {
-    const Recordset rs =
-        m_db.select(QStringLiteral("SELECT 1 FROM Veicoli WHERE Targa = ?"), {text(targa)}, kSource);
+    const Recordset rs = m_db.select(QStringLiteral("SELECT 1 FROM Veicoli WHERE Targa = ?"), {text(targa)}, kSource);
     return rs.RecordCount() > 0;
 }
 
@@ -326,7 +343,8 @@ qint32 VeltranovaSDK::GetIDVeicolo(const QString& targa) {
 
 VeicoloRec VeltranovaSDK::ReadVeicolo(const QString& targa, bool attivita, bool rilevamentiKM, bool costi,
                                       bool schedeCarburante, bool partiUsura) {
-    static const QString sql = QStringLiteral("SELECT ") + kVeicoloColumns + QStringLiteral(" FROM Veicoli WHERE Targa = ?");
+    static const QString sql =
+        QStringLiteral("SELECT ") + kVeicoloColumns + QStringLiteral(" FROM Veicoli WHERE Targa = ?");
     const Recordset rs = m_db.select(sql, {text(targa)}, kSource);
     VeicoloRec v = oneOf<VeicoloRec>(rs, veicoloFrom, QStringLiteral("Nessun veicolo con targa %1").arg(targa));
     if (attivita)
@@ -360,10 +378,10 @@ bool VeltranovaSDK::WriteVeicolo(VeicoloRec& veicolo) {
         const QStringList columns = kVeicoloColumns.split(QStringLiteral(", ")).mid(1);
         if (id == 0) {
             QStringList marks(columns.size(), QStringLiteral("?"));
-            QSqlQuery& q = m_db.run(QStringLiteral("INSERT INTO Veicoli (") + columns.join(QStringLiteral(", ")) +
-                                        QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-                                        QStringLiteral(")"),
-                                    values, kSource);
+            QSqlQuery& q =
+                m_db.run(QStringLiteral("INSERT INTO Veicoli (") + columns.join(QStringLiteral(", ")) +
+                             QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                         values, kSource);
             id = qint32(q.lastInsertId().toLongLong());
             q.finish();
         } else {
@@ -395,16 +413,20 @@ void VeltranovaSDK::RemoveVeicolo(const QString& targa) {
 
 VeicoloRec VeltranovaSDK::GetVeicoloPredefinito() {
     const Recordset rs = m_db.select(
-        QStringLiteral("SELECT Targa FROM Veicoli ORDER BY (Attivo <> 0) DESC, Targa COLLATE NOCASE, Targa LIMIT 1"), {},
-        kSource);
+        QStringLiteral("SELECT Targa FROM Veicoli ORDER BY (Attivo <> 0) DESC, Targa COLLATE NOCASE, Targa LIMIT 1"),
+        {}, kSource);
     if (rs.RecordCount() == 0)
         return VeicoloRec{};
     return ReadVeicolo(rs.at(0, 0).toString());
 }
 
-QString VeltranovaSDK::GetUnitaDistanzaDefault() { return QStringLiteral("Km"); }
+QString VeltranovaSDK::GetUnitaDistanzaDefault() {
+    return QStringLiteral("Km");
+}
 
-QString VeltranovaSDK::GetUnitaCapacitaDefault() { return QStringLiteral("l"); }
+QString VeltranovaSDK::GetUnitaCapacitaDefault() {
+    return QStringLiteral("l");
+}
 
 // ---- Km and statistics -----------------------------------------------------------------------------
 
@@ -462,8 +484,8 @@ qint32 VeltranovaSDK::GetKmPresunti(const QString& targa) {
     }
     const double days = std::max<qint64>(0, baseDate.daysTo(oggi));
     const double estimate = values::roundHalfEven(base + perDay * days);
-    return qint32(std::clamp(estimate, double(std::numeric_limits<qint32>::min()),
-                             double(std::numeric_limits<qint32>::max())));
+    return qint32(
+        std::clamp(estimate, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
 }
 
 StatisticheRec VeltranovaSDK::GetStatisticheVeicolo(const QString& targa) {
@@ -476,8 +498,8 @@ StatisticheRec VeltranovaSDK::GetStatisticheVeicolo(const QString& targa) {
     const values::Date possesso = schema::dateValue(v.at(0, 1));
     if (possesso != values::kEmptyDate)
         s.GiorniPossesso = qint32(std::max<qint64>(0, values::toQDate(possesso).daysTo(appclock::today())));
-    const qint64 percorsi = qint64(int32Of(v.at(0, 2), QStringLiteral("KMRilevati"))) -
-                            int32Of(v.at(0, 0), QStringLiteral("KmIniziali"));
+    const qint64 percorsi =
+        qint64(int32Of(v.at(0, 2), QStringLiteral("KMRilevati"))) - int32Of(v.at(0, 0), QStringLiteral("KmIniziali"));
     s.KmPercorsi = qint32(std::clamp<qint64>(percorsi, 0, std::numeric_limits<qint32>::max()));
     if (s.GiorniPossesso > 0)
         s.KmMediAnnui = qint32(std::floor(double(s.KmPercorsi) * 365.0 / double(s.GiorniPossesso)));
@@ -535,8 +557,7 @@ Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro
         values << GetIDVeicolo(targa);
     }
     QString sql = QStringLiteral("WITH km AS MATERIALIZED (") + vehicles + QStringLiteral(") ") + kScadenzeColumns +
-                  kScadenzeFrom +
-                  QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
+                  kScadenzeFrom + QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
     if (filtro.Attivo)
         sql += QStringLiteral(" WHERE a.UsaKm <> 0 AND a.KMScadenza > km.KmDa AND a.KMScadenza <= km.KmA");
     else
@@ -547,9 +568,10 @@ Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro
 
 // ---- Scheduled activities -----------------------------------------------------------------------
 
-Recordset VeltranovaSDK::OpenAttivitaProgrammate(const QString& targa, QList<AttivitaRec>& attivita,
-                                                 bool soloNonSvolte, bool perScadenza) {
-    QString sql = QStringLiteral("SELECT ") + kAttivitaColumns + kAttivitaFrom + QStringLiteral(" WHERE a.IDVeicolo = ?");
+Recordset VeltranovaSDK::OpenAttivitaProgrammate(const QString& targa, QList<AttivitaRec>& attivita, bool soloNonSvolte,
+                                                 bool perScadenza) {
+    QString sql =
+        QStringLiteral("SELECT ") + kAttivitaColumns + kAttivitaFrom + QStringLiteral(" WHERE a.IDVeicolo = ?");
     if (soloNonSvolte)
         sql += QStringLiteral(" AND a.Controllata = 0");
     sql += perScadenza ? QStringLiteral(" ORDER BY a.DataScadenza, a.KMScadenza, a.IDAttivitaProgrammata")
@@ -578,8 +600,8 @@ void VeltranovaSDK::WriteAttivita(AttivitaRec& attivita) {
     TipoAttivitaRec voce = attivita.TipoAttivita;
     qint32 aggiungi = -1;
     // The catalogue entry by its key when it has one, else by its texts (added when missing).
-    if (voce.ID == 0 || m_db.select(QStringLiteral("SELECT 1 FROM TipiAttivita WHERE ID = ?"), {voce.ID}, kSource)
-                                .RecordCount() == 0) {
+    if (voce.ID == 0 ||
+        m_db.select(QStringLiteral("SELECT 1 FROM TipiAttivita WHERE ID = ?"), {voce.ID}, kSource).RecordCount() == 0) {
         voce.ID = 0;
         GetIDTipoAttivita(voce, aggiungi);
     } else {
@@ -602,11 +624,12 @@ void VeltranovaSDK::WriteAttivita(AttivitaRec& attivita) {
     qint32 id = attivita.IDAttivitaProgrammata;
     if (id == 0) {
         values << flag(attivita.Controllata);
-        QSqlQuery& q = m_db.run(
-            QStringLiteral("INSERT INTO [Attivita Programmate] (IDVeicolo, IDTipoAttivita, Importo, DataScadenza, "
-                           "KMScadenza, Note, Periodica, OgniKm, OgniMesi, UsaData, UsaKm, PreavvisoKm, "
-                           "PreavvisoGiorni, Driver, Controllata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values, kSource);
+        QSqlQuery& q =
+            m_db.run(QStringLiteral(
+                         "INSERT INTO [Attivita Programmate] (IDVeicolo, IDTipoAttivita, Importo, DataScadenza, "
+                         "KMScadenza, Note, Periodica, OgniKm, OgniMesi, UsaData, UsaKm, PreavvisoKm, "
+                         "PreavvisoGiorni, Driver, Controllata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     values, kSource);
         id = qint32(q.lastInsertId().toLongLong());
         q.finish();
     } else {
@@ -642,9 +665,13 @@ void markAttivita(SDKDatabase& db, qint32 id, bool svolta) {
 }
 } // namespace
 
-void VeltranovaSDK::MarkAttivitaSvolta(qint32 id) { markAttivita(m_db, id, true); }
+void VeltranovaSDK::MarkAttivitaSvolta(qint32 id) {
+    markAttivita(m_db, id, true);
+}
 
-void VeltranovaSDK::MarkAttivitaNonSvolta(qint32 id) { markAttivita(m_db, id, false); }
+void VeltranovaSDK::MarkAttivitaNonSvolta(qint32 id) {
+    markAttivita(m_db, id, false);
+}
 
 // ---- Activity catalogue -------------------------------------------------------------------------
 
@@ -792,12 +819,12 @@ void VeltranovaSDK::RemoveSchedaCarburante(qint32 id) {
 }
 
 void VeltranovaSDK::WriteSchedaCarburante(SchedaCarburanteRec& s) {
-    s.IDRifornimento = writeRecord(
-        m_db, QStringLiteral("SchedeCarburante"), kSchedaColumns,
-        {s.IDVeicolo, text(s.Carburante), day(s.DataRifornimento), single(s.Quantita, QStringLiteral("Quantita")),
-         money(s.PrezzoUnitario, QStringLiteral("PrezzoUnitario")), money(s.Totale, QStringLiteral("Totale")), s.Km,
-         text(s.Driver), text(s.Supplier)},
-        s.IDRifornimento);
+    s.IDRifornimento = writeRecord(m_db, QStringLiteral("SchedeCarburante"), kSchedaColumns,
+                                   {s.IDVeicolo, text(s.Carburante), day(s.DataRifornimento),
+                                    single(s.Quantita, QStringLiteral("Quantita")),
+                                    money(s.PrezzoUnitario, QStringLiteral("PrezzoUnitario")),
+                                    money(s.Totale, QStringLiteral("Totale")), s.Km, text(s.Driver), text(s.Supplier)},
+                                   s.IDRifornimento);
 }
 
 Recordset VeltranovaSDK::OpenCosti(const QString& targa, QList<CostoRec>& costi) {
@@ -813,7 +840,9 @@ CostoRec VeltranovaSDK::ReadCosto(qint32 id) {
                            QStringLiteral("Nessun costo con id %1").arg(id));
 }
 
-void VeltranovaSDK::RemoveCosto(qint32 id) { removeRecord(m_db, QStringLiteral("Costi"), QStringLiteral("IDCosto"), id); }
+void VeltranovaSDK::RemoveCosto(qint32 id) {
+    removeRecord(m_db, QStringLiteral("Costi"), QStringLiteral("IDCosto"), id);
+}
 
 void VeltranovaSDK::WriteCosto(CostoRec& c) {
     c.IDCosto = writeRecord(m_db, QStringLiteral("Costi"), kCostoColumns,
@@ -823,9 +852,10 @@ void VeltranovaSDK::WriteCosto(CostoRec& c) {
 }
 
 QStringList VeltranovaSDK::GetTipiCosto(const QString& targa) {
-    const Recordset rs = m_db.select(QStringLiteral("SELECT DISTINCT TipoCosto FROM Costi WHERE IDVeicolo = ? AND "
-                                                    "TipoCosto IS NOT NULL ORDER BY TipoCosto COLLATE NOCASE, TipoCosto"),
-                                     {GetIDVeicolo(targa)}, kSource);
+    const Recordset rs =
+        m_db.select(QStringLiteral("SELECT DISTINCT TipoCosto FROM Costi WHERE IDVeicolo = ? AND "
+                                   "TipoCosto IS NOT NULL ORDER BY TipoCosto COLLATE NOCASE, TipoCosto"),
+                    {GetIDVeicolo(targa)}, kSource);
     QStringList list;
     for (const Recordset::Row& row : rs)
         list.append(row.value(0).toString());
@@ -833,10 +863,10 @@ QStringList VeltranovaSDK::GetTipiCosto(const QString& targa) {
 }
 
 QStringList VeltranovaSDK::GetDescrizioniCosto(const QString& targa, const QString& tipo) {
-    const Recordset rs = m_db.select(
-        QStringLiteral("SELECT DISTINCT Descrizione FROM Costi WHERE IDVeicolo = ? AND TipoCosto = ? AND "
-                       "Descrizione IS NOT NULL ORDER BY Descrizione COLLATE NOCASE, Descrizione"),
-        {GetIDVeicolo(targa), text(tipo)}, kSource);
+    const Recordset rs =
+        m_db.select(QStringLiteral("SELECT DISTINCT Descrizione FROM Costi WHERE IDVeicolo = ? AND TipoCosto = ? AND "
+                                   "Descrizione IS NOT NULL ORDER BY Descrizione COLLATE NOCASE, Descrizione"),
+                    {GetIDVeicolo(targa), text(tipo)}, kSource);
     QStringList list;
     for (const Recordset::Row& row : rs)
         list.append(row.value(0).toString());
@@ -893,11 +923,13 @@ bool VeltranovaSDK::AddParteUsura(ParteUsuraRec& parte, const QString& targa) {
         const qint32 idVeicolo = GetIDVeicolo(targa);
         const QString descrizione = parte.Descrizione.trimmed();
         if (matchingParte(m_db, idVeicolo, descrizione))
-            throw DataError(DataError::FuoriIntervallo, kSource,
-                            QStringLiteral("La parte d'usura \"%1\" esiste già per il veicolo %2").arg(descrizione, targa));
+            throw DataError(
+                DataError::FuoriIntervallo, kSource,
+                QStringLiteral("La parte d'usura \"%1\" esiste già per il veicolo %2").arg(descrizione, targa));
         SDKDatabase::Transaction t(m_db, kSource);
-        QSqlQuery& q = m_db.run(QStringLiteral("INSERT INTO PartiUsura (IDVeicolo, Descrizione, Attiva) VALUES (?, ?, ?)"),
-                                {idVeicolo, text(descrizione), flag(parte.Attiva)}, kSource);
+        QSqlQuery& q =
+            m_db.run(QStringLiteral("INSERT INTO PartiUsura (IDVeicolo, Descrizione, Attiva) VALUES (?, ?, ?)"),
+                     {idVeicolo, text(descrizione), flag(parte.Attiva)}, kSource);
         const qint32 id = qint32(q.lastInsertId().toLongLong());
         q.finish();
         QList<RilevamentoParteUsuraRec> rilevamenti = parte.Rilevamenti;
@@ -928,8 +960,9 @@ ParteUsuraRec VeltranovaSDK::FindParteUsura(const QString& descrizione, const QS
 }
 
 ParteUsuraRec VeltranovaSDK::ReadParteUsura(qint32 id, bool conRilevamenti) {
-    const Recordset rs = m_db.select(
-        QStringLiteral("SELECT IDParte, IDVeicolo, Descrizione, Attiva FROM PartiUsura WHERE IDParte = ?"), {id}, kSource);
+    const Recordset rs =
+        m_db.select(QStringLiteral("SELECT IDParte, IDVeicolo, Descrizione, Attiva FROM PartiUsura WHERE IDParte = ?"),
+                    {id}, kSource);
     ParteUsuraRec p = oneOf<ParteUsuraRec>(rs, parteFrom, QStringLiteral("Nessuna parte d'usura con id %1").arg(id));
     if (conRilevamenti)
         p.Rilevamenti = rilevamentiParte(m_db, id);

@@ -130,14 +130,41 @@ void TestSdkDatabase::schemaHasTablesColumnsAndIndexes() {
         return names;
     };
     const QStringList veicoli = columns(QStringLiteral("Veicoli"));
-    for (const char* c : {"IDVeicolo", "Targa", "Marca", "Modello", "Classe", "Matricola", "Descrizione_modello",
-                          "PotenzaKW", "PotenzaFiscale", "Cilindrata", "Alimentazione", "Descrizione_motore",
-                          "Data_Costruzione", "Data_Immatricolazione", "Data_Possesso", "Data_Acquisto",
-                          "Località_Immatricolazione", "Località_Acquisto", "Attuale_Proprietario",
-                          "Informazioni_attuale_ proprietario", "Ultimo_Proprietario",
-                          "Informazioni_ultimo_proprietario", "Usato", "CostoAcquisto", "ModalitaAcquisto",
-                          "KmIniziali", "Attivo", "KmPrevistiMese", "ConsumoMedio", "PossessorePrincipale",
-                          "PossessoreSecondario", "Aziendale", "ProspettivaVitaKm", "Note", "UnitaDistanza",
+    for (const char* c : {"IDVeicolo",
+                          "Targa",
+                          "Marca",
+                          "Modello",
+                          "Classe",
+                          "Matricola",
+                          "Descrizione_modello",
+                          "PotenzaKW",
+                          "PotenzaFiscale",
+                          "Cilindrata",
+                          "Alimentazione",
+                          "Descrizione_motore",
+                          "Data_Costruzione",
+                          "Data_Immatricolazione",
+                          "Data_Possesso",
+                          "Data_Acquisto",
+                          "Località_Immatricolazione",
+                          "Località_Acquisto",
+                          "Attuale_Proprietario",
+                          "Informazioni_attuale_ proprietario",
+                          "Ultimo_Proprietario",
+                          "Informazioni_ultimo_proprietario",
+                          "Usato",
+                          "CostoAcquisto",
+                          "ModalitaAcquisto",
+                          "KmIniziali",
+                          "Attivo",
+                          "KmPrevistiMese",
+                          "ConsumoMedio",
+                          "PossessorePrincipale",
+                          "PossessoreSecondario",
+                          "Aziendale",
+                          "ProspettivaVitaKm",
+                          "Note",
+                          "UnitaDistanza",
                           "UnitaCapacita"})
         QVERIFY2(veicoli.contains(QString::fromUtf8(c)), c);
     QCOMPARE(columns(QStringLiteral("RilevamentiKM")),
@@ -150,9 +177,9 @@ void TestSdkDatabase::schemaHasTablesColumnsAndIndexes() {
     QVERIFY(columns(QStringLiteral("PartiUsura")).contains(QStringLiteral("Attiva")));
 
     // Every foreign key has an index that starts with it.
-    for (const QString& table : {QStringLiteral("Attivita Programmate"), QStringLiteral("RilevamentiKM"),
-                                 QStringLiteral("SchedeCarburante"), QStringLiteral("PartiUsura"),
-                                 QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("Costi")}) {
+    for (const QString& table :
+         {QStringLiteral("Attivita Programmate"), QStringLiteral("RilevamentiKM"), QStringLiteral("SchedeCarburante"),
+          QStringLiteral("PartiUsura"), QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("Costi")}) {
         QStringList keys;
         q.exec(QStringLiteral("PRAGMA foreign_key_list([%1])").arg(table));
         while (q.next())
@@ -211,7 +238,8 @@ void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->GetTarghe());
     VeicoloRec v = f.vehicle(QStringLiteral("AA111AA"));
     QVERIFY(!f.sdk->WriteVeicolo(v));
-    QCOMPARE(f.db->ExecuteSql(QStringLiteral("DELETE FROM Veicoli"), QStringLiteral("test"), false, 1).Stato != 0, true);
+    QCOMPARE(f.db->ExecuteSql(QStringLiteral("DELETE FROM Veicoli"), QStringLiteral("test"), false, 1).Stato != 0,
+             true);
     f.db.reset();
     QCOMPARE(fileHash(path), before);
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
@@ -356,13 +384,13 @@ void TestSdkDatabase::consoleOutcome_data() {
                                      << 1;
     QTest::newRow("Boolean 1") << QStringLiteral("UPDATE Veicoli SET Usato = 1") << false << 1 << 1;
     QTest::newRow("Boolean 40000") << QStringLiteral("UPDATE Veicoli SET Attivo = 40000") << false << 1 << 1;
-    QTest::newRow("date that does not exist") << QStringLiteral("UPDATE RilevamentiKM SET Data = '2023-02-29'")
-                                              << false << 1 << 1;
-    QTest::newRow("date in another form") << QStringLiteral("UPDATE RilevamentiKM SET Data = '29/02/2024'") << false
-                                          << 1 << 1;
+    QTest::newRow("date that does not exist")
+        << QStringLiteral("UPDATE RilevamentiKM SET Data = '2023-02-29'") << false << 1 << 1;
+    QTest::newRow("date in another form")
+        << QStringLiteral("UPDATE RilevamentiKM SET Data = '29/02/2024'") << false << 1 << 1;
     QTest::newRow("reading of no vehicle")
-        << QStringLiteral("INSERT INTO RilevamentiKM (IDVeicolo, Data, KMRilevati) VALUES (99, '2024-01-01', 1)") << false
-        << 1 << 1;
+        << QStringLiteral("INSERT INTO RilevamentiKM (IDVeicolo, Data, KMRilevati) VALUES (99, '2024-01-01', 1)")
+        << false << 1 << 1;
     QTest::newRow("two statements") << QStringLiteral("DELETE FROM RilevamentiKM; DELETE FROM Veicoli") << false << 1
                                     << 1;
 }
@@ -374,8 +402,7 @@ void TestSdkDatabase::consoleOutcome() {
     QFETCH(int, readings);
     SdkFixture f;
     f.addReading(f.addVehicle(QStringLiteral("AA111AA")), SdkFixture::date(2024, 1, 1), 100);
-    const EsitoQueryRec esito =
-        f.db->ExecuteSql(sql, QStringLiteral("PannelloDiControllo.SqlContainer"), true, 60);
+    const EsitoQueryRec esito = f.db->ExecuteSql(sql, QStringLiteral("PannelloDiControllo.SqlContainer"), true, 60);
     QCOMPARE(esito.Stato == 0, ok);
     QCOMPARE(esito.Descrizione.isEmpty(), ok);
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
@@ -390,8 +417,9 @@ void TestSdkDatabase::consoleErrorsRaisedOnlyWhenAsked() {
     QVERIFY(f.db->ExecuteSql(QStringLiteral("DROP TABLE Nessuna"), QStringLiteral("Console"), true, 1).Stato != 0);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY(f.errors.first().startsWith(QStringLiteral("Console: ")));
-    const EsitoQueryRec range = f.db->ExecuteSql(
-        QStringLiteral("INSERT INTO Veicoli (Targa, KmIniziali) VALUES ('X', 3000000000)"), QStringLiteral("C"), false, 1);
+    const EsitoQueryRec range =
+        f.db->ExecuteSql(QStringLiteral("INSERT INTO Veicoli (Targa, KmIniziali) VALUES ('X', 3000000000)"),
+                         QStringLiteral("C"), false, 1);
     QCOMPARE(range.Stato, int(DataError::FuoriIntervallo));
 }
 
@@ -420,10 +448,12 @@ void TestSdkDatabase::recordsetQueriesOnlyRead() {
 void TestSdkDatabase::dialectOfFixedTexts_data() {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("top") << QStringLiteral("SELECT TOP 1 TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a'")
-                         << QStringLiteral("SELECT TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a' LIMIT 1");
-    QTest::newRow("top distinct semicolon") << QStringLiteral("select distinct top 10 Marca from Veicoli order by Marca;")
-                                            << QStringLiteral("select distinct Marca from Veicoli order by Marca LIMIT 10;");
+    QTest::newRow("top")
+        << QStringLiteral("SELECT TOP 1 TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a'")
+        << QStringLiteral("SELECT TipoCosto FROM [Costi] WHERE IDVeicolo = 3 and Descrizione = 'a' LIMIT 1");
+    QTest::newRow("top distinct semicolon")
+        << QStringLiteral("select distinct top 10 Marca from Veicoli order by Marca;")
+        << QStringLiteral("select distinct Marca from Veicoli order by Marca LIMIT 10;");
     QTest::newRow("no top") << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa")
                             << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
     QTest::newRow("top as a name") << QStringLiteral("SELECT Top FROM t") << QStringLiteral("SELECT Top FROM t");
@@ -455,8 +485,8 @@ void TestSdkDatabase::quoteSql() {
 void TestSdkDatabase::dateLiteralsCompareWithStoredDates() {
     SdkFixture f;
     const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
-    for (const QDate& d : {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 15), QDate(2024, 1, 31),
-                           QDate(2024, 2, 1)})
+    for (const QDate& d :
+         {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 15), QDate(2024, 1, 31), QDate(2024, 2, 1)})
         f.addReading(id, values::fromQDateTime(QDateTime(d, QTime(18, 45))), d.dayOfYear());
     // Bounds as the filter dialog gives them, and with a time of day: both days are in.
     const values::Date from = values::fromQDateTime(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
@@ -465,12 +495,12 @@ void TestSdkDatabase::dateLiteralsCompareWithStoredDates() {
     const QString hi = f.db->FormatDataSql(to, f.db->GetTipoSql(), 0);
     QCOMPARE(lo, QStringLiteral("'2024-01-01'"));
     QCOMPARE(hi, QStringLiteral("'2024-01-31'"));
-    const QString sql = QStringLiteral("SELECT RilevamentiKM.IDRilevamento, Veicoli.Targa, RilevamentiKM.Data, "
-                                       "RilevamentiKM.KMRilevati, Veicoli.Marca, Veicoli.Modello FROM Veicoli INNER "
-                                       "JOIN RilevamentiKM ON Veicoli.IDVeicolo = RilevamentiKM.IDVeicolo WHERE Targa = '") +
-                        f.db->QuoteSql(QStringLiteral("AA111AA")) + QStringLiteral("' AND Data >= ") + lo +
-                        QStringLiteral(" AND Data <= ") + hi +
-                        QStringLiteral(" ORDER BY Veicoli.Targa, RilevamentiKM.Data DESC;");
+    const QString sql =
+        QStringLiteral("SELECT RilevamentiKM.IDRilevamento, Veicoli.Targa, RilevamentiKM.Data, "
+                       "RilevamentiKM.KMRilevati, Veicoli.Marca, Veicoli.Modello FROM Veicoli INNER "
+                       "JOIN RilevamentiKM ON Veicoli.IDVeicolo = RilevamentiKM.IDVeicolo WHERE Targa = '") +
+        f.db->QuoteSql(QStringLiteral("AA111AA")) + QStringLiteral("' AND Data >= ") + lo +
+        QStringLiteral(" AND Data <= ") + hi + QStringLiteral(" ORDER BY Veicoli.Targa, RilevamentiKM.Data DESC;");
     const Recordset rs = f.sdk->OpenRecordset(sql);
     QCOMPARE(rs.RecordCount(), 3);
     QCOMPARE(rs.at(0, QStringLiteral("Data")), QVariant(QDate(2024, 1, 31)));
@@ -611,7 +641,7 @@ void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")), perWriter);
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")), perWriter);
     QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")) , 0); // "ok" reads as 0
+    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
 }
 
 void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {

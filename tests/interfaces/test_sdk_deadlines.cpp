@@ -209,7 +209,8 @@ void TestSdkDeadlines::periodFilterByDate() {
     QCOMPARE(rs.at(1, QStringLiteral("Controllata")), QVariant(true));
     QCOMPARE(rs.at(2, QStringLiteral("DataScadenza")), QVariant(QDate(2024, 1, 31)));
     // The filter record is only read.
-    QCOMPARE(period, (FiltroDataRec{true, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))}));
+    QCOMPARE(period,
+             (FiltroDataRec{true, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))}));
     // Off, the same activities are the due ones: not done, notice reached.
     FiltroDataRec off;
     QCOMPARE(f.sdk->OpenScadenzeData(false, off, targa).RecordCount(), 4);
@@ -270,8 +271,7 @@ void TestSdkDeadlines::estimatedKm_data() {
     QTest::addColumn<int>("expected");
     using R = QList<QPair<QDate, int>>;
     // 365 days at 1000 km a month: 12000 km.
-    QTest::newRow("no readings: expected km from possession")
-        << kToday.addDays(-365) << 5000 << 1000 << R{} << 17000;
+    QTest::newRow("no readings: expected km from possession") << kToday.addDays(-365) << 5000 << 1000 << R{} << 17000;
     QTest::newRow("one reading: expected km from it")
         << kToday.addDays(-400) << 0 << 1000 << R{{kToday.addDays(-73), 20000}} << 22400;
     QTest::newRow("trend of the readings")

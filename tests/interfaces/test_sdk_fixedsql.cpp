@@ -17,13 +17,15 @@ QString sectionSql(SDKDatabase& db, int section, const FiltroDataRec& filtro, co
                        "[Costi].[Importo], [Costi].[Data], [Costi].[Km], [Costi].[Note], [Veicoli].[Marca], "
                        "[Veicoli].[Modello]") +
             QStringLiteral(" FROM Veicoli INNER JOIN Costi ON [Veicoli].[IDVeicolo]=[Costi].[IDVeicolo]"),
-        QStringLiteral("SELECT [SchedeCarburante].[IDRifornimento], [Veicoli].[Targa], [SchedeCarburante].[Carburante], "
-                       "[SchedeCarburante].[DataRifornimento], [SchedeCarburante].[Quantita], "
-                       "[SchedeCarburante].[PrezzoUnitario], [SchedeCarburante].[Totale], [SchedeCarburante].[Km]") +
+        QStringLiteral(
+            "SELECT [SchedeCarburante].[IDRifornimento], [Veicoli].[Targa], [SchedeCarburante].[Carburante], "
+            "[SchedeCarburante].[DataRifornimento], [SchedeCarburante].[Quantita], "
+            "[SchedeCarburante].[PrezzoUnitario], [SchedeCarburante].[Totale], [SchedeCarburante].[Km]") +
             QStringLiteral(" FROM Veicoli INNER JOIN SchedeCarburante ON "
                            "[Veicoli].[IDVeicolo]=[SchedeCarburante].[IDVeicolo]"),
-        QStringLiteral("SELECT RilevamentiKM.IDRilevamento, Veicoli.Targa, RilevamentiKM.Data, RilevamentiKM.KMRilevati, "
-                       "Veicoli.Marca, Veicoli.Modello") +
+        QStringLiteral(
+            "SELECT RilevamentiKM.IDRilevamento, Veicoli.Targa, RilevamentiKM.Data, RilevamentiKM.KMRilevati, "
+            "Veicoli.Marca, Veicoli.Modello") +
             QStringLiteral(" FROM Veicoli INNER JOIN RilevamentiKM ON Veicoli.IDVeicolo = RilevamentiKM.IDVeicolo")};
     static const QString first[] = {QStringLiteral(" AND Data >= "), QStringLiteral(" AND DataRifornimento >= "),
                                     QStringLiteral(" AND Data >= ")};
@@ -90,11 +92,25 @@ void TestSdkFixedSql::init() {
         const values::Date d = values::fromQDate(days[i]);
         RilevamentoKMRec r{0, 1000 * (i + 1), d, m_id, i % 2 ? QStringLiteral("Luca") : QStringLiteral("Anna")};
         f->sdk->WriteRilevamentoKM(r);
-        SchedaCarburanteRec s{0, m_id, QStringLiteral("Benzina verde"), d, 30.0f, 18000, 540000, 1000 * (i + 1),
-                              QStringLiteral("Anna"), i % 2 ? QStringLiteral("Q8") : QStringLiteral("Eni")};
+        SchedaCarburanteRec s{0,
+                              m_id,
+                              QStringLiteral("Benzina verde"),
+                              d,
+                              30.0f,
+                              18000,
+                              540000,
+                              1000 * (i + 1),
+                              QStringLiteral("Anna"),
+                              i % 2 ? QStringLiteral("Q8") : QStringLiteral("Eni")};
         f->sdk->WriteSchedaCarburante(s);
-        CostoRec c{0, m_id, d, 1000 * (i + 1), 100000 * (i + 1), i % 2 ? QStringLiteral("L'olio") : QStringLiteral("Gomme"),
-                   QStringLiteral("Ricambi"), QString()};
+        CostoRec c{0,
+                   m_id,
+                   d,
+                   1000 * (i + 1),
+                   100000 * (i + 1),
+                   i % 2 ? QStringLiteral("L'olio") : QStringLiteral("Gomme"),
+                   QStringLiteral("Ricambi"),
+                   QString()};
         f->sdk->WriteCosto(c);
     }
     AttivitaRec a = f->activity(m_id, QStringLiteral("Tagliando"));
@@ -117,12 +133,14 @@ void TestSdkFixedSql::valuePickers_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("values");
     QTest::newRow("make") << QStringLiteral("SELECT distinct Veicoli.Marca FROM Veicoli ORDER BY Veicoli.Marca")
-                          << QStringList{QStringLiteral("Alfa Romeo"), QStringLiteral("Fiat"), QStringLiteral("Lancia")};
+                          << QStringList{QStringLiteral("Alfa Romeo"), QStringLiteral("Fiat"),
+                                         QStringLiteral("Lancia")};
     QTest::newRow("fuel supply")
         << QStringLiteral("SELECT DISTINCT Veicoli.Alimentazione FROM Veicoli ORDER BY Veicoli.Alimentazione")
         << QStringList{QStringLiteral("Benzina"), QStringLiteral("Gasolio")};
     QTest::newRow("current owner")
-        << QStringLiteral("SELECT DISTINCT Veicoli.Attuale_Proprietario FROM Veicoli ORDER BY Veicoli.Attuale_Proprietario")
+        << QStringLiteral(
+               "SELECT DISTINCT Veicoli.Attuale_Proprietario FROM Veicoli ORDER BY Veicoli.Attuale_Proprietario")
         << QStringList{QString(), QStringLiteral("Bianchi"), QStringLiteral("D'Amico")};
     QTest::newRow("activity responsible")
         << QStringLiteral("SELECT DISTINCT [Attivita Programmate].Driver FROM [Attivita Programmate] ORDER BY "
@@ -132,10 +150,12 @@ void TestSdkFixedSql::valuePickers_data() {
         << QStringLiteral("SELECT DISTINCT RilevamentiKM.Driver FROM RilevamentiKM ORDER BY RilevamentiKM.Driver")
         << QStringList{QStringLiteral("Anna"), QStringLiteral("Luca")};
     QTest::newRow("fuel driver")
-        << QStringLiteral("SELECT DISTINCT SchedeCarburante.Driver FROM SchedeCarburante ORDER BY SchedeCarburante.Driver")
+        << QStringLiteral(
+               "SELECT DISTINCT SchedeCarburante.Driver FROM SchedeCarburante ORDER BY SchedeCarburante.Driver")
         << QStringList{QStringLiteral("Anna")};
     QTest::newRow("filling station")
-        << QStringLiteral("SELECT Distinct SchedeCarburante.Supplier FROM SchedeCarburante ORDER BY SchedeCarburante.Supplier")
+        << QStringLiteral(
+               "SELECT Distinct SchedeCarburante.Supplier FROM SchedeCarburante ORDER BY SchedeCarburante.Supplier")
         << QStringList{QStringLiteral("Eni"), QStringLiteral("Q8")};
     QTest::newRow("wear part") << QStringLiteral("SELECT Distinct Descrizione FROM [PartiUsura] order by Descrizione")
                                << QStringList{QStringLiteral("Cinghia"), QStringLiteral("Freni")};
@@ -193,10 +213,11 @@ void TestSdkFixedSql::vehicleSheetRow() {
     QCOMPARE(rs.at(0, QStringLiteral("Targa")).toString(), kPlate);
     QCOMPARE(rs.at(0, QStringLiteral("Informazioni_attuale_ proprietario")).toString(), QStringLiteral("Via Verdi 2"));
     QCOMPARE(rs.at(0, QStringLiteral("Data_Possesso")), QVariant(QDate(2023, 1, 1)));
-    for (const char* field : {"Marca", "Modello", "Classe", "Matricola", "Descrizione_modello", "PotenzaKW",
-                              "PotenzaFiscale", "Cilindrata", "Alimentazione", "Descrizione_motore", "Data_Costruzione",
-                              "Data_Immatricolazione", "Data_Acquisto", "Località_Immatricolazione", "Località_Acquisto",
-                              "Attuale_Proprietario", "Ultimo_Proprietario", "Informazioni_ultimo_proprietario"})
+    for (const char* field :
+         {"Marca", "Modello", "Classe", "Matricola", "Descrizione_modello", "PotenzaKW", "PotenzaFiscale", "Cilindrata",
+          "Alimentazione", "Descrizione_motore", "Data_Costruzione", "Data_Immatricolazione", "Data_Acquisto",
+          "Località_Immatricolazione", "Località_Acquisto", "Attuale_Proprietario", "Ultimo_Proprietario",
+          "Informazioni_ultimo_proprietario"})
         QVERIFY2(rs.hasField(QString::fromUtf8(field)), field);
 }
 
@@ -236,8 +257,9 @@ void TestSdkFixedSql::sheetSections() {
 void TestSdkFixedSql::savedDeadlineQuery() {
     const Recordset rs = f->sdk->OpenRecordset(QStringLiteral("SELECT * FROM Attivita_Programmate_Scadenze_Date"));
     QCOMPARE(rs.RecordCount(), 1);
-    QCOMPARE(rs.fieldNames(), (QStringList{QStringLiteral("Attivita"), QStringLiteral("Tipo"), QStringLiteral("Importo"),
-                                           QStringLiteral("DataScadenza"), QStringLiteral("Controllata")}));
+    QCOMPARE(rs.fieldNames(),
+             (QStringList{QStringLiteral("Attivita"), QStringLiteral("Tipo"), QStringLiteral("Importo"),
+                          QStringLiteral("DataScadenza"), QStringLiteral("Controllata")}));
     QCOMPARE(rs.at(0, QStringLiteral("Controllata")), QVariant(false));
 }
 

@@ -132,8 +132,7 @@ void TestSdkRecords::writeVehicleFailureIsFalseWithError_data() {
     QTest::newRow("blank plate") << QStringLiteral("   ") << 0 << values::Currency(0);
     QTest::newRow("plate of another vehicle") << QStringLiteral("AA111AA") << -2 << values::Currency(0);
     QTest::newRow("unknown id") << QStringLiteral("ZZ999ZZ") << 999 << values::Currency(0);
-    QTest::newRow("amount beyond range") << QStringLiteral("ZZ999ZZ") << 0
-                                         << values::Currency(9000000000000000000LL);
+    QTest::newRow("amount beyond range") << QStringLiteral("ZZ999ZZ") << 0 << values::Currency(9000000000000000000LL);
 }
 
 void TestSdkRecords::writeVehicleFailureIsFalseWithError() {
@@ -185,7 +184,8 @@ void TestSdkRecords::removeVehicleDeletesItsRecordsAndNothingElse() {
 
     QSqlQuery q(f.db->connection());
     const QStringList tables = {QStringLiteral("[Attivita Programmate]"), QStringLiteral("RilevamentiKM"),
-                                QStringLiteral("SchedeCarburante"), QStringLiteral("Costi"), QStringLiteral("PartiUsura")};
+                                QStringLiteral("SchedeCarburante"), QStringLiteral("Costi"),
+                                QStringLiteral("PartiUsura")};
     for (const QString& t : tables) {
         QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(IDVeicolo = %1) FROM %2").arg(gone).arg(t)) && q.next());
         QCOMPARE(q.value(0).toInt(), 1); // the other vehicle's record stays
@@ -234,9 +234,9 @@ void TestSdkRecords::plateWithApostropheWorksEverywhere() {
     const QString quoted = f.db->QuoteSql(targa);
     QCOMPARE(f.sdk->OpenRecordset(QStringLiteral("select * from Veicoli where Targa = '") + quoted + "'").RecordCount(),
              1);
-    const QString cost = QStringLiteral("SELECT TOP 1 TipoCosto FROM [Costi] WHERE IDVeicolo = ") + QString::number(id) +
-                         QStringLiteral(" and Descrizione = '") + f.db->QuoteSql(QStringLiteral("L'olio")) +
-                         QStringLiteral("'");
+    const QString cost = QStringLiteral("SELECT TOP 1 TipoCosto FROM [Costi] WHERE IDVeicolo = ") +
+                         QString::number(id) + QStringLiteral(" and Descrizione = '") +
+                         f.db->QuoteSql(QStringLiteral("L'olio")) + QStringLiteral("'");
     QCOMPARE(f.sdk->OpenRecordset(cost).at(0, QStringLiteral("TipoCosto")).toString(), QStringLiteral("Manutenzione"));
 
     f.sdk->RemoveVeicolo(targa);
@@ -413,12 +413,18 @@ void TestSdkRecords::readingFuelCostRoundTrips() {
     f.sdk->WriteRilevamentoKM(r);
     QCOMPARE(f.sdk->ReadRilevamentoKM(r.IDRilevamento).KMRilevati, 123999);
 
-    SchedaCarburanteRec s{0,     id,        QStringLiteral("Gasolio"), SdkFixture::date(2024, 3, 1), 42.37f, 17890,
-                          758000, 124000, QStringLiteral("Anna"), QStringLiteral("Eni Bologna")};
+    SchedaCarburanteRec s{0,      id,     QStringLiteral("Gasolio"), SdkFixture::date(2024, 3, 1), 42.37f, 17890,
+                          758000, 124000, QStringLiteral("Anna"),    QStringLiteral("Eni Bologna")};
     f.sdk->WriteSchedaCarburante(s);
     QCOMPARE(f.sdk->ReadSchedaCarburante(s.IDRifornimento), s);
 
-    CostoRec c{0, id, SdkFixture::date(2024, 3, 2), 124100, 1234500, QStringLiteral("Gomme"), QStringLiteral("Ricambi"),
+    CostoRec c{0,
+               id,
+               SdkFixture::date(2024, 3, 2),
+               124100,
+               1234500,
+               QStringLiteral("Gomme"),
+               QStringLiteral("Ricambi"),
                QStringLiteral("invernali")};
     f.sdk->WriteCosto(c);
     QCOMPARE(f.sdk->ReadCosto(c.IDCosto), c);
@@ -530,8 +536,9 @@ void TestSdkRecords::writesRefuseValuesBeyondRange() {
         QCOMPARE(e.number(), int(DataError::FuoriIntervallo));
     }
     QSqlQuery q(f.db->connection());
-    QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM Costi) + (SELECT count(*) FROM SchedeCarburante) + "
-                                  "(SELECT count(*) FROM RilevamentiKM) + (SELECT count(*) FROM [Attivita Programmate])")) &&
+    QVERIFY(q.exec(QStringLiteral(
+                "SELECT (SELECT count(*) FROM Costi) + (SELECT count(*) FROM SchedeCarburante) + "
+                "(SELECT count(*) FROM RilevamentiKM) + (SELECT count(*) FROM [Attivita Programmate])")) &&
             q.next());
     QCOMPARE(q.value(0).toInt(), 0);
 }
@@ -573,7 +580,8 @@ void TestSdkRecords::wearPartsMatchDescription() {
     QVERIFY(f.sdk->ExistsParteUsura(QStringLiteral("PNEUMATICI ANTERIORI"), QStringLiteral("AA111AA")));
     QVERIFY(!f.sdk->ExistsParteUsura(QStringLiteral("Pneumatici anteriori"), QStringLiteral("BB222BB")));
     QVERIFY(!f.sdk->ExistsParteUsura(QStringLiteral("Pneumatici anteriori"), QStringLiteral("NONE")));
-    const ParteUsuraRec found = f.sdk->FindParteUsura(QStringLiteral("pneumatici anteriori"), QStringLiteral("AA111AA"));
+    const ParteUsuraRec found =
+        f.sdk->FindParteUsura(QStringLiteral("pneumatici anteriori"), QStringLiteral("AA111AA"));
     QCOMPARE(found.IDParte, p.IDParte);
     QCOMPARE(found.Descrizione, QStringLiteral("Pneumatici anteriori"));
     QVERIFY(found.Attiva);
@@ -623,9 +631,9 @@ void TestSdkRecords::wearPartReadingsList() {
     QCOMPARE(one.at(0, QStringLiteral("KMFine")).toInt(), 30000);
     QCOMPARE(parti.size(), 1);
     QCOMPARE(parti.first().Rilevamenti, QList<RilevamentoParteUsuraRec>{r1});
-    QCOMPARE(f.sdk->OpenPartiUsuraRilevamenti(QStringLiteral("AA111AA"), parti, QStringLiteral("Nuova"), with)
-                 .RecordCount(),
-             0);
+    QCOMPARE(
+        f.sdk->OpenPartiUsuraRilevamenti(QStringLiteral("AA111AA"), parti, QStringLiteral("Nuova"), with).RecordCount(),
+        0);
 
     // A reading for a part that does not exist: false, the event, nothing written.
     RilevamentoParteUsuraRec bad{0, 999, 0, 1, SdkFixture::date(2024, 1, 1)};
