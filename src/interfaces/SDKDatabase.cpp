@@ -411,8 +411,13 @@ Recordset SDKDatabase::OpenQuery(const QString& sql, const QString& origine, qin
     QueryOnlyGuard readOnly(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(translateDialect(sql)))
-        throw sqlerrors::toDataError(q.lastError(), origine);
+    if (!q.exec(translateDialect(sql))) {
+        const DataError error = sqlerrors::toDataError(q.lastError(), origine);
+        if (error.number() == DataError::SolaLettura)
+            throw DataError(DataError::NonGestito, origine,
+                            QStringLiteral("Un elenco può solo leggere: il testo SQL modificherebbe il database"));
+        throw error;
+    }
     Recordset rs = Recordset::fromQuery(q);
     q.finish();
     righe = rs.RecordCount();

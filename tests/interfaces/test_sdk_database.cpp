@@ -435,7 +435,12 @@ void TestSdkDatabase::recordsetQueriesOnlyRead() {
     QFETCH(QString, sql);
     SdkFixture f;
     f.addVehicle(QStringLiteral("AA111AA"));
-    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->OpenRecordset(sql));
+    try {
+        f.sdk->OpenRecordset(sql);
+        QFAIL("no error");
+    } catch (const DataError& e) {
+        QVERIFY(!e.description().contains(QStringLiteral("sola lettura"))); // the file is not read-only
+    }
     qint32 righe = -1;
     QVERIFY_THROWS_EXCEPTION(DataError, f.db->OpenQuery(sql, QStringLiteral("test"), righe));
     QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
