@@ -2,6 +2,7 @@
 
 #include "interfaces/DataError.h"
 #include "interfaces/SDKDatabase.h"
+#include "interfaces/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ QString& configFolderOverride() {
 QString configFolder() {
     if (!configFolderOverride().isEmpty())
         return configFolderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Veltranova");
+    return SettingsStore::userConfigFolder();
 }
 
 } // namespace

@@ -32,8 +32,8 @@ public:
     // "Veltranova.db" in the user's data folder (<generic data>/Veltranova).
     static QString defaultDatabasePath();
     static QString defaultDatabaseFolder();
-    // The text file holding the configuration, in <generic config>/Veltranova unless a folder
-    // was set (tests point it at a temporary folder).
+    // The text file holding the configuration, in the user's configuration folder of the program
+    // (SettingsStore::userConfigFolder()) unless a folder was set (tests point it at a temporary one).
     static QString configFile();
     static void setConfigFolder(const QString& folder);
 

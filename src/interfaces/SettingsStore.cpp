@@ -143,6 +143,10 @@ void SettingsStore::setFolder(const QString& folder) {
 QString SettingsStore::defaultFolder() {
     if (!folderOverride().isEmpty())
         return folderOverride();
+    return userConfigFolder();
+}
+
+QString SettingsStore::userConfigFolder() {
     const QString env = qEnvironmentVariable("VELTRANOVA_CONFIG_DIR");
     if (!env.isEmpty())
         return env;

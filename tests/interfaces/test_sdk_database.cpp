@@ -4,6 +4,7 @@
 
 #include "interfaces/DataError.h"
 #include "interfaces/Schema.h"
+#include "interfaces/SettingsStore.h"
 #include "interfaces/sdk_test_support.h"
 
 #include <QCoreApplication>
@@ -592,6 +593,15 @@ void TestSdkDatabase::configurationIsKeptInItsFile() {
     QCOMPARE(again.percorsoEffettivo(), QStringLiteral("/srv/flotta/Veltranova.db"));
     again.SetPercorsoDatabase(QString());
     QCOMPARE(DatabaseConfig().percorsoEffettivo(), DatabaseConfig::defaultDatabasePath());
+
+    // Without a test folder it sits beside the settings, in the user's configuration folder.
+    QTemporaryDir user;
+    qputenv("VELTRANOVA_CONFIG_DIR", user.path().toUtf8());
+    DatabaseConfig::setConfigFolder(QString());
+    QCOMPARE(QFileInfo(DatabaseConfig::configFile()).absolutePath(), user.path());
+    QCOMPARE(SettingsStore().folder(), user.path());
+    qunsetenv("VELTRANOVA_CONFIG_DIR");
+    DatabaseConfig::setConfigFolder(dir.path());
 }
 
 void TestSdkDatabase::sharedDatabaseFollowsConfiguration() {
