@@ -52,10 +52,14 @@ void addFuelNames(UserControl_GenericSense* picker) {
     picker->Values().append(fuelNames());
 }
 
-QMetaObject::Connection bindValuePicker(UserControl_GenericSense* picker, QLineEdit* box, Picker which) {
+void setUpValuePicker(UserControl_GenericSense* picker, Picker which) {
     const Binding& b = binding(which);
     picker->setObjectName(b.pickerName);
     picker->setSqlString(b.sqlString);
+}
+
+QMetaObject::Connection bindValuePicker(UserControl_GenericSense* picker, QLineEdit* box, Picker which) {
+    setUpValuePicker(picker, which);
     return QObject::connect(picker, &UserControl_GenericSense::ValueChosen, box,
                             [box](const QString& value, const QString&, const QString&) { box->setText(value); });
 }

@@ -61,6 +61,8 @@ const QStringList& fuelNames();
 // Appends the fuel names to the picker's Values.
 void addFuelNames(UserControl_GenericSense* picker);
 
+// Sets the picker up as its binding says (object name, SqlString), with no box to write yet.
+void setUpValuePicker(UserControl_GenericSense* picker, Picker which);
 // Sets the picker up as its binding says (object name, SqlString) and makes its pick write the
 // chosen value into `box`. The connection ends with the box.
 QMetaObject::Connection bindValuePicker(UserControl_GenericSense* picker, QLineEdit* box, Picker which);

@@ -9,6 +9,7 @@
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
+#include "frame/UserControl_GenericSense.h"
 #include "interfaces/AppConfig.h"
 #include "interfaces/SettingsStore.h"
 #include "interfaces/VeltranovaSDK.h"
@@ -111,6 +112,7 @@ void Main::buildWindow() {
     }
     buildVehicleTab(SmartTab_Main->page(0));
     buildRecordTabs();
+    buildRecordPickers();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -141,6 +143,80 @@ void Main::buildRecordTabs() {
         list->setContainerName(QString::fromLatin1(kListsContainer));
         TabPage(tab)->layout()->addWidget(list);
     }
+}
+
+void Main::buildRecordPickers() {
+    using lookupbindings::Picker;
+    // Tab of each picker whose box comes with the editor of that tab.
+    const std::pair<Picker, int> pickers[] = {
+        {Picker::ResponsabileAttivita, 1}, {Picker::Conducente, 2},   {Picker::Carburante, 5},
+        {Picker::Schede_Conducente, 5},    {Picker::Distributore, 5}, {Picker::PartiUsura, 6},
+    };
+    for (const auto& [which, tab] : pickers) {
+        auto* picker = new UserControl_GenericSense(TabPage(tab));
+        picker->hide();
+        lookupbindings::setUpValuePicker(picker, which);
+        switch (which) {
+        case Picker::ResponsabileAttivita:
+            UserControl_GenericSense_ResponsabileAttivita = picker;
+            break;
+        case Picker::Conducente:
+            UserControl_GenericSense_Conducente = picker;
+            break;
+        case Picker::Carburante:
+            UserControl_GenericSense_Carburante = picker;
+            break;
+        case Picker::Schede_Conducente:
+            UserControl_GenericSense_Schede_Conducente = picker;
+            break;
+        case Picker::Distributore:
+            UserControl_GenericSense_Distributore = picker;
+            break;
+        default:
+            UserControl_GenericSense_PartiUsura = picker;
+            break;
+        }
+    }
+}
+
+UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {
+    using lookupbindings::Picker;
+    switch (which) {
+    case Picker::Marca:
+        return UserControl_GenericSense_Marca;
+    case Picker::Alimentazione:
+        return UserControl_GenericSense_Alimentazione;
+    case Picker::AttualeProprietario:
+        return UserControl_GenericSense_AttualeProprietario;
+    case Picker::ResponsabileAttivita:
+        return UserControl_GenericSense_ResponsabileAttivita;
+    case Picker::Conducente:
+        return UserControl_GenericSense_Conducente;
+    case Picker::Carburante:
+        return UserControl_GenericSense_Carburante;
+    case Picker::Schede_Conducente:
+        return UserControl_GenericSense_Schede_Conducente;
+    case Picker::Distributore:
+        return UserControl_GenericSense_Distributore;
+    case Picker::PartiUsura:
+        return UserControl_GenericSense_PartiUsura;
+    default:
+        return nullptr;
+    }
+}
+
+void Main::BindLookupPicker(lookupbindings::Picker which, QLineEdit* box) {
+    UserControl_GenericSense* picker = valuePicker(which);
+    if (!picker || !box)
+        return;
+    QObject::disconnect(m_pickerBindings.value(int(which)));
+    m_pickerBindings.insert(int(which), lookupbindings::bindValuePicker(picker, box, which));
+    QWidget* holder = box->parentWidget();
+    if (auto* row = holder ? qobject_cast<QBoxLayout*>(holder->layout()) : nullptr)
+        row->insertWidget(row->indexOf(box) + 1, picker);
+    else if (holder)
+        picker->setParent(holder);
+    picker->show();
 }
 
 QWidget* Main::TabPage(int index) const {
@@ -226,8 +302,7 @@ void Main::Form_Load() {
     SelectFirstTab();
     // The control panel's entry works once a panel that can hand back to this window is there.
     menu_PannelloDiControllo->setEnabled(bool(hooks.PannelloDiControllo));
-    if (UserControl_GenericSense_Carburante)
-        lookupbindings::addFuelNames(UserControl_GenericSense_Carburante);
+    lookupbindings::addFuelNames(UserControl_GenericSense_Carburante);
     m_loaded = true;
     m_loading = false;
 }

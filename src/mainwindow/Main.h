@@ -13,9 +13,11 @@
 //   VehicleCommands.cpp new, save, duplicate, delete
 //   VehicleBar.cpp      the vehicle explorer bar
 
+#include "frame/LookupBindings.h"
 #include "interfaces/Records.h"
 #include "records/RecordsHost.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -148,6 +150,12 @@ public:
     void vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry);
     void vbalExplorerBarCtl_Main_BarStateChange(ExplorerBarSection* section);
 
+    // Places one of the window's value pickers beside `box` (in the box's row layout when it has
+    // one), shows it and makes its pick write into the box; a second call moves it to the new box.
+    void BindLookupPicker(lookupbindings::Picker which, QLineEdit* box);
+    // The window's value picker for `which` (nullptr for the two municipality pickers).
+    UserControl_GenericSense* valuePicker(lookupbindings::Picker which) const;
+
     // The page of a tab of SmartTab_Main (where the record editors of that tab go).
     QWidget* TabPage(int index) const;
     RecordLists& Lists() { return *m_lists; }
@@ -170,8 +178,10 @@ public:
     LogoBox* LogoCar = nullptr;
     QPixmap picRes;
 
-    // Lookup pickers beside the boxes. Those of the vehicle tab are made here; the others come
-    // with the editors of their tabs, which set these members.
+    // Lookup pickers beside the boxes. All eleven are made with the window, with their queries
+    // (and the fuel names, at the load); those of the vehicle tab write into its boxes. The six of
+    // the record tabs wait, hidden, until the editor of their tab hands over its box with
+    // BindLookupPicker.
     UserControl_Comuni* UserControl_Comuni1 = nullptr;
     UserControl_Comuni* UserControl_Comuni2 = nullptr;
     UserControl_GenericSense* UserControl_GenericSense_Marca = nullptr;
@@ -241,6 +251,7 @@ private:
     void buildMenus();
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
+    void buildRecordPickers();
     void placeContainer();
     // Sets the caption of a control of the window found by its name in any of the forms a
     // control-array element may carry ("Name(2)", "Name_2", "Name[2]"); false when there is none.
@@ -251,6 +262,7 @@ private:
     void FillEditor(const VeicoloRec& v);
 
     std::unique_ptr<VeltranovaSDK> m_sdk;
+    QHash<int, QMetaObject::Connection> m_pickerBindings;
     std::unique_ptr<RecordLists> m_lists;
     QString m_targaCorrente;
     bool m_loaded = false;

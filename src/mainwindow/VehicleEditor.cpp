@@ -228,7 +228,10 @@ void Main::buildVehicleTab(QWidget* page) {
     Label_Veicolo[36]->setObjectName(QStringLiteral("Label_Veicolo_36"));
     notesGrid->addWidget(Label_Veicolo[36], 3, 0, 1, 2);
     addBoxRow(notesGrid, 4, 0, {28, "Unità di misura spazio/capacità", -1});
-    notesGrid->itemAtPosition(4, 1)->widget()->layout()->addWidget(Text_Veicolo[29]);
+    // The two unit boxes side by side at the start of their row.
+    auto* unitsRow = static_cast<QBoxLayout*>(notesGrid->itemAtPosition(4, 1)->widget()->layout());
+    unitsRow->addWidget(Text_Veicolo[29]);
+    unitsRow->addStretch(1);
     Text_Veicolo[28]->setMaximumWidth(80);
     Text_Veicolo[29]->setMaximumWidth(80);
     notesGrid->setRowStretch(5, 1);
