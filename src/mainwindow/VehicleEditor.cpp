@@ -360,6 +360,20 @@ bool Main::SaveVeicolo() {
         ShowPopUpMessage(GetText("233"), 10, 2);
         return false;
     }
+    // The write updates the vehicle that has the plate: a new vehicle, or the current one typed
+    // under another vehicle's plate, would overwrite that other vehicle.
+    const QString targa = Text_Veicolo[7]->text();
+    if (ModoNuovoVeicolo || targa != TargaCorrente()) {
+        bool esiste = true;
+        if (!mainwindow::reportOnDataError([&] { esiste = Sdk().ExistsVeicolo(targa); }))
+            return false;
+        if (esiste) {
+            ShowPopUpMessage(QStringLiteral("Esiste già un veicolo con targa ") + targa +
+                                 QStringLiteral(": salvataggio annullato."),
+                             10, 2);
+            return false;
+        }
+    }
     bool saved = false;
     mainwindow::reportOnDataError([&] {
         VeicoloRec v = ReadEditor();

@@ -121,6 +121,32 @@ private slots:
         QCOMPARE(w->Text_Veicolo[2]->text(), QStringLiteral("Tipo"));
     }
 
+    void savingOverAnotherVehiclesPlateIsRefused_data() {
+        QTest::addColumn<bool>("nuovo"); // a new vehicle, else the current one retyped
+        QTest::newRow("new vehicle") << true;
+        QTest::newRow("current vehicle under another plate") << false;
+    }
+    void savingOverAnotherVehiclesPlateIsRefused() {
+        QFETCH(bool, nuovo);
+        f->addVehicle(QStringLiteral("AB123CD"), QStringLiteral("Ford"), QStringLiteral("Fiesta"));
+        f->addVehicle(QStringLiteral("EF456GH"), QStringLiteral("Lancia"), QStringLiteral("Delta"));
+        auto w = f->newMain();
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        if (nuovo)
+            MainFixture::clickEntry(*w, QStringLiteral("NuovoVeicolo"));
+        MainFixture::clearPopups();
+        w->Text_Veicolo[7]->setText(QStringLiteral("EF456GH"));
+        w->Text_Veicolo[2]->setText(QStringLiteral("Overwritten"));
+        MainFixture::clickEntry(*w, QStringLiteral("SalvaVeicolo"));
+        QCOMPARE(MainFixture::popupTexts(2),
+                 QStringList{QStringLiteral("Esiste già un veicolo con targa EF456GH: salvataggio annullato.")});
+        QCOMPARE(f->sdk().ReadVeicolo(QStringLiteral("EF456GH")).Modello, QStringLiteral("Delta"));
+        QCOMPARE(f->sdk().ReadVeicolo(QStringLiteral("AB123CD")).Modello, QStringLiteral("Fiesta"));
+        QCOMPARE(w->TargaCorrente(), QStringLiteral("AB123CD"));
+        QCOMPARE(w->ModoNuovoVeicolo, nuovo);
+        QCOMPARE(w->Text_Veicolo[2]->text(), QStringLiteral("Overwritten"));
+    }
+
     void failedWriteChangesNothing() {
         f->addVehicle(QStringLiteral("AB123CD"));
         auto w = f->newMain();
