@@ -5,6 +5,7 @@
 // The fleet is built once into a cached file ($VELTRANOVA_BENCH_DB, default
 // /tmp/veltranova_bench_fleet.db) and reused; delete the file to build it again.
 
+#include "Fleet.h"
 #include "interfaces/Clock.h"
 #include "interfaces/DataError.h"
 #include "interfaces/SDKDatabase.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -36,12 +38,7 @@ constexpr int kCosts = 20;
 constexpr int kParts = 2;
 constexpr int kPartReadings = 5; // per part: 10 wear-part readings a vehicle
 constexpr int kFleetVersion = 2; // bump when the generated data change
-const QDate kToday(2024, 6, 15);
-
-QString fleetPath() {
-    const QByteArray env = qgetenv("VELTRANOVA_BENCH_DB");
-    return env.isEmpty() ? QStringLiteral("/tmp/veltranova_bench_fleet.db") : QString::fromLocal8Bit(env);
-}
+const QDate kToday = benchfleet::today();
 
 QString plateOf(int i) {
     const char a = char('A' + (i / 26 / 1000) % 26), b = char('A' + (i / 1000) % 26);
@@ -288,7 +285,7 @@ struct Fleet {
     double openMs = 0;
 
     Fleet() {
-        const QString path = fleetPath();
+        const QString path = benchfleet::path();
         if (!fleetIsCurrent(path)) {
             QElapsedTimer t;
             t.start();
@@ -497,13 +494,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    try {
-        fleet();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fleet not available: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
+    int status = 0;
+    // Run as one event handler, as the program's reads run: inside the event loop.
+    QTimer::singleShot(0, &app, [&] {
+        try {
+            fleet();
+            benchmark::RunSpecifiedBenchmarks();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fleet not available: %s\n", e.what());
+            status = 1;
+        }
+        app.quit();
+    });
+    app.exec();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

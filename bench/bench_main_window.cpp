@@ -2,6 +2,7 @@
 // its start-up with the vehicle bar of every vehicle and the lists empty, and loading one vehicle
 // with all its lists filled.
 
+#include "Fleet.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-// The fleet file of bench_data.cpp.
-QString fleetFile() {
-    const QByteArray env = qgetenv("VELTRANOVA_BENCH_DB");
-    return env.isEmpty() ? QStringLiteral("/tmp/veltranova_bench_fleet.db") : QString::fromLocal8Bit(env);
-}
-
 // A program folder with the language file, settings of their own, the shared database object on
 // the fleet, and the fleet's "today".
 struct WindowSetup {
@@ -48,8 +43,8 @@ struct WindowSetup {
         setExecutableFolder(program);
         setUserProgramFolder(dir.filePath(QStringLiteral("user")));
         SettingsStore::setFolder(dir.filePath(QStringLiteral("settings")));
-        appclock::setNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
-        useSharedDatabaseFile(fleetFile());
+        appclock::setNow(QDateTime(benchfleet::today(), QTime(9, 0)));
+        useSharedDatabaseFile(benchfleet::path());
         sharedSDKDatabase().InitSDK();
     }
 };

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -130,6 +131,21 @@ QList<SDKDatabase*>& allDatabases() {
     static QList<SDKDatabase*> list;
     return list;
 }
+
+// Open write transactions of the process, over every database object.
+int& writesOpen() {
+    static int count = 0;
+    return count;
+}
+
+bool anyWriteOpen() {
+    return writesOpen() > 0;
+}
+
+void endAllReads() {
+    for (SDKDatabase* db : allDatabases())
+        db->endRead();
+}
 } // namespace
 
 SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(newConnectionName()) {
@@ -142,24 +158,38 @@ SDKDatabase::~SDKDatabase() {
 }
 
 // Each statement on its own is a transaction of its own, and in the rollback-journal mode every
-// transaction takes and drops the file lock and checks the journal: about 15 us, more than most
+// transaction takes and drops the file lock and checks the journal: about 25 us, more than most
 // reads themselves. Consecutive reads (the vehicle bar reads every vehicle) therefore share one
-// read transaction, renewed every kReadBurstMs and ended when the program returns to its event
-// loop or writes. Reads see one consistent state; another program's commit waits for the end of
-// the burst (within its busy timeout).
+// read transaction while an event loop runs: it is renewed every kReadBurstMs and ended when the
+// program returns to its event loop or writes. Another program's commit waits for the end of the
+// burst (within its busy timeout). Without a running event loop (a tool, a test) nothing would end
+// the burst between two calls, so each read then ends its own transaction.
+namespace {
+bool anyWriteOpen();
+} // namespace
+
 void SDKDatabase::beginRead() {
     if (m_transactionDepth > 0)
         return; // a write transaction is open: reads belong to it
     if (m_reading && m_readingSince.elapsed() < kReadBurstMs)
         return;
     endRead();
+    QThread* thread = QThread::currentThread();
+    if (!QCoreApplication::instance() || thread->loopLevel() == 0)
+        return; // no event loop to end a burst: each read is its own transaction
+    if (anyWriteOpen())
+        return; // a read lock here would keep that write from committing
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN")))
         return; // reads then run each in its own transaction
     m_reading = true;
     m_readingSince.start();
-    if (QCoreApplication::instance())
-        QTimer::singleShot(0, this, &SDKDatabase::endRead);
+    QTimer::singleShot(0, this, &SDKDatabase::endRead);
+}
+
+void SDKDatabase::endReadIfDue() {
+    if (m_reading && m_readingSince.elapsed() >= kReadBurstMs)
+        endRead();
 }
 
 void SDKDatabase::endRead() {
@@ -369,6 +399,7 @@ Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, co
     Statement& st = statement(sql);
     Recordset rs = Recordset::fromQuery(q, st.layout);
     q.finish();
+    endReadIfDue();
     return rs;
 }
 
@@ -420,6 +451,7 @@ Recordset SDKDatabase::OpenQuery(const QString& sql, const QString& origine, qin
     }
     Recordset rs = Recordset::fromQuery(q);
     q.finish();
+    endReadIfDue();
     righe = rs.RecordCount();
     return rs;
 }
@@ -497,10 +529,10 @@ SDKDatabase::Transaction::Transaction(SDKDatabase& db, const QString& source) : 
     // Open already while the file is being set up (the schema's own transaction).
     QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.openDatabase();
     if (m_db.m_transactionDepth == 0) {
-        for (SDKDatabase* other : allDatabases())
-            other->endRead();
+        endAllReads();
         execOrThrow(conn, QStringLiteral("BEGIN IMMEDIATE"), source);
         m_outer = true;
+        ++writesOpen();
     }
     ++m_db.m_transactionDepth;
 }
@@ -509,9 +541,10 @@ SDKDatabase::Transaction::~Transaction() {
     if (m_done)
         return;
     --m_db.m_transactionDepth;
-    if (m_outer && m_db.m_db.isOpen()) {
-        QSqlQuery q(m_db.m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
+    if (m_outer) {
+        --writesOpen();
+        if (m_db.m_db.isOpen())
+            QSqlQuery(m_db.m_db).exec(QStringLiteral("ROLLBACK"));
     }
 }
 
@@ -521,7 +554,9 @@ void SDKDatabase::Transaction::commit() {
     if (m_outer) {
         for (auto& statement : m_db.m_statements)
             statement->query.finish();
+        endAllReads(); // the commit needs every read lock of this process gone
         execOrThrow(m_db.m_db, QStringLiteral("COMMIT"), m_source);
+        --writesOpen();
     }
     --m_db.m_transactionDepth;
     m_done = true;

@@ -37,8 +37,8 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
     // Files up to this size get a full page check when they are opened.
     static constexpr qint64 kFullCheckBytes = 64 * 1024 * 1024;
-    // Reads that follow each other share one read transaction for at most this long (see
-    // beginRead); a writer elsewhere waits no longer than that for them.
+    // Reads that follow each other inside one event-loop turn share one read transaction for at
+    // most this long (see beginRead); without a running event loop each read is its own.
     static constexpr int kReadBurstMs = 50;
 
     explicit SDKDatabase(QObject* parent = nullptr);
@@ -143,6 +143,7 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_transactionDepth = 0;
     void beginRead();
+    void endReadIfDue();
     bool m_reading = false;
     QElapsedTimer m_readingSince;
 };

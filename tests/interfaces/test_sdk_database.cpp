@@ -11,11 +11,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -59,6 +61,40 @@ int runWriter(int argc, char** argv) {
     return 0;
 }
 
+// Runs step as an event handler: from inside a running event loop, as the program's handlers run.
+template <typename Step> void asHandler(Step step) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        loop.quit(); // leaves once the step is over, also when a check inside it fails
+        step();
+    });
+    loop.exec();
+}
+
+// Whether a writer on a connection of its own could commit at once (no wait): false while a read
+// lock is held on the file elsewhere.
+bool otherWriterCommitsAtOnce(const QString& path) {
+    static int n = 0;
+    const QString name = QStringLiteral("probe-%1").arg(++n);
+    bool committed = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                q.exec(QStringLiteral("INSERT INTO TipiAttivita (Attivita, Tipo) VALUES ('probe', '')")))
+                committed = q.exec(QStringLiteral("COMMIT"));
+            if (!committed)
+                q.exec(QStringLiteral("ROLLBACK"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return committed;
+}
+
 } // namespace
 
 class TestSdkDatabase : public QObject {
@@ -91,6 +127,9 @@ private slots:
     void sharedDatabaseFollowsConfiguration();
     void twoProcessesWaitForEachOtherAndLoseNothing();
     void readsLetOtherProcessesWriteWhenIdle();
+    void readsWithoutEventLoopHoldNoLock();
+    void readsOfAHandlerEndWithIt();
+    void writesOfThisProcessPassItsReads();
     void sqlOnTheConnectionCommitsAtOnce();
 };
 
@@ -680,6 +719,61 @@ void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {
     QCOMPARE(f.sdk->CountVeicoli(), 1);
     f.addVehicle(QStringLiteral("BB222BB"));
     QCOMPARE(f.sdk->CountVeicoli(), 2);
+}
+
+void TestSdkDatabase::readsWithoutEventLoopHoldNoLock() {
+    // No event loop runs (a tool, a long start-up step): nothing would end a shared read between
+    // two calls, so none is kept and another program's writer is never held up by a past read.
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    QCOMPARE(f.sdk->CountVeicoli(), 1);
+    QList<RilevamentoKMRec> readings;
+    f.sdk->OpenRilevamentiKM(QStringLiteral("AA111AA"), readings);
+    QString targa = QStringLiteral("AA111AA");
+    QVERIFY(!f.sdk->HasScadenze(targa));
+    QVERIFY(otherWriterCommitsAtOnce(f.path()));
+    qint32 righe = 0;
+    f.db->OpenQuery(QStringLiteral("SELECT * FROM Veicoli"), QStringLiteral("test"), righe);
+    QVERIFY(otherWriterCommitsAtOnce(f.path()));
+}
+
+void TestSdkDatabase::readsOfAHandlerEndWithIt() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    asHandler([&] {
+        // Inside a handler consecutive reads share one read transaction...
+        QCOMPARE(f.sdk->CountVeicoli(), 1);
+        QCOMPARE(f.sdk->GetTarghe(), QStringList{QStringLiteral("AA111AA")});
+        QVERIFY(!otherWriterCommitsAtOnce(f.path()));
+    });
+    // ...which is over once the program is back in its event loop.
+    asHandler([&] { QVERIFY(otherWriterCommitsAtOnce(f.path())); });
+}
+
+void TestSdkDatabase::writesOfThisProcessPassItsReads() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    SDKDatabase other;
+    other.SetFileDatabase(f.path());
+    VeltranovaSDK otherSdk(other);
+    asHandler([&] {
+        // Reads on one object, then a write on another: the reads make way.
+        QCOMPARE(f.sdk->CountVeicoli(), 1);
+        VeicoloRec v = f.vehicle(QStringLiteral("BB222BB"));
+        QVERIFY(otherSdk.WriteVeicolo(v));
+        QCOMPARE(f.sdk->CountVeicoli(), 2);
+        // A read on another object while a write is open takes no lock that would stop its commit.
+        {
+            SDKDatabase::Transaction t(*f.db, QStringLiteral("test"));
+            QCOMPARE(otherSdk.CountVeicoli(), 2);
+            VeicoloRec w = f.vehicle(QStringLiteral("CC333CC"));
+            QVERIFY(f.sdk->WriteVeicolo(w));
+            QCOMPARE(otherSdk.CountVeicoli(), 2); // not committed yet
+            t.commit();
+        }
+        QCOMPARE(otherSdk.CountVeicoli(), 3);
+        QVERIFY(f.errors.isEmpty());
+    });
 }
 
 void TestSdkDatabase::sqlOnTheConnectionCommitsAtOnce() {

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the benchmarks share about the synthetic fleet: where its file is and the day it is read on.
+// bench_data.cpp builds the file (once, reused while its version holds); the window benchmarks read it.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace benchfleet {
+
+// $VELTRANOVA_BENCH_DB, else /tmp/veltranova_bench_fleet.db.
+inline QString path() {
+    const QByteArray env = qgetenv("VELTRANOVA_BENCH_DB");
+    return env.isEmpty() ? QStringLiteral("/tmp/veltranova_bench_fleet.db") : QString::fromLocal8Bit(env);
+}
+
+// "Today" of every benchmark: the generated deadlines are due as documented on this day.
+inline QDate today() {
+    return QDate(2024, 6, 15);
+}
+
+} // namespace benchfleet
