@@ -20,9 +20,15 @@ QWidget* mainWindow() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The command line is the program's own: Qt is given the program name alone, so no word of
+    // it (a "-platform" or "-style" with nonsense after it) can stop the start.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words.append(QString::fromLocal8Bit(argv[i]));
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltranova"));
     setMainWindowFactory(mainWindow);
-    Splash::Start(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    Splash::Start(words.join(QLatin1Char(' ')));
     return app.exec();
 }

@@ -82,6 +82,37 @@ private slots:
         QCOMPARE(runs(), qint16(1));
     }
 
+    // Whatever the command line holds, the program starts: Qt's own switches are not read from it.
+    void anyCommandLineStarts_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("setupMode");
+        QTest::newRow("platform switch") << QStringList{QStringLiteral("-platform"), QStringLiteral("nonsense")}
+                                         << false;
+        QTest::newRow("style and display") << QStringList{QStringLiteral("-style"), QStringLiteral("x"),
+                                                          QStringLiteral("-display"), QStringLiteral(":9999")}
+                                           << false;
+        QTest::newRow("odd words") << QStringList{QStringLiteral("/setup"), QStringLiteral("\u00e8\u00e0 \"x\""),
+                                                  QString(300, QLatin1Char('z'))}
+                                   << false;
+        QTest::newRow("setup after a platform switch")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("nonsense"), QStringLiteral("-SETUP")} << true;
+    }
+    void anyCommandLineStarts() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, setupMode);
+        QProcess* p = launch(arguments);
+        QVERIFY(p->waitForStarted(10000));
+        if (setupMode) {
+            // Setup mode takes the lock but runs no settings step: it stays up with nothing written.
+            QTRY_COMPARE_WITH_TIMEOUT(lockFiles().size(), 1, 30000);
+            QCOMPARE(p->state(), QProcess::Running);
+            QVERIFY(settingsBytes().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(runs(), qint16(1), 30000);
+            QCOMPARE(p->state(), QProcess::Running);
+        }
+    }
+
     void crashedInstanceLeavesNoLock() {
         QProcess* crashed = launch();
         QVERIFY(crashed->waitForStarted(10000));
