@@ -376,6 +376,55 @@ private slots:
         QCOMPARE(w->Lists().ListView_ScadenzeData->itemCount(), 1);
     }
 
+    // Which activities mark their vehicle in the bar: only those due now, by date or by km.
+    void deadlineMarkFollowsWhatIsDue_data() {
+        QTest::addColumn<int>("giorniAllaScadenza"); // days from today to the date; unused when by km
+        QTest::addColumn<int>("preavvisoGiorni");
+        QTest::addColumn<int>("kmScadenza"); // 0 = the activity goes by date
+        QTest::addColumn<bool>("svolta");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("date passed") << -1 << 0 << 0 << false << true;
+        QTest::newRow("date today") << 0 << 0 << 0 << false << true;
+        QTest::newRow("date tomorrow") << 1 << 0 << 0 << false << false;
+        QTest::newRow("date within its notice") << 5 << 7 << 0 << false << true;
+        QTest::newRow("date passed but done") << -1 << 0 << 0 << true << false;
+        QTest::newRow("km reached") << 0 << 0 << 12000 << false << true;
+        QTest::newRow("km not reached") << 0 << 0 << 12001 << false << false;
+        QTest::newRow("km passed but done") << 0 << 0 << 11000 << true << false;
+    }
+    void deadlineMarkFollowsWhatIsDue() {
+        QFETCH(int, giorniAllaScadenza);
+        QFETCH(int, preavvisoGiorni);
+        QFETCH(int, kmScadenza);
+        QFETCH(bool, svolta);
+        QFETCH(bool, marked);
+        const qint32 id = f->addVehicle(QStringLiteral("AB123CD"));
+        f->addReading(id, QDate(2024, 3, 1), 12000);
+        AttivitaRec a;
+        a.IDVeicolo = id;
+        a.TipoAttivita.Attivita = QStringLiteral("Revisione");
+        a.TipoAttivita.Tipo = QStringLiteral("Obbligo");
+        qint32 add = -1;
+        a.TipoAttivita.ID = f->sdk().GetIDTipoAttivita(a.TipoAttivita, add);
+        if (kmScadenza > 0) {
+            a.UsaKm = true;
+            a.KMScadenza = kmScadenza;
+        } else {
+            a.UsaData = true;
+            a.DataScadenza = values::fromQDate(appclock::today().addDays(giorniAllaScadenza));
+            a.PreavvisoGiorni = preavvisoGiorni;
+        }
+        a.Controllata = svolta;
+        f->sdk().WriteAttivita(a);
+
+        auto w = f->newMain();
+        QCOMPARE(veicoli(*w)->entryCount(), marked ? 3 : 2);
+        QCOMPARE(bool(w->vbalExplorerBarCtl_Main->findEntry(codaKey(id))), marked);
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        QCOMPARE(MainFixture::popupTexts(0).contains(QStringLiteral("Ci sono scadenze per il veicolo AB123CD")),
+                 marked);
+    }
+
     void clicksThatDoNothing() {
         const qint32 id = f->addVehicle(QStringLiteral("AB123CD"));
         f->addDueActivity(id);
