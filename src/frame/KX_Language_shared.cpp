@@ -1,9 +1,10 @@
 #include "frame/KX_Language_shared.h"
 
+#include "frame/ReportsControl.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -132,7 +133,7 @@ void InitLanguage(const QString& path) {
 
 QString LanguageFilePath() {
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(exe + QStringLiteral(".lan"));
+    return GetCartella(5) + exe + QStringLiteral(".lan");
 }
 
 void TranslateForm(const QString& application, QWidget* form, const QString& language) {

@@ -14,7 +14,7 @@ class QWidget;
 
 // Loads the language file and makes the language it reports current (the file's first one).
 void InitLanguage(const QString& path);
-// The language file of the program: <program folder>/<executable name>.lan.
+// The language file of the program: GetCartella(5) + <executable name> + ".lan".
 QString LanguageFilePath();
 
 // Replaces the captions of `form` and of its child widgets, actions and tabs with the texts of

@@ -1,4 +1,5 @@
 #include "frame/KX_Language_shared.h"
+#include "frame/ReportsControl.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -135,6 +137,7 @@ private slots:
     void unloadableFileLeavesTheWindowAsDefined();
     void shippedFileTranslatesTheMainWindow_data();
     void shippedFileTranslatesTheMainWindow();
+    void languageFileIsInTheProgramFolder();
 };
 
 void TestLanguageMenu::menuFollowsTheFile_data() {
@@ -329,6 +332,22 @@ void TestLanguageMenu::shippedFileTranslatesTheMainWindow() {
     QCOMPARE((QStringList{base->title(), exit->text(), tabs->tabText(3), tabs->tabToolTip(4), company->text(),
                           consumption->text()}),
              expected);
+}
+
+// The language file is looked for where the program folder is, also when that is not the
+// folder of the running executable (a copy of the program, or a test's own folder).
+void TestLanguageMenu::languageFileIsInTheProgramFolder() {
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".lan";
+    QVERIFY(QFile::copy(fixture(QStringLiteral("three.lan")), program.filePath(name)));
+    setExecutableFolder(program.path());
+    const QString path = LanguageFilePath();
+    setExecutableFolder(QString());
+    QCOMPARE(path, program.filePath(name));
+    Form form;
+    form.setUp(path, QStringLiteral("English"));
+    QCOMPARE(form.captions(), (QStringList{"&English", "&Italiano", "&Deutsch"}));
 }
 
 QTEST_MAIN(TestLanguageMenu)
