@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -216,6 +217,22 @@ private slots:
             QVERIFY(dataBytes > 4000); // a real sound, not an empty file
         }
     }
+    // The shipped sounds are the ones the project's own tool makes, byte for byte.
+    void shippedSoundsComeFromTheTool() {
+        QFETCH(QString, name);
+        QTemporaryDir out;
+        QVERIFY(out.isValid());
+        QProcess tool;
+        tool.start(QStringLiteral(VELTRANOVA_MAKE_SOUNDS), {out.path()});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QFile made(out.filePath(name));
+        QFile shipped(QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/Sound/") + name);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QVERIFY2(made.readAll() == shipped.readAll(), qPrintable(name));
+    }
+    void shippedSoundsComeFromTheTool_data() { shippedSoundsArePcmWaves_data(); }
 };
 
 QTEST_MAIN(TestPopup)
