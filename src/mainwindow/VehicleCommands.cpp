@@ -22,6 +22,8 @@ void Main::NewVeicolo() {
     skipOnDataError([this] { Text_Veicolo[29]->setText(Sdk().GetUnitaCapacitaDefault()); });
     ModoNuovoVeicolo = true;
     SmartTab_Main->selectTab(0);
+    // The plate box is on the first page of the editor's own tabs: it takes the focus only when shown.
+    SmartTab_VeicoloDettagli->selectTab(0);
     Text_Veicolo[7]->setFocus();
 }
 

@@ -85,6 +85,18 @@ private slots:
         QVERIFY(w->ModoNuovoVeicolo);
     }
 
+    void newShowsThePlateBoxFromAnyPage() {
+        auto w = f->newMain();
+        w->SmartTab_Main->selectTab(4);
+        w->SmartTab_VeicoloDettagli->selectTab(2);
+        w->activateWindow();
+        MainFixture::clickEntry(*w, QStringLiteral("NuovoVeicolo"));
+        QCOMPARE(w->SmartTab_Main->selectedTab(), 0);
+        QCOMPARE(w->SmartTab_VeicoloDettagli->selectedTab(), 0);
+        QVERIFY(w->Text_Veicolo[7]->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->Text_Veicolo[7]));
+    }
+
     void newThenSaveWithoutPlate() {
         auto w = f->newMain();
         MainFixture::clickEntry(*w, QStringLiteral("NuovoVeicolo"));
