@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,9 +63,13 @@ std::optional<Currency> currencyFromDouble(double v) {
     return Currency(scaled);
 }
 
-double currencyToDouble(Currency c) { return double(c) / double(kCurrencyScale); }
+double currencyToDouble(Currency c) {
+    return double(c) / double(kCurrencyScale);
+}
 
-QDate baseDate() { return QDate(1899, 12, 30); }
+QDate baseDate() {
+    return QDate(1899, 12, 30);
+}
 
 Date fromQDate(const QDate& d) {
     if (!d.isValid())
@@ -101,9 +106,13 @@ QDateTime toQDateTime(Date d) {
     return QDateTime(baseDate().addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-Date dayOf(Date d) { return std::trunc(d); }
+Date dayOf(Date d) {
+    return std::trunc(d);
+}
 
-bool isEmptyDate(Date d) { return d == kEmptyDate; }
+bool isEmptyDate(Date d) {
+    return d == kEmptyDate;
+}
 
 double roundHalfEven(double v) {
     if (!std::isfinite(v))
@@ -215,24 +224,67 @@ std::optional<qint16> toInt16(const QString& text, const QLocale& locale) {
     return d ? toInt16(*d) : std::nullopt;
 }
 
+namespace {
+// The digits of a plain amount ("-1.234,5678"), read exactly into ten-thousandths, halves of the
+// fifth decimal and beyond to even. nullopt when the text is not that plain form (an exponent, say)
+// or the amount does not fit.
+std::optional<Currency> exactCurrency(const QString& text, const QLocale& locale) {
+    QString t = text.trimmed();
+    t.remove(locale.groupSeparator());
+    bool negative = false;
+    if (t.startsWith(locale.negativeSign())) {
+        negative = true;
+        t.remove(0, locale.negativeSign().size());
+    } else if (t.startsWith(locale.positiveSign())) {
+        t.remove(0, locale.positiveSign().size());
+    }
+    const qsizetype dec = t.indexOf(locale.decimalPoint());
+    const QString whole = dec < 0 ? t : t.left(dec);
+    const QString fraction = dec < 0 ? QString() : t.mid(dec + locale.decimalPoint().size());
+    auto digitsOnly = [](const QString& d) {
+        return std::all_of(d.begin(), d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if ((whole.isEmpty() && fraction.isEmpty()) || !digitsOnly(whole) || !digitsOnly(fraction) || whole.size() > 15)
+        return std::nullopt;
+    quint64 units = whole.isEmpty() ? 0 : whole.toULongLong();
+    quint64 frac = 0;
+    for (int i = 0; i < 4; ++i)
+        frac = frac * 10 + (i < fraction.size() ? quint64(fraction.at(i).unicode() - u'0') : 0);
+    quint64 value = units * quint64(kCurrencyScale) + frac;
+    const QString rest = fraction.mid(4);
+    const QString half = QStringLiteral("5").leftJustified(rest.size(), QLatin1Char('0'));
+    if (!rest.isEmpty() && (rest > half || (rest == half && value % 2 == 1)))
+        ++value;
+    const quint64 limit =
+        negative ? quint64(std::numeric_limits<Currency>::max()) + 1 : quint64(std::numeric_limits<Currency>::max());
+    if (value > limit)
+        return std::nullopt;
+    return negative ? Currency(0 - value) : Currency(value);
+}
+} // namespace
+
 std::optional<Currency> toCurrency(const QString& text, const QLocale& locale) {
     const auto d = toDouble(text, locale);
-    return d ? currencyFromDouble(*d) : std::nullopt;
+    if (!d)
+        return std::nullopt;
+    // Exact from the digits where the text allows it: a double keeps only 15 or 16 of them.
+    if (const auto exact = exactCurrency(text, locale))
+        return exact;
+    return currencyFromDouble(*d);
 }
 
 std::optional<Date> toDate(const QString& text, const QLocale& locale) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QStringList dateFormats = {shortDateFormat(locale), QStringLiteral("dd/MM/yyyy"),
-                                     QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"),
-                                     QStringLiteral("yyyy-MM-dd")};
+    const QStringList dateFormats = {shortDateFormat(locale), QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"),
+                                     QStringLiteral("d/M/yy"), QStringLiteral("yyyy-MM-dd")};
     for (const QString& f : dateFormats) {
         const QDate d = QDate::fromString(t, f);
         if (d.isValid())
             return fromQDate(d);
-        for (const QString& tf : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm:ss"),
-                                  QStringLiteral("H:mm")}) {
+        for (const QString& tf :
+             {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
             const QDateTime dt = QDateTime::fromString(t, f + QLatin1Char(' ') + tf);
             if (dt.isValid())
                 return fromQDateTime(dt);
@@ -248,17 +300,17 @@ QString toText(double v, const QLocale& locale) {
 }
 
 QString currencyToText(Currency c, const QLocale& locale) {
+    // From the whole ten-thousandths, not through a double, so every digit of a large amount stays.
+    const quint64 a = c < 0 ? 0 - quint64(c) : quint64(c);
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString s = l.toString(currencyToDouble(c), 'f', 4);
-    const QString dec = l.decimalPoint();
-    if (s.contains(dec)) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(dec))
-            s.chop(dec.size());
-    }
-    return s;
+    QString s = l.toString(qulonglong(a / quint64(kCurrencyScale)));
+    QString frac = QStringLiteral("%1").arg(qulonglong(a % quint64(kCurrencyScale)), 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    if (!frac.isEmpty())
+        s += l.decimalPoint() + frac;
+    return c < 0 ? l.negativeSign() + s : s;
 }
 
 QString dateToText(Date d, const QLocale& locale) {
@@ -282,8 +334,8 @@ QString formatDate(const QDate& d, const QString& format) {
     const QString dd = QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
     const QString yyyy = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
     if (format == QLatin1String("dd/mm/yyyy"))
-        return dd + QLatin1Char('/') + QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) +
-               QLatin1Char('/') + yyyy;
+        return dd + QLatin1Char('/') + QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) + QLatin1Char('/') +
+               yyyy;
     if (format == QLatin1String("dd-mmm-yyyy"))
         return dd + QLatin1Char('-') + italianMonthAbbreviation(d.month()) + QLatin1Char('-') + yyyy;
     if (format == QLatin1String("dd/mmm/yyyy"))
@@ -291,7 +343,9 @@ QString formatDate(const QDate& d, const QString& format) {
     return QString();
 }
 
-QString formatDate(Date d, const QString& format) { return formatDate(toQDate(d), format); }
+QString formatDate(Date d, const QString& format) {
+    return formatDate(toQDate(d), format);
+}
 
 QString formatNumber(double v, const QString& format, const QLocale& locale) {
     int decimals = 0;

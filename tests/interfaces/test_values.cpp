@@ -15,6 +15,9 @@ private slots:
     void localeConversions();
     void rangeChecks();
     void currency();
+    void currencyFromText_data();
+    void currencyFromText();
+    void storedBooleans();
     void dates_data();
     void dates();
     void dateTimeRoundTrip();
@@ -114,6 +117,49 @@ void TestValues::currency() {
     QCOMPARE(currencyToText(123400, it), QStringLiteral("12,34"));
     QCOMPARE(currencyToText(10000, it), QStringLiteral("1"));
     QCOMPARE(currencyToText(-5, it), QStringLiteral("-0,0005"));
+    // Ten-thousandths in 64 bits: amounts far beyond what 32 bits would count.
+    QCOMPARE(toCurrency(QStringLiteral("100.000.000.000,0001"), it).value(), Currency(1000000000000001));
+    QCOMPARE(currencyToText(Currency(1000000000000001), it), QStringLiteral("100000000000,0001"));
+}
+
+void TestValues::currencyFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("whole") << "12" << true << 120000LL;
+    QTest::newRow("grouped") << "1.234,5" << true << 12345000LL;
+    QTest::newRow("half to even down") << "0,00025" << true << 2LL;
+    QTest::newRow("half to even up") << "0,00035" << true << 4LL;
+    QTest::newRow("above half") << "0,000250001" << true << 3LL;
+    QTest::newRow("negative half") << "-0,00015" << true << -2LL;
+    QTest::newRow("largest") << "922337203685477,5807" << true << 9223372036854775807LL;
+    QTest::newRow("smallest") << "-922337203685477,5808" << true << (-9223372036854775807LL - 1);
+    QTest::newRow("too large") << "922337203685477,5808" << false << 0LL;
+    QTest::newRow("exponent") << "1,5e3" << true << 15000000LL;
+    QTest::newRow("exponent too large") << "1e300" << false << 0LL;
+    QTest::newRow("not a number") << "12a" << false << 0LL;
+}
+
+void TestValues::currencyFromText() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, expected);
+    const auto c = toCurrency(text, QLocale(QLocale::Italian, QLocale::Italy));
+    QCOMPARE(c.has_value(), ok);
+    if (ok) {
+        QCOMPARE(qlonglong(*c), expected);
+        // and back to the same amount
+        QCOMPARE(toCurrency(currencyToText(*c, QLocale(QLocale::Italian, QLocale::Italy)),
+                            QLocale(QLocale::Italian, QLocale::Italy)),
+                 c);
+    }
+}
+
+void TestValues::storedBooleans() {
+    QCOMPARE(values::toStored(true), qint16(-1));
+    QCOMPARE(values::toStored(false), qint16(0));
+    QVERIFY(values::fromStored(-1));
+    QVERIFY(!values::fromStored(0));
 }
 
 void TestValues::dates_data() {
@@ -148,12 +194,18 @@ void TestValues::dateFormats_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("slashes") << QDate(2026, 3, 5) << "dd/mm/yyyy" << "05/03/2026";
-    QTest::newRow("dashes january") << QDate(2026, 1, 9) << "dd-mmm-yyyy" << "09-gen-2026";
-    QTest::newRow("dashes may") << QDate(2026, 5, 9) << "dd-mmm-yyyy" << "09-mag-2026";
-    QTest::newRow("slashes december") << QDate(2026, 12, 19) << "dd/mmm/yyyy" << "19/dic/2026";
-    QTest::newRow("empty date") << QDate(1899, 12, 30) << "dd/mm/yyyy" << "30/12/1899";
-    QTest::newRow("invalid") << QDate() << "dd/mm/yyyy" << "";
+    QTest::newRow("slashes") << QDate(2026, 3, 5) << "dd/mm/yyyy"
+                             << "05/03/2026";
+    QTest::newRow("dashes january") << QDate(2026, 1, 9) << "dd-mmm-yyyy"
+                                    << "09-gen-2026";
+    QTest::newRow("dashes may") << QDate(2026, 5, 9) << "dd-mmm-yyyy"
+                                << "09-mag-2026";
+    QTest::newRow("slashes december") << QDate(2026, 12, 19) << "dd/mmm/yyyy"
+                                      << "19/dic/2026";
+    QTest::newRow("empty date") << QDate(1899, 12, 30) << "dd/mm/yyyy"
+                                << "30/12/1899";
+    QTest::newRow("invalid") << QDate() << "dd/mm/yyyy"
+                             << "";
 }
 
 void TestValues::dateFormats() {
@@ -166,22 +218,29 @@ void TestValues::dateFormats() {
 void TestValues::numberFormats_data() {
     QTest::addColumn<double>("v");
     QTest::addColumn<QString>("format");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zero #,##0") << 0.0 << "#,##0" << "0";
-    QTest::newRow("zero #,###") << 0.0 << "#,###" << "";
-    QTest::newRow("thousands") << 1234567.0 << "#,##0" << "1.234.567";
-    QTest::newRow("rounds") << 1234.5 << "#,##0" << "1.235";
-    QTest::newRow("negative") << -9876.0 << "#,###" << "-9.876";
-    QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << "1.234,57";
-    QTest::newRow("small decimals") << 0.5 << "#,##0.00" << "0,50";
-    QTest::newRow("unknown format") << 1.0 << "0.0" << "";
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("zero #,##0") << 0.0 << "#,##0" << it << "0";
+    QTest::newRow("zero #,###") << 0.0 << "#,###" << it << "";
+    QTest::newRow("thousands") << 1234567.0 << "#,##0" << it << "1.234.567";
+    QTest::newRow("rounds") << 1234.5 << "#,##0" << it << "1.235";
+    QTest::newRow("negative") << -9876.0 << "#,###" << it << "-9.876";
+    QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << it << "1.234,57";
+    QTest::newRow("small decimals") << 0.5 << "#,##0.00" << it << "0,50";
+    QTest::newRow("unknown format") << 1.0 << "0.0" << it << "";
+    // The separators are the locale's, not fixed Italian ones.
+    QTest::newRow("english thousands") << 1234567.0 << "#,##0" << en << "1,234,567";
+    QTest::newRow("english decimals") << 1234.567 << "#,##0.00" << en << "1,234.57";
 }
 
 void TestValues::numberFormats() {
     QFETCH(double, v);
     QFETCH(QString, format);
+    QFETCH(QLocale, locale);
     QFETCH(QString, expected);
-    QCOMPARE(formatNumber(v, format, QLocale(QLocale::Italian, QLocale::Italy)), expected);
+    QCOMPARE(formatNumber(v, format, locale), expected);
 }
 
 void TestValues::typedDates() {
