@@ -338,7 +338,10 @@ private slots:
     }
 
     void aDeletedPlateCanBeTypedAgain() {
-        f->addVehicle(QStringLiteral("AB123CD"), QStringLiteral("Renault"), QStringLiteral("Clio"));
+        const qint32 old = f->addVehicle(QStringLiteral("AB123CD"), QStringLiteral("Renault"), QStringLiteral("Clio"));
+        // The records of the deleted vehicle do not come back with its plate.
+        f->addDueActivity(old);
+        f->addReading(old, QDate(2024, 1, 10), 12000);
         auto w = f->newMain();
         MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
@@ -352,6 +355,10 @@ private slots:
                               infoKey(id) + QStringLiteral("|Piaggio Porter|AB123CD")}));
         QCOMPARE(w->TargaCorrente(), QStringLiteral("AB123CD"));
         QVERIFY(MainFixture::popupTexts(1).isEmpty());
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 0);
+        QCOMPARE(w->Lists().ListView_AttivitaProgrammate->itemCount(), 0);
+        QCOMPARE(w->Lists().ListView_ScadenzeData->itemCount(), 0);
+        QCOMPARE(f->sdk().GetUltimoRilevamentoKM(QStringLiteral("AB123CD")).KMRilevati, 0);
     }
 
     void deadlinesAreMarked() {
