@@ -16,6 +16,7 @@
 #include "platform/SplashControl.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -57,8 +58,14 @@ Splash* Splash::Start(const QString& commandLine) {
     splash->Form_Load();
     if (splash->isUnloaded())
         return nullptr;
-    if (!splash->hasEndedProgram())
+    if (!splash->hasEndedProgram()) {
+        // Centred and active, so Escape reaches the splash control at once.
+        if (const QScreen* screen = splash->screen())
+            splash->move(screen->availableGeometry().center() - splash->rect().center());
         splash->show();
+        splash->raise();
+        splash->activateWindow();
+    }
     return splash;
 }
 

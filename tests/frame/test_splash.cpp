@@ -18,12 +18,14 @@
 #include "platform/Dialogs.h"
 #include "platform/SplashControl.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -256,6 +258,18 @@ private slots:
         QVERIFY(!VersioneBeta);
         QCOMPARE(NumeroBeta, qint16(1));
         QCOMPARE(m_mainShown, 0); // only when the control has finished
+    }
+
+    // The splash is the active window, so a key goes to its control without a click first.
+    void splashIsActiveAndCentred() {
+        start(QString());
+        QVERIFY(m_splash);
+        QTRY_COMPARE(QApplication::activeWindow(), m_splash.data());
+        const QRect area = m_splash->screen()->availableGeometry();
+        QVERIFY(qAbs(m_splash->frameGeometry().center().x() - area.center().x()) <= 8);
+        QVERIFY(qAbs(m_splash->frameGeometry().center().y() - area.center().y()) <= 8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_ended, 1);
     }
 
     void aClickHandsOverToMain() {
