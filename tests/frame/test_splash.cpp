@@ -239,6 +239,24 @@ private slots:
         QCOMPARE(stored().NumeroAvvii, qint16(1));
     }
 
+    // A settings file that cannot be written (a folder stands in its place): the start goes on
+    // with the stamped record in memory.
+    void unwritableSettingsStartAllTheSame() {
+        QVERIFY(QDir().mkpath(settingsFile()));
+        start(QString());
+        const bool visible = m_splash && m_splash->isVisible();
+        const bool running = m_splash && m_splash->KX_Splash_1->isRunning();
+        QDir(settingsFile()).removeRecursively();
+        QVERIFY(visible);
+        QVERIFY(running);
+        QVERIFY(boxes().isEmpty());
+        QCOMPARE(m_ended, 0);
+        QCOMPARE(Impostazioni().NumeroAvvii, qint16(1));
+        QCOMPARE(Impostazioni().Versione, VersionText());
+        QTest::mouseClick(m_splash->KX_Splash_1, Qt::LeftButton);
+        QCOMPARE(m_mainShown, 1);
+    }
+
     void versionText() {
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(VersionText()).hasMatch());
     }
