@@ -155,6 +155,8 @@ void Main::buildRecordPickers() {
     for (const auto& [which, tab] : pickers) {
         auto* picker = new UserControl_GenericSense(TabPage(tab));
         picker->hide();
+        // Beside its box the picker keeps its own size, however narrow the row.
+        picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         lookupbindings::setUpValuePicker(picker, which);
         switch (which) {
         case Picker::ResponsabileAttivita:

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -90,9 +91,18 @@ struct BoxRow {
 void Main::buildVehicleTab(QWidget* page) {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(4, 4, 4, 4);
-    Frame4 = new QGroupBox(page);
+    // A narrow window scrolls the editor rather than crushing its boxes.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("Scroll_Frame4"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The tab's own page shows through, not the window's back colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    pageLayout->addWidget(scroll);
+    Frame4 = new QGroupBox;
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    pageLayout->addWidget(Frame4);
+    scroll->setWidget(Frame4);
+    Frame4->setAutoFillBackground(false);
     auto* frameLayout = new QHBoxLayout(Frame4);
 
     LogoCar = new LogoBox(Frame4);
@@ -112,6 +122,8 @@ void Main::buildVehicleTab(QWidget* page) {
         Text_Veicolo[i]->setObjectName(QStringLiteral("Text_Veicolo_%1").arg(i));
         connect(Text_Veicolo[i], &QLineEdit::textChanged, this, [this, i] { Text_Veicolo_Change(i); });
     }
+    for (int i = 0; i < kTextVeicoloCount; ++i)
+        Text_Veicolo[i]->setMinimumWidth(i == 28 || i == 29 ? 60 : 110);
     // The statistics are written by the program, not typed.
     Text_Veicolo[26]->setReadOnly(true);
     Text_Veicolo[27]->setReadOnly(true);
@@ -243,12 +255,14 @@ void Main::buildVehicleTab(QWidget* page) {
         auto* picker = new UserControl_GenericSense;
         lookupbindings::bindValuePicker(picker, Text_Veicolo[box], which);
         Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker);
+        picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return picker;
     };
     auto comuniPicker = [this](int box, Picker which) {
         auto* picker = new UserControl_Comuni;
         lookupbindings::bindComuniPicker(picker, Text_Veicolo[box], which);
         Text_Veicolo[box]->parentWidget()->layout()->addWidget(picker);
+        picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return picker;
     };
     UserControl_GenericSense_Marca = valuePicker(1, Picker::Marca);

@@ -9,6 +9,7 @@
 #include "interfaces/ComuniLookup.h"
 #include "platform/ButtonPlus.h"
 #include "platform/LogoBox.h"
+#include "platform/TabStrip.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -128,6 +129,24 @@ private slots:
         QVERIFY(pick(picker, QStringLiteral("Verdi Anna")));
         QCOMPARE(second.text(), QStringLiteral("Verdi Anna"));
         QCOMPARE(first.text(), QString());
+    }
+
+    void narrowWindowKeepsPickersAndBoxesUsable() {
+        auto w = f->newMain();
+        w->resize(900, 600);
+        const QList<QWidget*> pickers = {w->UserControl_GenericSense_Marca, w->UserControl_GenericSense_Alimentazione,
+                                         w->UserControl_GenericSense_AttualeProprietario, w->UserControl_Comuni1,
+                                         w->UserControl_Comuni2};
+        for (int page = 0; page < w->SmartTab_VeicoloDettagli->count(); ++page) {
+            w->SmartTab_VeicoloDettagli->selectTab(page);
+            QCoreApplication::processEvents();
+            for (QWidget* p : pickers)
+                if (p->isVisible())
+                    QCOMPARE(p->size(), QSize(40, 20));
+            for (QLineEdit* box : w->Text_Veicolo)
+                if (box->isVisible())
+                    QVERIFY2(box->width() >= 60, qPrintable(box->objectName()));
+        }
     }
 
     void fuelPickerOffersTheNineNamesInAnEmptyDatabase() {
