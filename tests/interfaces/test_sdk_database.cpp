@@ -107,6 +107,7 @@ private slots:
     void missingFolderIsReported();
     void readOnlyFileIsReported();
     void connectionTestWritesNothing();
+    void initOpensOrRaises();
     void olderRevisionIsUpgradedWithoutLoss();
     void failedUpgradeLeavesTheOlderRevision();
     void consoleOutcome_data();
@@ -336,6 +337,19 @@ void TestSdkDatabase::connectionTestWritesNothing() {
 
     probe.SetFileDatabase(f.copyFixture(QStringLiteral("not_a_database.db")));
     QVERIFY(!probe.CheckConnessione());
+}
+
+void TestSdkDatabase::initOpensOrRaises() {
+    SdkFixture f;
+    f.db->InitSDK();
+    QVERIFY(f.db->connection().isOpen());
+    // A file that is not a database: the start-up's initialisation raises and writes nothing.
+    const QString bad = f.copyFixture(QStringLiteral("not_a_database.db"));
+    const QByteArray before = fileHash(bad);
+    SDKDatabase db;
+    db.SetFileDatabase(bad);
+    QVERIFY_THROWS_EXCEPTION(DataError, db.InitSDK());
+    QCOMPARE(fileHash(bad), before);
 }
 
 void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {

@@ -272,6 +272,8 @@ void TestSdkRecords::platesAndCount() {
     QCOMPARE(f.sdk->CountVeicoli(), 3);
     QVERIFY(!f.sdk->ExistsVeicolo(QStringLiteral("AB123CD"))); // plates are exact texts
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->GetIDVeicolo(QStringLiteral("XX")));
+    QCOMPARE(f.sdk->GetUnitaDistanzaDefault(), QStringLiteral("Km"));
+    QCOMPARE(f.sdk->GetUnitaCapacitaDefault(), QStringLiteral("l"));
 }
 
 void TestSdkRecords::activityRoundTripAndDoneFlag() {
