@@ -9,8 +9,9 @@ QString fromEnv(const char* name, const QString& fallback) {
     const QString v = qEnvironmentVariable(name).trimmed();
     return v.isEmpty() ? fallback : v;
 }
+} // namespace
 
-WebAddresses load() {
+WebAddresses fromEnvironment() {
     WebAddresses a;
     a.home = fromEnv("VELTRANOVA_URL_HOME", QStringLiteral("https://www.veltranova.example"));
     while (a.home.endsWith(QLatin1Char('/')))
@@ -21,10 +22,9 @@ WebAddresses load() {
     a.email = fromEnv("VELTRANOVA_MAIL", QStringLiteral("info@veltranova.example"));
     return a;
 }
-} // namespace
 
 const WebAddresses& web() {
-    static const WebAddresses addresses = load();
+    static const WebAddresses addresses = fromEnvironment();
     return addresses;
 }
 

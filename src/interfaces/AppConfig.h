@@ -20,7 +20,10 @@ struct WebAddresses {
     QString email; // the bare address; "mailto:" + email opens it
 };
 
+// The addresses in force, read from the environment once, on first use.
 const WebAddresses& web();
+// The addresses as the environment gives them now (what web() read).
+WebAddresses fromEnvironment();
 
 // The address without its scheme ("https://forum.example/x" -> "forum.example/x"), as the
 // notices show it.

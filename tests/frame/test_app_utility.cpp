@@ -106,6 +106,68 @@ private slots:
         QVERIFY(!web.email.startsWith(QStringLiteral("mailto:")));
     }
 
+    // Each address can be configured on its own; what is not configured follows the home page.
+    void webAddressesFromTheEnvironment_data() {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("forum");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QStringList>("expected"); // home, forum, download, info, email
+        QTest::newRow("nothing set") << ""
+                                     << ""
+                                     << ""
+                                     << QStringList{"https://www.veltranova.example",
+                                                    "https://www.veltranova.example/forum",
+                                                    "https://www.veltranova.example/download",
+                                                    "https://www.veltranova.example/buy", "info@veltranova.example"};
+        QTest::newRow("home only, trailing slashes dropped")
+            << "https://flotta.example//"
+            << ""
+            << ""
+            << QStringList{"https://flotta.example", "https://flotta.example/forum", "https://flotta.example/download",
+                           "https://flotta.example/buy", "info@veltranova.example"};
+        QTest::newRow("forum and mail of their own")
+            << ""
+            << " https://aiuto.example/f "
+            << "posta@flotta.example"
+            << QStringList{"https://www.veltranova.example", "https://aiuto.example/f",
+                           "https://www.veltranova.example/download", "https://www.veltranova.example/buy",
+                           "posta@flotta.example"};
+        QTest::newRow("blank values count as not set")
+            << "   "
+            << "  "
+            << " "
+            << QStringList{"https://www.veltranova.example", "https://www.veltranova.example/forum",
+                           "https://www.veltranova.example/download", "https://www.veltranova.example/buy",
+                           "info@veltranova.example"};
+    }
+    void webAddressesFromTheEnvironment() {
+        QFETCH(QString, home);
+        QFETCH(QString, forum);
+        QFETCH(QString, mail);
+        QFETCH(QStringList, expected);
+        const QList<QByteArray> names{"VELTRANOVA_URL_HOME", "VELTRANOVA_URL_FORUM", "VELTRANOVA_URL_DOWNLOAD",
+                                      "VELTRANOVA_URL_INFO", "VELTRANOVA_MAIL"};
+        QList<QByteArray> saved;
+        for (const QByteArray& n : names) {
+            saved << qgetenv(n.constData());
+            qunsetenv(n.constData());
+        }
+        if (!home.isEmpty())
+            qputenv("VELTRANOVA_URL_HOME", home.toUtf8());
+        if (!forum.isEmpty())
+            qputenv("VELTRANOVA_URL_FORUM", forum.toUtf8());
+        if (!mail.isEmpty())
+            qputenv("VELTRANOVA_MAIL", mail.toUtf8());
+        const appconfig::WebAddresses a = appconfig::fromEnvironment();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (saved[i].isNull())
+                qunsetenv(names[i].constData());
+            else
+                qputenv(names[i].constData(), saved[i]);
+        }
+        QCOMPARE((QStringList{a.home, a.forum, a.download, a.info, a.email}), expected);
+    }
+
     void instanceLock() {
         QTemporaryDir dir;
         const QString lock = dir.path() + QStringLiteral("/Veltranova.lock");
