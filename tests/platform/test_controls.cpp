@@ -1,15 +1,18 @@
 #include "interfaces/Clock.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
+#include "platform/FramePlus.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -272,6 +275,17 @@ private slots:
             QCOMPARE(box.picture().toImage().pixelColor(0, 0), QColor(255, 0, 0));
             QCOMPARE(box.picture().toImage().pixelColor(3, 0), QColor(0, 0, 255));
         }
+    }
+
+    void longFrameCaptionDoesNotWidenTheFrame() {
+        FramePlus frame(QStringLiteral("Dati identificativi"));
+        auto* layout = new QVBoxLayout(&frame);
+        layout->addWidget(new QLineEdit);
+        const int before = frame.minimumSizeHint().width();
+        frame.setCaption(QStringLiteral("Dati identificativi: Renault Clio : ") + QString(200, QLatin1Char('K')));
+        QCOMPARE(frame.caption().size(), 236);
+        QVERIFY(frame.minimumSizeHint().width() <= qMax(before, layout->minimumSize().width() + 40));
+        QVERIFY(frame.minimumSizeHint().width() < QFontMetrics(frame.font()).horizontalAdvance(frame.caption()));
     }
 
     void largeLogoIsScaledToFit() {
