@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include <exception>
+
 namespace {
 QPointer<PannelloDiControllo> g_panel;
 } // namespace
@@ -49,10 +51,19 @@ void PannelloDiControllo::ScriviReportInfo(bool PrimaVolta) {
         sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
 }
 
-void PannelloDiControllo::closeEvent(QCloseEvent* event) {
-    event->accept();
+void PannelloDiControllo::SaveImpostazioni() {
+    try {
+        sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
+    } catch (const std::exception&) {
+        // A record that cannot be saved does not keep the panel open.
+    }
     if (OnlySetUp)
         EndProgram(0);
-    else
+}
+
+void PannelloDiControllo::closeEvent(QCloseEvent* event) {
+    event->accept();
+    SaveImpostazioni();
+    if (!OnlySetUp)
         showMainWindow();
 }

@@ -19,10 +19,14 @@ public:
     // When PrimaVolta is true, saves the settings record with the store's flag set.
     void ScriviReportInfo(bool PrimaVolta);
 
+    // Saves the settings record with the store's flag set; in setup mode the program then ends.
+    void SaveImpostazioni();
+
     bool OnlySetUp = false;
 
 protected:
-    // Leaving the panel: in setup mode the program ends, otherwise the main window comes back.
+    // Leaving the panel saves the settings record: in setup mode the program ends, otherwise the
+    // main window comes back.
     void closeEvent(QCloseEvent* event) override;
 
 private:

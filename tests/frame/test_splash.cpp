@@ -197,6 +197,32 @@ private slots:
         QVERIFY(!probe.tryLock(0));
     }
 
+    // Closing the panel saves the settings record; setup mode then ends, a normal start gets its
+    // main window back.
+    void closingThePanel_data() {
+        QTest::addColumn<bool>("setup");
+        QTest::newRow("setup mode") << true;
+        QTest::newRow("from the main window") << false;
+    }
+    void closingThePanel() {
+        QFETCH(bool, setup);
+        store(4);
+        if (setup) {
+            start(QStringLiteral("-setup"));
+        } else {
+            Impostazioni() = stored();
+            PannelloDiControllo::instance().show();
+        }
+        QPointer<PannelloDiControllo> panel = &PannelloDiControllo::instance();
+        Impostazioni().Lingua = QStringLiteral("English");
+        QVERIFY(panel->close());
+        QCOMPARE(stored().Lingua, QStringLiteral("English"));
+        QCOMPARE(stored().NumeroAvvii, qint16(4));
+        QCOMPARE(m_ended, setup ? 1 : 0);
+        QCOMPARE(m_mainShown, setup ? 0 : 1);
+        QTRY_VERIFY(panel.isNull());
+    }
+
     void runCounter_data() {
         QTest::addColumn<int>("storedRuns"); // -1000 = no record stored
         QTest::addColumn<int>("runs");
