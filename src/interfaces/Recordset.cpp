@@ -90,6 +90,25 @@ Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& 
     return rs;
 }
 
+Recordset Recordset::fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
+                               qint32 rows) {
+    if (!layout)
+        layout = makeLayout(fields);
+    const qsizetype columns = layout->fields.size();
+    if (!layout->plain) {
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            cells[i] = convertCell(layout->kinds.at(i % columns), std::move(cells[i]));
+    }
+    auto data = std::make_shared<Data>();
+    data->layout = layout;
+    data->cells = std::move(cells);
+    data->rows = rows;
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    return rs;
+}
+
 void Recordset::Close() {
     m_data.reset();
     m_pos = 0;

@@ -67,6 +67,11 @@ public:
     // earlier run of the same statement saves working it out again; an empty one is filled.
     static Recordset fromQuery(QSqlQuery& query);
     static Recordset fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& layout);
+    // The same from cells read elsewhere (row after row, as the engine gives them: integers as
+    // qlonglong, reals as double, texts as QString, nulls as null QVariants). An empty layout is
+    // made from fields.
+    static Recordset fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
+                               qint32 rows);
 
     bool isOpen() const { return m_open; }
     void Close();

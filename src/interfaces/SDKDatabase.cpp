@@ -10,13 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -367,7 +371,8 @@ SDKDatabase::Statement& SDKDatabase::statement(const QString& sql) {
     QSqlDatabase& db = openDatabase();
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
-        auto st = std::make_shared<Statement>(Statement{QSqlQuery(db), nullptr});
+        auto st = std::make_shared<Statement>();
+        st->query = QSqlQuery(db);
         st->query.setForwardOnly(true);
         if (!st->query.prepare(sql))
             throw sqlerrors::toDataError(st->query.lastError(), kSource);
@@ -392,13 +397,165 @@ QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, cons
     return q;
 }
 
+SDKDatabase::Statement::~Statement() {
+    if (raw)
+        sqlite3_finalize(raw);
+}
+
+namespace {
+
+// The engine's handle under a Qt connection (the same library: the driver links the system one).
+sqlite3* engineHandle(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+DataError engineError(sqlite3* h, const QString& source) {
+    return sqlerrors::toDataError(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                                            QString::number(sqlite3_extended_errcode(h))),
+                                  source);
+}
+
+void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
+    if (v.isNull()) {
+        sqlite3_bind_null(s, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// 'yyyy-mm-dd' as stored; an invalid date for anything else.
+QDate storedDay(const char* t, int n) {
+    if (n != 10 || t[4] != '-' || t[7] != '-')
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = from[p]; i < from[p] + count[p]; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (t[i] - '0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+// Resets a statement whatever way its reading ends, so no read stays open on it.
+struct ResetOnExit {
+    sqlite3_stmt* s;
+    ~ResetOnExit() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+} // namespace
+
 Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, const QString& source) {
-    openDatabase();
+    QSqlDatabase& db = openDatabase();
     beginRead();
-    QSqlQuery& q = run(sql, values, source);
     Statement& st = statement(sql);
-    Recordset rs = Recordset::fromQuery(q, st.layout);
-    q.finish();
+    sqlite3* h = engineHandle(db);
+    if (!h) {
+        QSqlQuery& q = run(sql, values, source);
+        Recordset rs = Recordset::fromQuery(q, st.layout);
+        q.finish();
+        endReadIfDue();
+        return rs;
+    }
+    // The component's own reads go to the engine straight: QtSql would have every text converted
+    // to UTF-16 by the engine and cached once more per row, which costs as much as the query itself
+    // on the long lists.
+    if (!st.raw) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st.raw, nullptr) !=
+            SQLITE_OK)
+            throw engineError(h, source);
+    }
+    sqlite3_stmt* s = st.raw;
+    const ResetOnExit reset{s};
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(s, i + 1, values.at(i));
+    const int columns = sqlite3_column_count(s);
+    QStringList fields;
+    if (!st.layout) {
+        for (int c = 0; c < columns; ++c)
+            fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
+    }
+    // Which columns hold stored days, once the statement's layout is known.
+    QVarLengthArray<bool, 32> dateColumns;
+    if (st.layout) {
+        for (int c = 0; c < columns; ++c)
+            dateColumns.append(st.layout->kinds.value(c) == schema::ColumnKind::Date);
+    }
+    const bool* dates = dateColumns.isEmpty() ? nullptr : dateColumns.constData();
+    QList<QVariant> cells;
+    qint32 rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                cells.append(QVariant(qlonglong(sqlite3_column_int64(s, c))));
+                break;
+            case SQLITE_FLOAT:
+                cells.append(QVariant(sqlite3_column_double(s, c)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                const int n = sqlite3_column_bytes(s, c);
+                // A stored day straight to its date, without a text in between.
+                if (dates && dates[c]) {
+                    const QDate d = storedDay(t, n);
+                    if (d.isValid()) {
+                        cells.append(QVariant(d));
+                        break;
+                    }
+                }
+                cells.append(QVariant(QString::fromUtf8(t, n)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
+                cells.append(QVariant(QByteArray(b, sqlite3_column_bytes(s, c))));
+                break;
+            }
+            default:
+                cells.append(QVariant(QMetaType::fromType<QString>())); // a null, typed as QtSql types it
+                break;
+            }
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        throw engineError(h, source);
+    Recordset rs = Recordset::fromCells(st.layout, fields, std::move(cells), rows);
     endReadIfDue();
     return rs;
 }

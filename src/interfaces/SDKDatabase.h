@@ -19,6 +19,7 @@
 #include <memory>
 
 class DatabaseConfig;
+struct sqlite3_stmt;
 
 // Outcome of ExecuteSql: Stato 0 is success, otherwise the error number.
 struct EsitoQueryRec {
@@ -135,9 +136,16 @@ private:
     QString m_openPath;
     QString m_lastError;
     QSqlDatabase m_db;
+    // A statement kept for reuse: the Qt query (writes, statements that hand back an id) and the
+    // engine's own prepared form of the same text for the component's reads (see select).
     struct Statement {
+        Statement() = default;
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        ~Statement();
         QSqlQuery query;
         std::shared_ptr<const Recordset::Layout> layout;
+        sqlite3_stmt* raw = nullptr;
     };
     Statement& statement(const QString& sql);
     QHash<QString, std::shared_ptr<Statement>> m_statements;

@@ -41,6 +41,8 @@ private slots:
     void wearPartReadingsList();
 
     void recordsetFieldsWhateverTheCase();
+    void componentReadsTypeValuesAsQtSql_data();
+    void componentReadsTypeValuesAsQtSql();
     void recordsetKeepsNulls();
     void recordsetNavigation();
 };
@@ -657,6 +659,51 @@ void TestSdkRecords::recordsetFieldsWhateverTheCase() {
     QCOMPARE(rs.at(0, QStringLiteral("data")), QVariant(QDate(2024, 1, 1)));
     QVERIFY(!rs.hasField(QStringLiteral("Targa")));
     QVERIFY_THROWS_EXCEPTION(DataError, rs.at(0, QStringLiteral("Targa")));
+}
+
+void TestSdkRecords::componentReadsTypeValuesAsQtSql_data() {
+    // The component reads its own lists on the engine straight; the fixed SQL texts go through
+    // QtSql. Both must hand out the same names, types and values.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("bound");
+    QTest::newRow("integer") << "SELECT 42 AS n" << QVariant();
+    QTest::newRow("large integer") << "SELECT 9007199254740993 AS n" << QVariant();
+    QTest::newRow("real") << "SELECT 2.5 AS n" << QVariant();
+    QTest::newRow("text") << "SELECT 'l''olio è' AS n" << QVariant();
+    QTest::newRow("null") << "SELECT NULL AS n" << QVariant();
+    QTest::newRow("blob") << "SELECT x'00ff41' AS n" << QVariant();
+    QTest::newRow("stored day") << "SELECT '2024-02-29' AS DataScadenza" << QVariant();
+    QTest::newRow("not a day") << "SELECT '2024-02-30' AS Data" << QVariant();
+    QTest::newRow("null day") << "SELECT NULL AS Data" << QVariant();
+    QTest::newRow("Boolean") << "SELECT -1 AS Controllata" << QVariant();
+    QTest::newRow("quoted name") << "SELECT 7 AS \"Targa\"" << QVariant();
+    QTest::newRow("bound text") << "SELECT ? AS n" << QVariant(QStringLiteral("AB'12 3"));
+    QTest::newRow("bound integer") << "SELECT ? AS n" << QVariant(qint32(-2147483647 - 1));
+    QTest::newRow("bound real") << "SELECT ? AS n" << QVariant(12.3456);
+    QTest::newRow("bound null") << "SELECT ? AS n" << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("bound day") << "SELECT ? AS Data" << QVariant(QStringLiteral("2023-12-31"));
+}
+
+void TestSdkRecords::componentReadsTypeValuesAsQtSql() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, bound);
+    SdkFixture f;
+    const QVariantList values = bound.isValid() ? QVariantList{bound} : QVariantList{};
+    for (int run = 0; run < 2; ++run) { // the second run reuses the statement and its layout
+        const Recordset mine = f.db->select(sql, values, QStringLiteral("test"));
+        QSqlQuery q(f.db->connection());
+        QVERIFY(q.prepare(sql));
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        QVERIFY(q.exec());
+        const Recordset qt = Recordset::fromQuery(q);
+        QCOMPARE(mine.RecordCount(), 1);
+        QCOMPARE(mine.fieldNames(), qt.fieldNames());
+        const QVariant a = mine.at(0, 0), b = qt.at(0, 0);
+        QCOMPARE(a.isNull(), b.isNull());
+        QCOMPARE(a.typeId(), b.typeId());
+        QCOMPARE(a, b);
+    }
 }
 
 void TestSdkRecords::recordsetKeepsNulls() {
