@@ -1,0 +1,119 @@
+#include "platform/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace dialogs;
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void scriptedAnswersAndDefaults();
+    void scriptedRecordsEveryCall();
+    void qtBoxesSpeakItalian_data();
+    void qtBoxesSpeakItalian();
+    void qtInputBoxCancelAndOk();
+};
+
+void TestDialogs::scriptedAnswersAndDefaults() {
+    ScriptedDialogs script;
+    ScopedSeam seam(&script);
+    script.queueAnswer(Answer::Yes);
+    QCOMPARE(msgBox(nullptr, QStringLiteral("a"), QStringLiteral("t"), Buttons::YesNo), Answer::Yes);
+    // An empty queue gives the safe answer: No to a question, Ok to a notice.
+    QCOMPARE(msgBox(nullptr, QStringLiteral("b"), QStringLiteral("t"), Buttons::YesNo), Answer::No);
+    QCOMPARE(msgBox(nullptr, QStringLiteral("c"), QStringLiteral("t")), Answer::Ok);
+    script.queueInput(QStringLiteral("12"));
+    QCOMPARE(inputBox(nullptr, QStringLiteral("km?"), QStringLiteral("t")).value(), QStringLiteral("12"));
+    QVERIFY(!inputBox(nullptr, QStringLiteral("km?"), QStringLiteral("t")).has_value());
+    script.queueFile(QStringLiteral("/tmp/x.db"));
+    QCOMPARE(current().openFile(nullptr, QStringLiteral("Apri"), QStringLiteral("/tmp"), QString()),
+             QStringLiteral("/tmp/x.db"));
+    QVERIFY(current().saveFile(nullptr, QStringLiteral("Salva"), QStringLiteral("/tmp"), QString()).isEmpty());
+}
+
+void TestDialogs::scriptedRecordsEveryCall() {
+    ScriptedDialogs script;
+    {
+        ScopedSeam seam(&script);
+        msgBox(nullptr, QStringLiteral("Eliminare?"), QStringLiteral("Conferma"), Buttons::YesNo, Icon::Question);
+        inputBox(nullptr, QStringLiteral("Data"), QStringLiteral("Costo"));
+    }
+    // Out of scope the Qt seam is back in force.
+    QVERIFY(dynamic_cast<QtDialogs*>(&current()) != nullptr);
+    QCOMPARE(script.calls().size(), 2);
+    const auto messages = script.callsOf(QStringLiteral("message"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, QStringLiteral("Eliminare?"));
+    QCOMPARE(messages[0].title, QStringLiteral("Conferma"));
+    QVERIFY(messages[0].icon == Icon::Question);
+    QVERIFY(messages[0].buttons == Buttons::YesNo);
+    QCOMPARE(script.callsOf(QStringLiteral("input"))[0].text, QStringLiteral("Data"));
+}
+
+void TestDialogs::qtBoxesSpeakItalian_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes/no") << int(Buttons::YesNo) << QStringList{QStringLiteral("Sì"), QStringLiteral("No")}
+                            << int(Answer::Yes);
+    QTest::newRow("ok/cancel") << int(Buttons::OkCancel)
+                               << QStringList{QStringLiteral("OK"), QStringLiteral("Annulla")} << int(Answer::Cancel);
+    QTest::newRow("ok") << int(Buttons::Ok) << QStringList{QStringLiteral("OK")} << int(Answer::Ok);
+}
+
+void TestDialogs::qtBoxesSpeakItalian() {
+    QFETCH(int, buttons);
+    QFETCH(QStringList, texts);
+    QFETCH(int, answer);
+    QStringList seen;
+    // Read the open box's buttons, then press the one whose answer the row expects.
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* b : box->buttons())
+            seen << b->text();
+        const QMessageBox::StandardButton press = answer == int(Answer::Yes)      ? QMessageBox::Yes
+                                                  : answer == int(Answer::Cancel) ? QMessageBox::Cancel
+                                                                                  : QMessageBox::Ok;
+        box->button(press)->click();
+    });
+    QtDialogs qt;
+    const Answer got = qt.message(nullptr, QStringLiteral("Testo"), QStringLiteral("Titolo"), Buttons(buttons),
+                                  Icon::Question);
+    QCOMPARE(int(got), answer);
+    seen.sort();
+    texts.sort();
+    QCOMPARE(seen, texts);
+}
+
+void TestDialogs::qtInputBoxCancelAndOk() {
+    QtDialogs qt;
+    QString cancelText;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        cancelText = dlg->cancelButtonText();
+        dlg->reject();
+    });
+    QVERIFY(!qt.input(nullptr, QStringLiteral("Km"), QStringLiteral("Costo"), QStringLiteral("10")).has_value());
+    QCOMPARE(cancelText, QStringLiteral("Annulla"));
+
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->setTextValue(QStringLiteral("150"));
+        dlg->accept();
+    });
+    QCOMPARE(qt.input(nullptr, QStringLiteral("Km"), QStringLiteral("Costo"), QStringLiteral("10")).value(),
+             QStringLiteral("150"));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"
