@@ -404,10 +404,16 @@ SDKDatabase::Statement::~Statement() {
 
 namespace {
 
-// The engine's handle under a Qt connection (the same library: the driver links the system one).
-sqlite3* engineHandle(const QSqlDatabase& db) {
+// The engine's handle under a Qt connection, when the driver runs the same engine library as this
+// program links (Debian's driver links the system one); null otherwise, and the reads go through QtSql.
+sqlite3* engineHandle(QSqlDatabase& db) {
+    static const bool sameEngine = [&db] {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() &&
+               q.value(0).toString() == QString::fromLatin1(sqlite3_sourceid());
+    }();
     const QVariant v = db.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+    if (sameEngine && v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(v.constData());
     return nullptr;
 }
