@@ -4,6 +4,7 @@
 #include "mainwindow/Main.h"
 
 #include "frame/KX_Language_shared.h"
+#include "interfaces/DataError.h"
 #include "interfaces/SettingsStore.h"
 
 #include <QAction>
@@ -154,4 +155,8 @@ void Main::CheckLanguageMenu(const QString& language) {
 
 void Main::menu_kx_languages_Click(int Index) {
     LanguageMenuClick(this, menu_kx_languages, Index, Impostazioni().Lingua);
+    // The translation puts back the captions' default units: the loaded vehicle's units go on
+    // them again.
+    if (!TargaCorrente().isEmpty())
+        skipOnDataError([this] { SetUnitaMisura(TargaCorrente()); });
 }
