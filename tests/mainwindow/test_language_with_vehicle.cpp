@@ -50,8 +50,7 @@ private slots:
         QVERIFY(after != before);
         if (loaded) {
             QCOMPARE(after, QStringLiteral("mi") + GetText("309"));
-            QCOMPARE(caption(*w, QStringLiteral("Label_Veicolo_22")),
-                     GetText("308") + QStringLiteral("mi/gal)"));
+            QCOMPARE(caption(*w, QStringLiteral("Label_Veicolo_22")), GetText("308") + QStringLiteral("mi/gal)"));
             QCOMPARE(caption(*w, QStringLiteral("Label_Veicolo_25")), GetText("311") + QStringLiteral("mi"));
         } else {
             QCOMPARE(after, QStringLiteral("Km at start"));

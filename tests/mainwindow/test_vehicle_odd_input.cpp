@@ -34,7 +34,10 @@ private slots:
         QTest::newRow("quotes and backslash") << QStringLiteral("AB'1\"2\\") << QStringLiteral("l'auto \"blu\" \\n");
         QTest::newRow("like wildcards") << QStringLiteral("A%_B") << QStringLiteral("100% _x_");
         QTest::newRow("emoji") << QStringLiteral("🚗12") << QStringLiteral("Fiat 🚗 Ünïcødé");
-        QTest::newRow("control characters") << QStringLiteral("AB\t12") << QStringLiteral("a\x01" "b\x1f" "c");
+        QTest::newRow("control characters") << QStringLiteral("AB\t12")
+                                            << QStringLiteral("a\x01"
+                                                              "b\x1f"
+                                                              "c");
         QTest::newRow("blanks around") << QStringLiteral("  AB12  ") << QStringLiteral("  x  ");
         QTest::newRow("long") << QString(300, QLatin1Char('P')) << QString(10000, QLatin1Char('z'));
     }
