@@ -238,6 +238,7 @@ void Main::buildVehicleTab(QWidget* page) {
     addBoxRow(notesGrid, 2, 0, {27, "Km medi al mese dalla data di possesso", 37});
     Label_Veicolo[36] = new QLabel;
     Label_Veicolo[36]->setObjectName(QStringLiteral("Label_Veicolo_36"));
+    Label_Veicolo[36]->setTextFormat(Qt::PlainText);
     notesGrid->addWidget(Label_Veicolo[36], 3, 0, 1, 2);
     addBoxRow(notesGrid, 4, 0, {28, "Unità di misura spazio/capacità", -1});
     // The two unit boxes side by side at the start of their row.
@@ -471,6 +472,8 @@ bool Main::setCaptionOf(const QString& name, int index, const QString& caption) 
     for (const QString& n : names) {
         QWidget* w = SmartTab_Main->findChild<QWidget*>(n);
         if (auto* label = qobject_cast<QLabel*>(w)) {
+            // The caption carries the units as the user typed them: "<b>mi" is text, not markup.
+            label->setTextFormat(Qt::PlainText);
             label->setText(caption);
             return true;
         }

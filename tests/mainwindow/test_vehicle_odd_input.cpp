@@ -7,6 +7,7 @@
 #include "platform/ExplorerBar.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 class TestVehicleOddInput : public QObject {
@@ -127,6 +128,25 @@ private slots:
         for (DatePicker* p : w->DTPicker_Veicoli) {
             QCOMPARE(values::toQDate(p->value()), date);
             QCOMPARE(p->date(), date);
+        }
+    }
+
+    void markupInUnitsIsShownAsText() {
+        VeicoloRec v;
+        v.Targa = QStringLiteral("AB123CD");
+        v.UnitaDistanza = QStringLiteral("<b>mi");
+        v.UnitaCapacita = QStringLiteral("<i>gal");
+        v.Data_Possesso = values::fromQDate(QDate(2023, 3, 15));
+        QVERIFY(f->sdk().WriteVeicolo(v));
+        w.reset();
+        w = f->newMain();
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        for (const QString& name : {QStringLiteral("Label_Veicolo_20"), QStringLiteral("Label_Veicolo_22"),
+                                    QStringLiteral("Label_Veicolo_36")}) {
+            auto* label = w->findChild<QLabel*>(name);
+            QVERIFY2(label, qPrintable(name));
+            QVERIFY2(label->text().contains(QLatin1String("<b>mi")), qPrintable(label->text()));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
         }
     }
 
