@@ -24,6 +24,18 @@ private slots:
     void cleanupTestCase() { f.reset(); }
     void init() { f->reset(); }
 
+    void vehicleRemovedMeanwhile() {
+        f->addVehicle(QStringLiteral("AA111AA"));
+        auto w = f->newMain();
+        MainFixture::clickPlate(*w, QStringLiteral("AA111AA"));
+        // Another program removes the vehicle: the switch still translates and says nothing.
+        f->sdk().RemoveVeicolo(QStringLiteral("AA111AA"));
+        MainFixture::clearPopups();
+        w->menu_kx_languages[1]->trigger();
+        QCOMPARE(caption(*w, QStringLiteral("Label_Veicolo_20")), QStringLiteral("Km at start"));
+        QCOMPARE(MainFixture::popups().size(), 0);
+    }
+
     void unitCaptionsFollowTheVehicle_data() {
         QTest::addColumn<bool>("loaded");
         QTest::newRow("vehicle loaded") << true;
