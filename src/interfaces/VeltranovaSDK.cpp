@@ -87,8 +87,9 @@ QString matchKey(const QString& s) {
     return s.trimmed().toCaseFolded();
 }
 
+// Today in the stored form of a day, for comparisons in SQL.
 QString today() {
-    return appclock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    return schema::dateToStored(values::fromQDate(appclock::today()), kSource);
 }
 
 DataError notFound(const QString& what) {

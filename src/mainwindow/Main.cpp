@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -259,9 +258,7 @@ void Main::Form_Load() {
     PrepareForm(this, false, false);
 
     ImpostazioniRec& imp = Impostazioni();
-    const QString languageFile =
-        GetCartella(5) + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".lan");
-    InitLanguage(languageFile);
+    InitLanguage(LanguageFilePath());
     sharedLanguageManager().SetLanguage(imp.Lingua);
     TranslateForm(QStringLiteral("Veltranova"), this, imp.Lingua);
     BuildLanguageMenu();

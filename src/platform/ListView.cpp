@@ -46,9 +46,9 @@ double dateValue(const QString& text) {
         return -std::numeric_limits<double>::infinity();
     if (const auto d = values::toDate(t))
         return *d;
-    // The lists write dates as day/month/year with whatever separator the locale uses.
-    for (const QString& f : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd.MM.yyyy"),
-                             QStringLiteral("d/M/yyyy")}) {
+    // The lists write dates as day/month/year with whatever separator the locale uses; slashes
+    // are read by values::toDate above.
+    for (const QString& f : {QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd.MM.yyyy")}) {
         const QDate d = QDate::fromString(t, f);
         if (d.isValid())
             return values::fromQDate(d);

@@ -392,6 +392,12 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             QCoreApplication::processEvents();
         }
 
+        // Where each cell goes is the same for every row: look the columns up once.
+        QList<qint32> columns;
+        columns.reserve(qsizetype(def.cells.size()));
+        for (const CellDef& cell : def.cells)
+            columns.append(GetColumnIndex(list, cell.key));
+
         // Walk a copy: the caller's recordset is not moved.
         Recordset cur = *rs;
         cur.MoveFirst();
@@ -403,14 +409,12 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             const int row = list.addItem(key, cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain));
             if (row < 0)
                 throw FillFailed{}; // a second row with the same record key
-            for (const CellDef& cell : def.cells) {
+            for (std::size_t i = 0; i < def.cells.size(); ++i) {
+                const CellDef& cell = def.cells[i];
                 const QVariant v = cur.field(cell.field);
-                if (v.isNull())
+                if (v.isNull() || columns.at(qsizetype(i)) == 9999)
                     continue;
-                const qint32 column = GetColumnIndex(list, cell.key);
-                if (column == 9999)
-                    continue;
-                list.setItemText(row, column, cellText(v, cell.form));
+                list.setItemText(row, columns.at(qsizetype(i)), cellText(v, cell.form));
             }
             cur.MoveNext();
         }
