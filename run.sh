@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELTRANOVA_BUILD_TESTS=OFF -DVELTRANOVA_BUILD_BENCH=OFF
 cmake --build build -j"$(nproc)"
 exec build/program/Veltranova "$@"

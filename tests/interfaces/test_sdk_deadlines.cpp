@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(StatisticheRec)
+
 namespace {
 const QDate kToday(2024, 6, 15);
 using Readings = QList<QPair<QDate, int>>;
@@ -340,7 +342,6 @@ void TestSdkDeadlines::unknownPlate() {
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->OpenAttivitaProgrammate(targa, list, false, false));
 }
 
-Q_DECLARE_METATYPE(StatisticheRec)
 
 QTEST_GUILESS_MAIN(TestSdkDeadlines)
 #include "test_sdk_deadlines.moc"
