@@ -456,22 +456,6 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
     }
 }
 
-// 'yyyy-mm-dd' as stored; an invalid date for anything else.
-QDate storedDay(const char* t, int n) {
-    if (n != 10 || t[4] != '-' || t[7] != '-')
-        return QDate();
-    int parts[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p) {
-        for (int i = from[p]; i < from[p] + count[p]; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return QDate();
-            parts[p] = parts[p] * 10 + (t[i] - '0');
-        }
-    }
-    return QDate(parts[0], parts[1], parts[2]);
-}
-
 // Resets a statement whatever way its reading ends, so no read stays open on it.
 struct ResetOnExit {
     sqlite3_stmt* s;
@@ -538,7 +522,7 @@ Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, co
                 const int n = sqlite3_column_bytes(s, c);
                 // A stored day straight to its date, without a text in between.
                 if (dates && dates[c]) {
-                    const QDate d = storedDay(t, n);
+                    const QDate d = values::dayFromStored(t, n);
                     if (d.isValid()) {
                         cells.append(QVariant(d));
                         break;

@@ -241,23 +241,7 @@ QString dateToStored(values::Date d, const QString& source) {
 }
 
 QDate dateFromStored(const QString& text) {
-    // 'yyyy-mm-dd' read by hand: the recordsets convert every date they hand out.
-    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return QDate();
-    auto number = [&](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    if (y < 0 || m < 0 || d < 0)
-        return QDate();
-    return QDate(y, m, d); // invalid when the day does not exist
+    return values::dayFromStored(text);
 }
 
 values::Date dateValue(const QVariant& stored) {

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -50,7 +51,42 @@ QString shortDateFormat(const QLocale& locale) {
     return f;
 }
 
+// Digits of a 'yyyy-mm-dd' text, from either a UTF-16 or an 8-bit buffer.
+template <typename Char> QDate dayFromDigits(const Char* t, qsizetype n) {
+    if (n != 10 || t[4] != Char('-') || t[7] != Char('-'))
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = from[p]; i < from[p] + count[p]; ++i) {
+            if (t[i] < Char('0') || t[i] > Char('9'))
+                return QDate();
+            parts[p] = parts[p] * 10 + int(t[i] - Char('0'));
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]); // invalid when the day does not exist
+}
+
 } // namespace
+
+const QLocale& programLocale() {
+    static const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return italian;
+}
+
+double shortestDecimal(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QByteArray(buf, int(r.ptr - buf)).toDouble();
+}
+
+QDate dayFromStored(QStringView text) {
+    return dayFromDigits(text.utf16(), text.size());
+}
+
+QDate dayFromStored(const char* text, qsizetype size) {
+    return dayFromDigits(text, size);
+}
 
 std::optional<Currency> currencyFromDouble(double v) {
     if (!std::isfinite(v))

@@ -14,11 +14,19 @@
 
 namespace values {
 
+// The locale every conversion of the program follows by default: Italian, whatever the desktop's
+// locale is (the program's texts, its stored files and its users' typing are Italian).
+const QLocale& programLocale();
+
 // Boolean as a record stores it.
 constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
-constexpr qint16 toStored(bool b) { return b ? kTrue : kFalse; }
-constexpr bool fromStored(qint64 v) { return v != 0; }
+constexpr qint16 toStored(bool b) {
+    return b ? kTrue : kFalse;
+}
+constexpr bool fromStored(qint64 v) {
+    return v != 0;
+}
 
 // Amount: a 64-bit count of ten-thousandths (four fixed decimals).
 using Currency = qint64;
@@ -49,21 +57,29 @@ double readNumber(const QString& text);
 
 // Conversions by the locale's rules (group and decimal separators of the locale). Each gives
 // nullopt when the text is not a number or the value does not fit.
-std::optional<double> toDouble(const QString& text, const QLocale& locale = QLocale());
-std::optional<qint32> toInt32(const QString& text, const QLocale& locale = QLocale());
-std::optional<qint16> toInt16(const QString& text, const QLocale& locale = QLocale());
-std::optional<Currency> toCurrency(const QString& text, const QLocale& locale = QLocale());
+std::optional<double> toDouble(const QString& text, const QLocale& locale = programLocale());
+std::optional<qint32> toInt32(const QString& text, const QLocale& locale = programLocale());
+std::optional<qint16> toInt16(const QString& text, const QLocale& locale = programLocale());
+std::optional<Currency> toCurrency(const QString& text, const QLocale& locale = programLocale());
 // Whole numbers from a double, halves to even, range checked.
 std::optional<qint32> toInt32(double v);
 std::optional<qint16> toInt16(double v);
 // A date typed in the locale's short form ("19/12/2026", with or without the time).
-std::optional<Date> toDate(const QString& text, const QLocale& locale = QLocale());
+std::optional<Date> toDate(const QString& text, const QLocale& locale = programLocale());
 
 // A number as the locale writes it by default (shortest form, no grouping).
-QString toText(double v, const QLocale& locale = QLocale());
-QString currencyToText(Currency c, const QLocale& locale = QLocale());
+QString toText(double v, const QLocale& locale = programLocale());
+QString currencyToText(Currency c, const QLocale& locale = programLocale());
 // A date in the locale's short date form (with the time when it has one).
-QString dateToText(Date d, const QLocale& locale = QLocale());
+QString dateToText(Date d, const QLocale& locale = programLocale());
+
+// The shortest decimal text of a Single read back as a double, so 12.3f is 12.3 and not
+// 12.300000190734863.
+double shortestDecimal(float v);
+
+// A day in its stored form 'yyyy-mm-dd'; an invalid date for anything else.
+QDate dayFromStored(QStringView text);
+QDate dayFromStored(const char* text, qsizetype size);
 
 // Date formats with Italian month abbreviations: "dd/mm/yyyy", "dd-mmm-yyyy", "dd/mmm/yyyy".
 QString formatDate(Date d, const QString& format);
@@ -71,6 +87,6 @@ QString formatDate(const QDate& d, const QString& format);
 QString italianMonthAbbreviation(int month);
 
 // Number formats "#,##0", "#,###" and "#,##0.00" with the locale's separators.
-QString formatNumber(double v, const QString& format, const QLocale& locale = QLocale());
+QString formatNumber(double v, const QString& format, const QLocale& locale = programLocale());
 
 } // namespace values

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -44,9 +43,7 @@ QVariant single(float f, const QString& field) {
     if (!std::isfinite(f))
         throw DataError(DataError::FuoriIntervallo, kSource,
                         QStringLiteral("Numero fuori dall'intervallo ammesso nel campo %1").arg(field));
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return QString::fromLatin1(buf, res.ptr - buf).toDouble();
+    return values::shortestDecimal(f);
 }
 
 qint32 int32Of(const QVariant& v, const QString& field) {

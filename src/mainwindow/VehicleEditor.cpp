@@ -29,7 +29,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -59,10 +58,7 @@ void setCheckValue(QCheckBox* box, int value) {
 
 // A Single as the run time writes it: its shortest decimal form, by the locale's rules.
 QString singleToText(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    const double shortest = QByteArray(buf, int(r.ptr - buf)).toDouble();
-    return values::toText(shortest);
+    return values::toText(values::shortestDecimal(v));
 }
 
 qint32 longFromBox(const QLineEdit* box, const QString& field) {

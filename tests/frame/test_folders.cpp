@@ -36,7 +36,6 @@ private slots:
         QVERIFY(m_exe.isValid() && m_user.isValid());
         setExecutableFolder(m_exe.path());
         setUserProgramFolder(m_user.path() + QStringLiteral("/Veltranova"));
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     }
     void cleanup() {
         setExecutableFolder(QString());

@@ -46,7 +46,6 @@ private slots:
         Impostazioni().Versione = QStringLiteral("2.1.37");
         VersioneBeta = false;
         NumeroBeta = 0;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         appclock::setNow(QDateTime(QDate(2026, 2, 14), QTime(16, 5, 9)));
     }
     void cleanup() {

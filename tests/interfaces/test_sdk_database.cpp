@@ -5,7 +5,7 @@
 #include "interfaces/DataError.h"
 #include "interfaces/Schema.h"
 #include "interfaces/SettingsStore.h"
-#include "interfaces/sdk_test_support.h"
+#include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 // what the deadline recordsets hold with the date filter off (the lists) and on (the reports).
 
 #include "interfaces/DataError.h"
-#include "interfaces/sdk_test_support.h"
+#include "support/DatabaseFixture.h"
 
 #include <QTest>
 

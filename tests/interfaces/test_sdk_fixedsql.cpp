@@ -2,7 +2,7 @@
 // sections, batch print) run unchanged on this database and return the rows the windows read.
 
 #include "interfaces/DataError.h"
-#include "interfaces/sdk_test_support.h"
+#include "support/DatabaseFixture.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "interfaces/DataError.h"
 #include "interfaces/Recordset.h"
-#include "interfaces/sdk_test_support.h"
+#include "support/DatabaseFixture.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,7 +1,7 @@
 // A language picked from the menu while a vehicle is loaded: the captions that carry the
 // vehicle's units keep its units in the new language.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "interfaces/LanguageManager.h"
 #include "platform/TabStrip.h"

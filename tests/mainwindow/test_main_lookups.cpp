@@ -1,7 +1,7 @@
 // The eleven lookup pickers on the real main window: each has its query, the fuel picker its
 // fixed names even in an empty database, and a pick writes into the box it sits beside.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "frame/LookupBindings.h"
 #include "frame/UserControl_Comuni.h"

@@ -2,7 +2,7 @@
 // close question and the exit, F5, resizing, the tabs' accordion, the web entries and the
 // languages menu.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "frame/ListViewHandling.h"
 #include "interfaces/AppConfig.h"

@@ -1,7 +1,7 @@
 // The roads of the vehicle registry on the real main window: new, save, duplicate, delete, the
 // vehicle bar and loading a vehicle with its lists, across runs on the same database.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "interfaces/LanguageManager.h"
 #include "platform/FramePlus.h"

@@ -1,7 +1,7 @@
 // The vehicle editor on the real main window: clearing, the save's refusals and conversions, the
 // make logo, the focus, the data component's error event, statistics and unit captions.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "interfaces/DataError.h"
 #include "interfaces/LanguageManager.h"

@@ -1,7 +1,7 @@
 // The vehicle commands while another program holds the database locked: each command reports the
 // failure, nothing crashes and nothing is half-written; the editor keeps what the user typed.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "platform/ExplorerBar.h"
 

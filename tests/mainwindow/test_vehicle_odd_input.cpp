@@ -1,7 +1,7 @@
 // The vehicle editor fed what users really type: odd characters, long texts, extreme numbers and
 // dates, and command sequences that leave no vehicle current.
 
-#include "mainwindow/MainFixture.h"
+#include "support/MainFixture.h"
 
 #include "platform/DatePicker.h"
 #include "platform/ExplorerBar.h"

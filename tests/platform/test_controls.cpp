@@ -26,7 +26,6 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
     void init() { ButtonPlus::setMenuPopupsEnabled(false); }
     void cleanup() {
         ButtonPlus::setMenuPopupsEnabled(true);

@@ -30,7 +30,6 @@ class TestListView : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
 
     void columnsByKey() {
         ListView list;

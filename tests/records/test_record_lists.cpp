@@ -143,7 +143,6 @@ class TestRecordLists : public QObject {
 
 private slots:
     void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QVERIFY(sharedLanguageManager().LoadLanguageFile(VELTRANOVA_TEST_DATA "/records/lists.lan"));
         sharedLanguageManager().SetLanguage("Italiano");
         appclock::setNow(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));

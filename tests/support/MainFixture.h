@@ -38,7 +38,6 @@ public:
     QList<int> endCodes; // one per EndProgram call
 
     MainFixture() : m_seam(&dialogs), m_opener(&opener) {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         appclock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         // The popup's short pauses cost time only.
         sharedAppUtility().setWaitFunction([](qint32) {});
