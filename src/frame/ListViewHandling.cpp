@@ -108,7 +108,6 @@ void LoadColumns(ListView& list, SettingsStore& store) {
     if (readValue(store, path, QStringLiteral("Name")) != rec.Name)
         return;
 
-    QList<int> order;
     for (int i = 0; i < rec.ColumnsCount; ++i) {
         ColonnaLayoutRec& col = rec.Colonne[i];
         const QString colPath = columnPath(rec, i);
@@ -117,13 +116,19 @@ void LoadColumns(ListView& list, SettingsStore& store) {
         col.Alignment = readInt32(readValue(store, colPath, QStringLiteral("Alignment")));
         col.Position = readInt16(readValue(store, colPath, QStringLiteral("Position")));
         col.Width = readFloat(readValue(store, colPath, QStringLiteral("Width")));
-        order.append(col.Position);
     }
+    ApplyLayout(list, rec);
+}
 
-    for (int i = 0; i < rec.ColumnsCount; ++i) {
-        list.setColumnWidth(i, rec.Colonne[i].Width);
-        list.setColumnAlignment(i, rec.Colonne[i].Alignment);
+void ApplyLayout(ListView& list, const ListViewLayoutRec& layout) {
+    QList<int> order;
+    const int count = qMin(int(layout.Colonne.size()), list.columnCount());
+    for (int i = 0; i < count; ++i) {
+        list.setColumnWidth(i, layout.Colonne[i].Width);
+        list.setColumnAlignment(i, layout.Colonne[i].Alignment);
     }
+    for (const ColonnaLayoutRec& col : layout.Colonne)
+        order.append(col.Position);
     // An order that is not a permutation of the columns (a damaged store) is refused by the list,
     // which keeps the order it has.
     list.setColumnOrder(order);

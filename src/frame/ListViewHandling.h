@@ -41,6 +41,9 @@ struct ListViewLayoutRec {
 
 // The list's layout as it stands (name, container, columns and order).
 ListViewLayoutRec ReadLayout(ListView& list);
+// Puts a layout's widths, alignments and column order on the list's columns, column i from entry
+// i; keys and header texts stay. An order that is not a permutation of the columns is refused.
+void ApplyLayout(ListView& list, const ListViewLayoutRec& layout);
 
 // Writes the list's layout; a list without columns writes nothing.
 void SaveColumns(ListView& list);

@@ -14,13 +14,6 @@ QString s(const char* text) {
     return QString::fromUtf8(text);
 }
 
-CellDef plain(const char* field, const char* key) {
-    return {s(field), s(key), CellForm::Plain};
-}
-CellDef date(const char* field, const char* key) {
-    return {s(field), s(key), CellForm::Date};
-}
-
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -47,7 +40,7 @@ bool isTrue(const QVariant& v) {
 }
 
 // A date cell: the value as a day, whatever form the recordset gave it in.
-QString dateCell(const QVariant& v) {
+QString dateText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
         return values::formatDate(v.toDate(), s("dd/mm/yyyy"));
@@ -70,7 +63,7 @@ QString dateCell(const QVariant& v) {
     return t;
 }
 
-QString plainCell(const QVariant& v) {
+QString plainText(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
         return values::dateToText(values::fromQDate(v.toDate()));
@@ -89,79 +82,25 @@ QString plainCell(const QVariant& v) {
 QString cellText(const QVariant& value, CellForm form) {
     switch (form) {
     case CellForm::Date:
-        return dateCell(value);
+        return dateText(value);
     case CellForm::Done:
         return isTrue(value) ? GetText("529") : GetText("532");
     case CellForm::Plain:
         break;
     }
-    return plainCell(value);
+    return plainText(value);
 }
 
-const FillDef& fillAttivitaProgrammate() {
-    static const FillDef d{s("IDAttivitaProgrammata"),
-                           s("Tipo"),
-                           false,
-                           {plain("Attivita", "Attività"),
-                            date("DataScadenza", "DataScadenza"),
-                            plain("KMScadenza", "KMScadenza"),
-                            plain("Driver", "Driver"),
-                            {s("Controllata"), s("Svolta"), CellForm::Done}}};
-    return d;
+CellDef plainCell(const char* field, const char* key) {
+    return {s(field), s(key), CellForm::Plain};
 }
 
-const FillDef& fillSchedeCarburante() {
-    static const FillDef d{s("IDRifornimento"),
-                           s("DataRifornimento"),
-                           true,
-                           {plain("Quantita", "Quantità"), plain("Totale", "Totale"), plain("Km", "Km"),
-                            plain("Carburante", "Carburante"), plain("Driver", "Driver"),
-                            plain("Supplier", "Supplier")}};
-    return d;
+CellDef dateCell(const char* field, const char* key) {
+    return {s(field), s(key), CellForm::Date};
 }
 
-const FillDef& fillRilevamentiKM() {
-    static const FillDef d{
-        s("IDRilevamento"), s("Data"), true, {plain("KmRilevati", "KMRilevati"), plain("Driver", "Driver")}};
-    return d;
-}
-
-const FillDef& fillPartiUsuraRilevamenti() {
-    // The date of a reading is plain text: the locale's short date.
-    static const FillDef d{s("IDParteRilevamento"),
-                           s("Descrizione"),
-                           false,
-                           {plain("KmInizio", "KMInizio"), plain("KmFine", "KMFine"), plain("Data", "Data")}};
-    return d;
-}
-
-const FillDef& fillScadenzeData() {
-    static const FillDef d{s("IDAttivitaProgrammata"),
-                           s("Targa"),
-                           false,
-                           {plain("Marca", "Marca"), plain("Modello", "Modello"), plain("Tipo", "Tipo"),
-                            date("DataScadenza", "DataScadenza"), plain("Attivita", "Attività"),
-                            plain("Importo", "Importo")}};
-    return d;
-}
-
-const FillDef& fillScadenzeKM() {
-    static const FillDef d{s("IDAttivitaProgrammata"),
-                           s("Targa"),
-                           false,
-                           {plain("Marca", "Marca"), plain("Modello", "Modello"), plain("Tipo", "Tipo"),
-                            plain("Attivita", "Attività"), plain("KMScadenza", "KMScadenza"),
-                            plain("Importo", "Importo")}};
-    return d;
-}
-
-const FillDef& fillCosti() {
-    static const FillDef d{
-        s("IDCosto"),
-        s("TipoCosto"),
-        false,
-        {plain("Descrizione", "Descrizione"), plain("Importo", "Importo"), date("Data", "Data"), plain("Km", "KM")}};
-    return d;
+CellDef doneCell(const char* field, const char* key) {
+    return {s(field), s(key), CellForm::Done};
 }
 
 } // namespace records

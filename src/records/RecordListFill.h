@@ -24,20 +24,17 @@ struct CellDef {
     CellForm form;
 };
 
-struct FillDef {
-    QString idField;
-    QString textField;
-    bool textIsDate;
-    std::vector<CellDef> cells;
-};
+// Field `field` goes to the column keyed `key`, in the given form.
+CellDef plainCell(const char* field, const char* key);
+CellDef dateCell(const char* field, const char* key);
+CellDef doneCell(const char* field, const char* key);
 
-const FillDef& fillAttivitaProgrammate();
-const FillDef& fillSchedeCarburante();
-const FillDef& fillRilevamentiKM();
-const FillDef& fillPartiUsuraRilevamenti();
-const FillDef& fillScadenzeData();
-const FillDef& fillScadenzeKM();
-const FillDef& fillCosti();
+struct FillDef {
+    QString idField;   // the record key is "ID:" followed by its value
+    QString textField; // the row's own text
+    bool textIsDate;
+    std::vector<CellDef> cells; // in the order they are filled
+};
 
 // The text of a value in a cell of the given form. The value is not null.
 QString cellText(const QVariant& value, CellForm form);

@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QFont>
 
-#include <exception>
+#include <array>
 
 using namespace records;
 
@@ -29,45 +29,235 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
+constexpr auto L = ListView::AlignLeft;
+constexpr auto R = ListView::AlignRight;
+constexpr auto C = ListView::AlignCentre;
+constexpr auto T = ListView::SortText;
+constexpr auto N = ListView::SortNumeric;
+constexpr auto D = ListView::SortDate;
+
+// When a list's load asks the data component.
+enum class Needs {
+    Vehicle,              // a current vehicle
+    VehicleOrAllVehicles, // a current vehicle, or the deadlines of every vehicle asked for
+    Nothing,              // always: the callers test the plate
+};
+
+// The deadline lists' own date filter: off, both dates empty.
+FiltroDataRec filtroSpento() {
+    FiltroDataRec filtro;
+    filtro.Attivo = false;
+    filtro.DataInizio = values::kEmptyDate;
+    filtro.DataFine = values::kEmptyDate;
+    return filtro;
+}
+
 } // namespace
 
+namespace records {
+
+struct ListDef {
+    QPointer<ListView> RecordLists::*widget;
+    const char* name; // the widget's object name, part of its saved layout's key
+    std::vector<ColumnDef> columns;
+    FillDef fill;
+    Needs needs;
+    bool failureSkipped; // false: a failing load reaches the caller
+    Recordset (*open)(RecordLists& lists);
+    bool drawsKmChart; // after every load, whatever the load did
+    bool RecordsHost::*modoNuovo;
+    const char* refusal;
+    void (RecordLists::*show)(qint32 id, const QString& text);
+};
+
+} // namespace records
+
+namespace {
+
+// The two deadline lists differ only in the sixth column, their message IDs and their call.
+ListDef scadenzeDef(QPointer<ListView> RecordLists::*widget, const char* name, const std::array<const char*, 7>& msg,
+                    bool byKm, Recordset (*open)(RecordLists&), void (RecordLists::*show)(qint32, const QString&)) {
+    std::vector<CellDef> cells{plainCell("Marca", "Marca"), plainCell("Modello", "Modello"), plainCell("Tipo", "Tipo")};
+    if (byKm)
+        cells.insert(cells.end(), {plainCell("Attivita", "Attività"), plainCell("KMScadenza", "KMScadenza")});
+    else
+        cells.insert(cells.end(), {dateCell("DataScadenza", "DataScadenza"), plainCell("Attivita", "Attività")});
+    cells.push_back(plainCell("Importo", "Importo"));
+    return {widget,
+            name,
+            {{u("Targa"), msg[0], L, 1800, T},
+             {u("Marca"), msg[1], L, 1800, T},
+             {u("Modello"), msg[2], L, 1800, T},
+             {u("Tipo"), msg[3], L, 1800, T},
+             {u("Attività"), msg[4], L, 1800, T},
+             byKm ? ColumnDef{u("KMScadenza"), msg[5], C, 1400, N} : ColumnDef{u("DataScadenza"), msg[5], R, 1400, D},
+             {u("Importo"), msg[6], C, 830, N}},
+            {u("IDAttivitaProgrammata"), u("Targa"), false, cells},
+            Needs::VehicleOrAllVehicles,
+            true,
+            open,
+            false,
+            &RecordsHost::ModoNuovaAttivita,
+            "E' già in inserimento una attività programmata",
+            show};
+}
+
+} // namespace
+
+const ListDef& RecordLists::def(RecordList which) {
+    static const std::array<ListDef, kRecordListCount> table{{
+        {&RecordLists::ListView_AttivitaProgrammate,
+         "ListView_AttivitaProgrammate",
+         {{u("Tipo"), "324", L, 1800, T},
+          {u("Attività"), "326", L, 3000, T},
+          {u("DataScadenza"), "328", R, 1400, D},
+          {u("KmScadenza"), "330", C, 600, N},
+          {u("Svolta"), "117", C, 600, T},
+          {u("Driver"), "524", C, 2000, T}},
+         // The field KMScadenza finds the column "KmScadenza": column keys are found ignoring case.
+         {u("IDAttivitaProgrammata"),
+          u("Tipo"),
+          false,
+          {plainCell("Attivita", "Attività"), dateCell("DataScadenza", "DataScadenza"),
+           plainCell("KMScadenza", "KMScadenza"), plainCell("Driver", "Driver"), doneCell("Controllata", "Svolta")}},
+         Needs::Vehicle,
+         true,
+         [](RecordLists& l) {
+             QList<AttivitaRec> attivita;
+             // The toggle's state is passed as both flags.
+             const bool premuto = l.hooks.AttivitaSvoltePremuto && l.hooks.AttivitaSvoltePremuto();
+             return l.m_host.Sdk().OpenAttivitaProgrammate(l.m_host.TargaCorrente(), attivita, premuto, premuto);
+         },
+         false,
+         &RecordsHost::ModoNuovaAttivita,
+         "E' già in inserimento una attività programmata",
+         &RecordLists::showById<&RecordListHooks::ShowAttivita>},
+
+        {&RecordLists::ListView_RilevamentiKM,
+         "ListView_RilevamentiKM",
+         {{u("Data"), "332", R, 1400, D}, {u("KMRilevati"), "334", C, 600, N}, {u("Driver"), "525", C, 2000, T}},
+         {u("IDRilevamento"), u("Data"), true, {plainCell("KmRilevati", "KMRilevati"), plainCell("Driver", "Driver")}},
+         Needs::Vehicle,
+         true,
+         [](RecordLists& l) {
+             QList<RilevamentoKMRec> rilevamenti;
+             return l.m_host.Sdk().OpenRilevamentiKM(l.m_host.TargaCorrente(), rilevamenti);
+         },
+         true,
+         &RecordsHost::ModoNuovoRilevamento,
+         "E' già in inserimento un rilevamento",
+         &RecordLists::showById<&RecordListHooks::ShowRilevamentoKM>},
+
+        scadenzeDef(
+            &RecordLists::ListView_ScadenzeData, "ListView_ScadenzeData",
+            {"344", "346", "348", "350", "352", "354", "356"}, false,
+            [](RecordLists& l) {
+                FiltroDataRec filtro = filtroSpento();
+                QString targa = l.m_host.TargaCorrente();
+                return l.m_host.Sdk().OpenScadenzeData(l.m_host.ScadenzeTuttiVeicoli, filtro, targa);
+            },
+            &RecordLists::showAttivitaScadenza),
+        scadenzeDef(
+            &RecordLists::ListView_ScadenzeKM, "ListView_ScadenzeKM", {"358", "360", "362", "364", "366", "368", "370"},
+            true,
+            [](RecordLists& l) {
+                FiltroDataRec filtro = filtroSpento();
+                QString targa = l.m_host.TargaCorrente();
+                return l.m_host.Sdk().OpenScadenzeKM(l.m_host.ScadenzeTuttiVeicoli, filtro, targa);
+            },
+            &RecordLists::showAttivitaScadenza),
+
+        {&RecordLists::ListView_Costi,
+         "ListView_Costi",
+         {{u("TipoCosto"), "372", L, 1800, T},
+          {u("Descrizione"), "374", L, 3000, T},
+          {u("Importo"), "376", C, 830, N},
+          {u("Data"), "378", R, 1400, D},
+          {u("KM"), "380", C, 600, N}},
+         {u("IDCosto"),
+          u("TipoCosto"),
+          false,
+          {plainCell("Descrizione", "Descrizione"), plainCell("Importo", "Importo"), dateCell("Data", "Data"),
+           plainCell("Km", "KM")}},
+         Needs::Vehicle,
+         true,
+         [](RecordLists& l) {
+             QList<CostoRec> costi;
+             return l.m_host.Sdk().OpenCosti(l.m_host.TargaCorrente(), costi);
+         },
+         false,
+         &RecordsHost::ModoNuovoCosto,
+         "E' già in inserimento un costo",
+         &RecordLists::showById<&RecordListHooks::ShowCosto>},
+
+        {&RecordLists::ListView_SchedeCarburante,
+         "ListView_SchedeCarburante",
+         {{u("DataRifornimento"), "382", R, 1400, D},
+          {u("Quantità"), "384", R, 600, N},
+          {u("Totale"), "386", R, 600, N},
+          {u("Km"), "388", C, 600, N},
+          {u("Carburante"), "390", L, 1800, T},
+          {u("Driver"), "525", L, 1800, T},
+          {u("Supplier"), "526", L, 1800, T}},
+         {u("IDRifornimento"),
+          u("DataRifornimento"),
+          true,
+          {plainCell("Quantita", "Quantità"), plainCell("Totale", "Totale"), plainCell("Km", "Km"),
+           plainCell("Carburante", "Carburante"), plainCell("Driver", "Driver"), plainCell("Supplier", "Supplier")}},
+         Needs::Vehicle,
+         true,
+         [](RecordLists& l) {
+             QList<SchedaCarburanteRec> schede;
+             return l.m_host.Sdk().OpenSchedeCarburante(l.m_host.TargaCorrente(), schede);
+         },
+         false,
+         &RecordsHost::ModoNuovaScheda,
+         "E' già in inserimento una scheda carburante",
+         &RecordLists::showById<&RecordListHooks::ShowSchedaCarburante>},
+
+        {&RecordLists::ListView_PartiUsuraRilevamenti,
+         "ListView_PartiUsuraRilevamenti",
+         {{u("Descrizione"), "336", L, 2000, T},
+          {u("KMInizio"), "338", R, 1200, N},
+          {u("KMFine"), "340", C, 1200, N},
+          {u("Data"), "342", R, 1400, D}},
+         // The date of a reading is plain text: the locale's short date.
+         {u("IDParteRilevamento"),
+          u("Descrizione"),
+          false,
+          {plainCell("KmInizio", "KMInizio"), plainCell("KmFine", "KMFine"), plainCell("Data", "Data")}},
+         Needs::Nothing,
+         false,
+         [](RecordLists& l) {
+             // The readings of the part named in the wear-part editor; all parts when it is empty.
+             const QString descrizione = l.hooks.DescrizioneParteUsura ? l.hooks.DescrizioneParteUsura() : QString();
+             QList<ParteUsuraRec> parti;
+             bool conRilevamenti = false;
+             return l.m_host.Sdk().OpenPartiUsuraRilevamenti(l.m_host.TargaCorrente(), parti, descrizione,
+                                                             conRilevamenti);
+         },
+         false,
+         &RecordsHost::ModoNuovaParteUsura,
+         "E' già in inserimento una parte usura",
+         &RecordLists::showRilevamentoParteUsura},
+    }};
+    return table[size_t(which)];
+}
+
 RecordLists::RecordLists(RecordsHost& host, QWidget* listsParent, QObject* parent) : QObject(parent), m_host(host) {
-    ListView_AttivitaProgrammate = makeList("ListView_AttivitaProgrammate", listsParent);
-    ListView_RilevamentiKM = makeList("ListView_RilevamentiKM", listsParent);
-    ListView_ScadenzeData = makeList("ListView_ScadenzeData", listsParent);
-    ListView_ScadenzeKM = makeList("ListView_ScadenzeKM", listsParent);
-    ListView_Costi = makeList("ListView_Costi", listsParent);
-    ListView_SchedeCarburante = makeList("ListView_SchedeCarburante", listsParent);
-    ListView_PartiUsuraRilevamenti = makeList("ListView_PartiUsuraRilevamenti", listsParent);
-
-    connect(ListView_AttivitaProgrammate, &ListView::columnClick, this,
-            &RecordLists::ListView_AttivitaProgrammate_ColumnClick);
-    connect(ListView_RilevamentiKM, &ListView::columnClick, this, &RecordLists::ListView_RilevamentiKM_ColumnClick);
-    connect(ListView_PartiUsuraRilevamenti, &ListView::columnClick, this,
-            &RecordLists::ListView_PartiUsuraRilevamenti_ColumnClick);
-    connect(ListView_ScadenzeData, &ListView::columnClick, this, &RecordLists::ListView_ScadenzeData_ColumnClick);
-    connect(ListView_ScadenzeKM, &ListView::columnClick, this, &RecordLists::ListView_ScadenzeKM_ColumnClick);
-    connect(ListView_Costi, &ListView::columnClick, this, &RecordLists::ListView_Costi_ColumnClick);
-    connect(ListView_SchedeCarburante, &ListView::columnClick, this,
-            &RecordLists::ListView_SchedeCarburante_ColumnClick);
-
-    connect(ListView_AttivitaProgrammate, &ListView::itemClick, this,
-            &RecordLists::ListView_AttivitaProgrammate_ItemClick);
-    connect(ListView_RilevamentiKM, &ListView::itemClick, this, &RecordLists::ListView_RilevamentiKM_ItemClick);
-    connect(ListView_PartiUsuraRilevamenti, &ListView::itemClick, this,
-            &RecordLists::ListView_PartiUsuraRilevamenti_ItemClick);
-    connect(ListView_ScadenzeData, &ListView::itemClick, this, &RecordLists::ListView_ScadenzeData_ItemClick);
-    connect(ListView_ScadenzeKM, &ListView::itemClick, this, &RecordLists::ListView_ScadenzeKM_ItemClick);
-    connect(ListView_Costi, &ListView::itemClick, this, &RecordLists::ListView_Costi_ItemClick);
-    connect(ListView_SchedeCarburante, &ListView::itemClick, this, &RecordLists::ListView_SchedeCarburante_ItemClick);
+    for (int i = 0; i < kRecordListCount; ++i) {
+        const auto which = RecordList(i);
+        const ListDef& d = def(which);
+        ListView* list = makeList(d.name, listsParent);
+        this->*d.widget = list;
+        connect(list, &ListView::columnClick, this, [this, which](int column) { columnClick(which, column); });
+        connect(list, &ListView::itemClick, this, [this, which](int row) { itemClick(which, row); });
+    }
 }
 
 RecordLists::~RecordLists() {
     // The lists may have been deleted with the tabs they were placed on.
-    for (ListView* list : {ListView_AttivitaProgrammate.data(), ListView_RilevamentiKM.data(),
-                           ListView_ScadenzeData.data(), ListView_ScadenzeKM.data(), ListView_Costi.data(),
-                           ListView_SchedeCarburante.data(), ListView_PartiUsuraRilevamenti.data()})
-        delete list;
+    qDeleteAll(lists());
 }
 
 ListView* RecordLists::makeList(const char* name, QWidget* parent) {
@@ -79,146 +269,131 @@ ListView* RecordLists::makeList(const char* name, QWidget* parent) {
     return list;
 }
 
+ListView* RecordLists::list(RecordList which) const {
+    return (this->*def(which).widget).data();
+}
+
+QList<ListView*> RecordLists::lists() const {
+    QList<ListView*> all;
+    for (int i = 0; i < kRecordListCount; ++i)
+        if (ListView* l = list(RecordList(i)))
+            all.append(l);
+    return all;
+}
+
+QString RecordLists::selectedKey(RecordList which) const {
+    const ListView* l = list(which);
+    return l && l->selectedRow() >= 0 ? l->selectedKey() : QString();
+}
+
+qint32 RecordLists::selectedId(RecordList which) const {
+    const QString key = selectedKey(which);
+    return key.isEmpty() ? 0 : ParseID(key);
+}
+
 // --- columns ---
 
+void RecordLists::initColumns(RecordList which, ListView& list) {
+    buildColumns(list, def(which).columns);
+}
+
 void RecordLists::InitColumnsAttivitaProgrammate(ListView& list) {
-    buildColumns(list, columnsAttivitaProgrammate());
+    initColumns(RecordList::AttivitaProgrammate, list);
 }
 void RecordLists::InitColumnsRilevamentiKM(ListView& list) {
-    buildColumns(list, columnsRilevamentiKM());
+    initColumns(RecordList::RilevamentiKM, list);
 }
 void RecordLists::InitColumnsPartiUsuraRilevamenti(ListView& list) {
-    buildColumns(list, columnsPartiUsuraRilevamenti());
+    initColumns(RecordList::PartiUsuraRilevamenti, list);
 }
 void RecordLists::InitColumnsScadenzeData(ListView& list) {
-    buildColumns(list, columnsScadenzeData());
+    initColumns(RecordList::ScadenzeData, list);
 }
 void RecordLists::InitColumnsScadenzeKM(ListView& list) {
-    buildColumns(list, columnsScadenzeKM());
+    initColumns(RecordList::ScadenzeKM, list);
 }
 void RecordLists::InitColumnsCosti(ListView& list) {
-    buildColumns(list, columnsCosti());
+    initColumns(RecordList::Costi, list);
 }
 void RecordLists::InitColumnsSchedeCarburante(ListView& list) {
-    buildColumns(list, columnsSchedeCarburante());
+    initColumns(RecordList::SchedeCarburante, list);
 }
 
 void RecordLists::InitAllColumns() {
-    InitColumnsAttivitaProgrammate(*ListView_AttivitaProgrammate);
-    InitColumnsRilevamentiKM(*ListView_RilevamentiKM);
-    InitColumnsScadenzeData(*ListView_ScadenzeData);
-    InitColumnsScadenzeKM(*ListView_ScadenzeKM);
-    InitColumnsCosti(*ListView_Costi);
-    InitColumnsSchedeCarburante(*ListView_SchedeCarburante);
-    InitColumnsPartiUsuraRilevamenti(*ListView_PartiUsuraRilevamenti);
+    for (int i = 0; i < kRecordListCount; ++i)
+        if (ListView* l = list(RecordList(i)))
+            initColumns(RecordList(i), *l);
+}
+
+void RecordLists::columnClick(RecordList which, int column) {
+    if (ListView* l = list(which))
+        sortByColumn(*l, column, def(which).columns);
 }
 
 void RecordLists::ListView_AttivitaProgrammate_ColumnClick(int column) {
-    sortByColumn(*ListView_AttivitaProgrammate, column, sortKeysAttivitaProgrammate());
+    columnClick(RecordList::AttivitaProgrammate, column);
 }
 void RecordLists::ListView_RilevamentiKM_ColumnClick(int column) {
-    sortByColumn(*ListView_RilevamentiKM, column, sortKeysRilevamentiKM());
+    columnClick(RecordList::RilevamentiKM, column);
 }
 void RecordLists::ListView_PartiUsuraRilevamenti_ColumnClick(int column) {
-    sortByColumn(*ListView_PartiUsuraRilevamenti, column, sortKeysPartiUsuraRilevamenti());
+    columnClick(RecordList::PartiUsuraRilevamenti, column);
 }
 void RecordLists::ListView_ScadenzeData_ColumnClick(int column) {
-    sortByColumn(*ListView_ScadenzeData, column, sortKeysScadenzeData());
+    columnClick(RecordList::ScadenzeData, column);
 }
 void RecordLists::ListView_ScadenzeKM_ColumnClick(int column) {
-    sortByColumn(*ListView_ScadenzeKM, column, sortKeysScadenzeKM());
+    columnClick(RecordList::ScadenzeKM, column);
 }
 void RecordLists::ListView_Costi_ColumnClick(int column) {
-    sortByColumn(*ListView_Costi, column, sortKeysCosti());
+    columnClick(RecordList::Costi, column);
 }
 void RecordLists::ListView_SchedeCarburante_ColumnClick(int column) {
-    sortByColumn(*ListView_SchedeCarburante, column, sortKeysSchedeCarburante());
+    columnClick(RecordList::SchedeCarburante, column);
 }
 
 // --- row clicks ---
 
-void RecordLists::itemClick(ListView* list, int row, bool modoNuovo, const char* refusal,
-                            const std::function<void(qint32 id, const QString& text)>& action) {
-    if (modoNuovo) {
-        ShowPopUpMessage(u(refusal), 10, 0);
+bool RecordLists::refusedWhileNew(RecordList which) {
+    const ListDef& d = def(which);
+    if (!(m_host.*d.modoNuovo))
+        return false;
+    // The editor keeps the new record being typed.
+    ShowPopUpMessage(u(d.refusal), 10, 0);
+    return true;
+}
+
+void RecordLists::itemClick(RecordList which, int row) {
+    ListView* l = list(which);
+    if (!l || refusedWhileNew(which))
         return;
-    }
-    const qint32 id = ParseID(list->itemKey(row));
-    const QString text = list->itemText(row, 0);
+    const qint32 id = ParseID(l->itemKey(row));
+    const QString text = l->itemText(row, 0);
     // A failure of the editor must not leave through the list's signal.
     try {
-        action(id, text);
+        (this->*def(which).show)(id, text);
     } catch (const DataError& e) {
         ShowPopUpMessage(e.description(), 10, 1);
     }
 }
 
-void RecordLists::ListView_AttivitaProgrammate_ItemClick(int row) {
-    itemClick(ListView_AttivitaProgrammate, row, m_host.ModoNuovaAttivita,
-              "E' già in inserimento una attività programmata", [this](qint32 id, const QString&) {
-                  if (hooks.ShowAttivita)
-                      hooks.ShowAttivita(id);
-              });
+template <std::function<void(qint32)> RecordListHooks::*Show> void RecordLists::showById(qint32 id, const QString&) {
+    if (hooks.*Show)
+        (hooks.*Show)(id);
 }
 
-void RecordLists::ListView_RilevamentiKM_ItemClick(int row) {
-    itemClick(ListView_RilevamentiKM, row, m_host.ModoNuovoRilevamento, "E' già in inserimento un rilevamento",
-              [this](qint32 id, const QString&) {
-                  if (hooks.ShowRilevamentoKM)
-                      hooks.ShowRilevamentoKM(id);
-              });
+void RecordLists::showAttivitaScadenza(qint32 id, const QString& targa) {
+    // The row's own text is its vehicle's plate, which may not be the current one.
+    if (hooks.ShowAttivitaScadenza)
+        hooks.ShowAttivitaScadenza(id, targa);
 }
 
-void RecordLists::ListView_Costi_ItemClick(int row) {
-    itemClick(ListView_Costi, row, m_host.ModoNuovoCosto, "E' già in inserimento un costo",
-              [this](qint32 id, const QString&) {
-                  if (hooks.ShowCosto)
-                      hooks.ShowCosto(id);
-              });
-}
-
-void RecordLists::ListView_SchedeCarburante_ItemClick(int row) {
-    itemClick(ListView_SchedeCarburante, row, m_host.ModoNuovaScheda, "E' già in inserimento una scheda carburante",
-              [this](qint32 id, const QString&) {
-                  if (hooks.ShowSchedaCarburante)
-                      hooks.ShowSchedaCarburante(id);
-              });
-}
-
-void RecordLists::ListView_ScadenzeData_ItemClick(int row) {
-    // The row's own text is its vehicle's plate.
-    itemClick(ListView_ScadenzeData, row, m_host.ModoNuovaAttivita, "E' già in inserimento una attività programmata",
-              [this](qint32 id, const QString& targa) {
-                  if (hooks.ShowAttivitaScadenza)
-                      hooks.ShowAttivitaScadenza(id, targa);
-              });
-}
-
-void RecordLists::ListView_ScadenzeKM_ItemClick(int row) {
-    itemClick(ListView_ScadenzeKM, row, m_host.ModoNuovaAttivita, "E' già in inserimento una attività programmata",
-              [this](qint32 id, const QString& targa) {
-                  if (hooks.ShowAttivitaScadenza)
-                      hooks.ShowAttivitaScadenza(id, targa);
-              });
-}
-
-qint32 RecordLists::GetSelectedParteUsuraID() const {
-    if (!ListView_PartiUsuraRilevamenti || ListView_PartiUsuraRilevamenti->selectedRow() < 0)
-        return 0;
-    return ParseID(ListView_PartiUsuraRilevamenti->selectedKey());
-}
-
-void RecordLists::ListView_PartiUsuraRilevamenti_ItemClick(int row) {
-    if (m_host.ModoNuovaParteUsura) {
-        ShowPopUpMessage(u("E' già in inserimento una parte usura"), 10, 0);
-        return;
-    }
+void RecordLists::showRilevamentoParteUsura(qint32 id, const QString&) {
     if (GetSelectedParteUsuraID() == 0)
         return;
     // Each step that fails is skipped: an unread record stays empty for the steps after it.
     RilevamentoParteUsuraRec rilevamento;
     ParteUsuraRec parte;
-    const qint32 id = ParseID(ListView_PartiUsuraRilevamenti->itemKey(row));
     skipOnDataError([&] { rilevamento = m_host.Sdk().ReadRilevamentoParteUsura(id); });
     skipOnDataError([&] { parte = m_host.Sdk().ReadParteUsura(rilevamento.IDParte, false); });
     if (hooks.ShowRilevamentoParteUsura)
@@ -226,6 +401,32 @@ void RecordLists::ListView_PartiUsuraRilevamenti_ItemClick(int row) {
             hooks.ShowRilevamentoParteUsura(parte.Descrizione, QString::number(rilevamento.KMInizio),
                                             QString::number(rilevamento.KMFine), rilevamento.Data);
         });
+}
+
+void RecordLists::ListView_AttivitaProgrammate_ItemClick(int row) {
+    itemClick(RecordList::AttivitaProgrammate, row);
+}
+void RecordLists::ListView_RilevamentiKM_ItemClick(int row) {
+    itemClick(RecordList::RilevamentiKM, row);
+}
+void RecordLists::ListView_PartiUsuraRilevamenti_ItemClick(int row) {
+    itemClick(RecordList::PartiUsuraRilevamenti, row);
+}
+void RecordLists::ListView_ScadenzeData_ItemClick(int row) {
+    itemClick(RecordList::ScadenzeData, row);
+}
+void RecordLists::ListView_ScadenzeKM_ItemClick(int row) {
+    itemClick(RecordList::ScadenzeKM, row);
+}
+void RecordLists::ListView_Costi_ItemClick(int row) {
+    itemClick(RecordList::Costi, row);
+}
+void RecordLists::ListView_SchedeCarburante_ItemClick(int row) {
+    itemClick(RecordList::SchedeCarburante, row);
+}
+
+qint32 RecordLists::GetSelectedParteUsuraID() const {
+    return selectedId(RecordList::PartiUsuraRilevamenti);
 }
 
 // --- loading ---
@@ -253,120 +454,72 @@ void RecordLists::BarRefreshCosti() {
         hooks.BarInitCosti();
 }
 
-void RecordLists::fillFromCall(ListView* list, const std::function<Recordset()>& open,
-                               void (RecordLists::*filler)(ListView&, const Recordset&)) {
-    // Asking and filling are one step: when the data component fails the list keeps its rows.
-    skipOnDataError([&] {
-        const Recordset rs = open();
-        (this->*filler)(*list, rs);
-    });
-}
-
-void RecordLists::LoadRilevamentiKM() {
-    const QString targa = m_host.TargaCorrente();
-    if (targa.isEmpty())
+void RecordLists::load(RecordList which) {
+    const ListDef& d = def(which);
+    const bool noVehicle = m_host.TargaCorrente().isEmpty();
+    if ((d.needs == Needs::Vehicle && noVehicle) ||
+        (d.needs == Needs::VehicleOrAllVehicles && noVehicle && !m_host.ScadenzeTuttiVeicoli))
         return;
-    fillFromCall(
-        ListView_RilevamentiKM,
-        [&] {
-            QList<RilevamentoKMRec> rilevamenti;
-            return m_host.Sdk().OpenRilevamentiKM(targa, rilevamenti);
-        },
-        &RecordLists::FillListViewRilevamentiKM);
-    if (hooks.DrawKmChart)
+    ListView* l = list(which);
+    if (!l)
+        return;
+    // Asking and filling are one step: when the data component fails the list keeps its rows.
+    const auto step = [&] {
+        const Recordset rs = d.open(*this);
+        fill(*l, &rs, d.fill);
+    };
+    if (d.failureSkipped)
+        skipOnDataError(step);
+    else
+        step();
+    if (d.drawsKmChart && hooks.DrawKmChart)
         skipOnDataError([&] { hooks.DrawKmChart(); });
 }
 
+void RecordLists::LoadRilevamentiKM() {
+    load(RecordList::RilevamentiKM);
+}
 void RecordLists::LoadSchedeCarburante() {
-    const QString targa = m_host.TargaCorrente();
-    if (targa.isEmpty())
-        return;
-    fillFromCall(
-        ListView_SchedeCarburante,
-        [&] {
-            QList<SchedaCarburanteRec> schede;
-            return m_host.Sdk().OpenSchedeCarburante(targa, schede);
-        },
-        &RecordLists::FillListViewSchedeCarburante);
+    load(RecordList::SchedeCarburante);
 }
-
 void RecordLists::LoadAttivitaProgrammate() {
-    const QString targa = m_host.TargaCorrente();
-    if (targa.isEmpty())
-        return;
-    fillFromCall(
-        ListView_AttivitaProgrammate,
-        [&] {
-            QList<AttivitaRec> attivita;
-            const bool premuto = hooks.AttivitaSvoltePremuto && hooks.AttivitaSvoltePremuto();
-            return m_host.Sdk().OpenAttivitaProgrammate(targa, attivita, premuto, premuto);
-        },
-        &RecordLists::FillListViewAttivitaProgrammate);
+    load(RecordList::AttivitaProgrammate);
 }
-
 void RecordLists::LoadScadenze() {
-    QString targa = m_host.TargaCorrente();
-    const bool tutti = m_host.ScadenzeTuttiVeicoli;
-    if (targa.isEmpty() && !tutti)
-        return;
-    FiltroDataRec filtro;
-    filtro.Attivo = false;
-    filtro.DataInizio = values::kEmptyDate;
-    filtro.DataFine = values::kEmptyDate;
-    // Two steps: a failure for the first list does not stop the second.
-    fillFromCall(
-        ListView_ScadenzeData, [&] { return m_host.Sdk().OpenScadenzeData(tutti, filtro, targa); },
-        &RecordLists::FillListViewScadenzeData);
-    fillFromCall(
-        ListView_ScadenzeKM, [&] { return m_host.Sdk().OpenScadenzeKM(tutti, filtro, targa); },
-        &RecordLists::FillListViewScadenzeKM);
+    // Two steps: a failure for the first list does not stop the second. Each asks with the plate
+    // current when it runs.
+    load(RecordList::ScadenzeData);
+    load(RecordList::ScadenzeKM);
 }
-
 void RecordLists::LoadCosti() {
-    const QString targa = m_host.TargaCorrente();
-    if (targa.isEmpty())
-        return;
-    fillFromCall(
-        ListView_Costi,
-        [&] {
-            QList<CostoRec> costi;
-            return m_host.Sdk().OpenCosti(targa, costi);
-        },
-        &RecordLists::FillListViewCosti);
+    load(RecordList::Costi);
 }
-
 void RecordLists::LoadPartiUsuraRilevamenti() {
-    // No plate test and no catch: the callers test the plate and handle the failure.
-    const QString descrizione = hooks.DescrizioneParteUsura ? hooks.DescrizioneParteUsura() : QString();
-    QList<ParteUsuraRec> parti;
-    bool conRilevamenti = false;
-    const Recordset rs =
-        m_host.Sdk().OpenPartiUsuraRilevamenti(m_host.TargaCorrente(), parti, descrizione, conRilevamenti);
-    FillListViewPartiUsuraRilevamenti(*ListView_PartiUsuraRilevamenti, rs);
+    load(RecordList::PartiUsuraRilevamenti);
 }
 
 // --- filling ---
 
 void RecordLists::FillListViewAttivitaProgrammate(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillAttivitaProgrammate());
+    fill(list, &rs, def(RecordList::AttivitaProgrammate).fill);
 }
 void RecordLists::FillListViewRilevamentiKM(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillRilevamentiKM());
+    fill(list, &rs, def(RecordList::RilevamentiKM).fill);
 }
 void RecordLists::FillListViewScadenzeData(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillScadenzeData());
+    fill(list, &rs, def(RecordList::ScadenzeData).fill);
 }
 void RecordLists::FillListViewScadenzeKM(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillScadenzeKM());
+    fill(list, &rs, def(RecordList::ScadenzeKM).fill);
 }
 void RecordLists::FillListViewCosti(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillCosti());
+    fill(list, &rs, def(RecordList::Costi).fill);
 }
 void RecordLists::FillListViewSchedeCarburante(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillSchedeCarburante());
+    fill(list, &rs, def(RecordList::SchedeCarburante).fill);
 }
 void RecordLists::FillListViewPartiUsuraRilevamenti(ListView& list, const Recordset& rs) {
-    fill(list, &rs, fillPartiUsuraRilevamenti());
+    fill(list, &rs, def(RecordList::PartiUsuraRilevamenti).fill);
 }
 
 namespace {
@@ -376,6 +529,7 @@ struct FillFailed {};
 } // namespace
 
 void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) {
+    const quint64 generation = ++m_fills[&list];
     try {
         list.clearItems();
         // No recordset: the list ends empty and visible, as after any failed fill.
@@ -390,6 +544,13 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             list.hide();
             LockUpdate(&list, true);
             QCoreApplication::processEvents();
+            // A fill started meanwhile (another vehicle loaded by a click) has emptied and filled
+            // the list already, shown or hidden it: these rows are out of date.
+            if (m_fills.value(&list) != generation) {
+                if (LockedWindow() == &list)
+                    LockUpdate(&list, false);
+                return;
+            }
         }
 
         // Where each cell goes is the same for every row: look the columns up once.
@@ -419,8 +580,8 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             cur.MoveNext();
         }
     } catch (const FillFailed&) {
-    } catch (const std::exception&) {
-        // DataError from the recordset (a missing field) or anything the list raises.
+    } catch (const DataError&) {
+        // From the recordset: a missing field.
     }
     list.show();
     LockUpdate(&list, false);

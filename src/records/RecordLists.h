@@ -3,6 +3,12 @@
 // The seven record lists of the main window: their columns, header-click sorting, row clicks
 // handed to the editors, and their loading from the data component for the current vehicle.
 //
+// Each list is described once, in one table (RecordLists.cpp): its widget, columns (key, header
+// message, alignment, width, sort type), the data-component call that loads it and when that
+// call is made, how a recordset row becomes a list row, the new-record state that refuses its row
+// clicks and what a row click shows. The named loaders, fillers, column builders and click
+// handlers below all run that one table-driven code.
+//
 // The main window owns one RecordLists, places the seven list widgets on its tabs and calls the
 // column builders, loaders and RefreshDatiVeicolo. The editors, picker bars and odometer chart
 // are reached through `hooks`, which do nothing until they are set.
@@ -12,9 +18,15 @@
 // LoadScadenze skip a failing data-component call (the list keeps its rows); a filler that fails
 // keeps the rows it added and ends like a completed fill, without a message.
 // LoadPartiUsuraRilevamenti and RefreshDatiVeicolo let the error through to their caller.
+//
+// A fill of more than 10 rows lets pending window events run once before its first row. When
+// one of them fills the same list again (a click that loads another vehicle), the older fill
+// gives up: a list never ends with rows of two fills.
 
 #include "interfaces/Values.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +40,20 @@ class QWidget;
 
 namespace records {
 struct FillDef;
-}
+struct ListDef;
+} // namespace records
+
+// The seven lists, in the order the window builds their columns.
+enum class RecordList {
+    AttivitaProgrammate,
+    RilevamentiKM,
+    ScadenzeData,
+    ScadenzeKM,
+    Costi,
+    SchedeCarburante,
+    PartiUsuraRilevamenti,
+};
+inline constexpr int kRecordListCount = 7;
 
 // What the lists call outside themselves. Every member may stay empty: nothing is done then, and
 // the two state readers answer false and "".
@@ -113,6 +138,20 @@ public:
     // Id of the selected wear-part reading (its record key), 0 when none is selected.
     qint32 GetSelectedParteUsuraID() const;
 
+    // --- one list, as its editor reaches it ---
+    ListView* list(RecordList which) const;
+    // The seven lists in the order of RecordList; a list already deleted is left out.
+    QList<ListView*> lists() const;
+    // Record key and id of the list's selected row; "" and 0 when no row is selected.
+    QString selectedKey(RecordList which) const;
+    qint32 selectedId(RecordList which) const;
+    // Loads that list alone for the current vehicle, by its loader's rules (when it asks the data
+    // component, and whether a failure is skipped or reaches the caller).
+    void load(RecordList which);
+    // True, and the list's refusal notice shown, while its editor holds a new record; a row
+    // click on the list is refused then.
+    bool refusedWhileNew(RecordList which);
+
     // Header clicks: sort by the column, ascending first, then alternating.
     void ListView_AttivitaProgrammate_ColumnClick(int column);
     void ListView_RilevamentiKM_ColumnClick(int column);
@@ -134,13 +173,19 @@ public:
     void ListView_SchedeCarburante_ItemClick(int row);
 
 private:
+    static const records::ListDef& def(RecordList which);
     ListView* makeList(const char* name, QWidget* parent);
+    void initColumns(RecordList which, ListView& list);
+    void columnClick(RecordList which, int column);
+    void itemClick(RecordList which, int row);
     void fill(ListView& list, const Recordset* rs, const records::FillDef& def);
-    void fillFromCall(ListView* list, const std::function<Recordset()>& open,
-                      void (RecordLists::*filler)(ListView&, const Recordset&));
-    // A row click on a list whose editor may hold a new record.
-    void itemClick(ListView* list, int row, bool modoNuovo, const char* refusal,
-                   const std::function<void(qint32 id, const QString& text)>& action);
+
+    // What a row click shows, by list: the record `id` of the row whose own text is `text`.
+    template <std::function<void(qint32)> RecordListHooks::*Show> void showById(qint32 id, const QString& text);
+    void showAttivitaScadenza(qint32 id, const QString& targa);
+    void showRilevamentoParteUsura(qint32 id, const QString& text);
 
     RecordsHost& m_host;
+    // Fills started so far, by list: a fill that finds the count moved on after its yield gives up.
+    QHash<const ListView*, quint64> m_fills;
 };

@@ -506,7 +506,8 @@ private slots:
         QVERIFY(f->sdk().WriteRilevamentoParteUsura(r, inserted));
 
         auto w = f->newMain();
-        // A layout that moved the activities' columns: a load builds that list's columns again.
+        // A layout that moved the activities' columns: a load builds that list's columns again and
+        // keeps the user's order.
         QVERIFY(w->Lists().ListView_AttivitaProgrammate->setColumnOrder({5, 4, 3, 2, 1, 0}));
         w->ModoNuovaAttivita = w->ModoNuovoCosto = w->ModoNuovaScheda = true;
         MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
@@ -517,7 +518,7 @@ private slots:
         QCOMPARE(l.ListView_Costi->itemCount(), 1);
         QCOMPARE(l.ListView_SchedeCarburante->itemCount(), 1);
         QCOMPARE(l.ListView_PartiUsuraRilevamenti->itemCount(), 1);
-        QCOMPARE(l.ListView_AttivitaProgrammate->columnOrder(), (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(l.ListView_AttivitaProgrammate->columnOrder(), (QList<int>{5, 4, 3, 2, 1, 0}));
         QVERIFY(!w->ModoNuovaAttivita && !w->ModoNuovoCosto && !w->ModoNuovaScheda);
         QVERIFY(w->windowTitle().endsWith(QStringLiteral(": AB123CD, 13000") + GetText("236")));
 

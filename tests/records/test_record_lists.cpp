@@ -1,6 +1,7 @@
 #include "records/RecordLists.h"
 
 #include "frame/FunzioniVeltranova.h"
+#include "frame/ListViewHandling.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
 #include "interfaces/DataError.h"
@@ -8,12 +9,14 @@
 #include "interfaces/Records.h"
 #include "interfaces/Recordset.h"
 #include "interfaces/SDKDatabase.h"
+#include "interfaces/SettingsStore.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "platform/Dialogs.h"
 #include "platform/ListView.h"
 #include "records/RecordsHost.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,12 +60,14 @@ QStringList columnTexts(const ListView& list, const QString& key) {
     return texts;
 }
 
-// A recordset of cost rows: "IDCosto", "TipoCosto", then the given further fields.
-Recordset costRows(int rows) {
+// A recordset of cost rows: "IDCosto", "TipoCosto", then the given further fields. Ids count from
+// `firstId`, the row texts are `tipo` and the row's number.
+Recordset costRows(int rows, const QString& tipo = "Tipo", int firstId = 1) {
     QList<QVariant> cells;
     for (int i = 1; i <= rows; ++i)
-        cells << QVariant(qlonglong(i)) << QVariant(QStringLiteral("Tipo %1").arg(i)) << QVariant(u("Descr"))
-              << QVariant(10.5 * i) << QVariant(QDate(2025, 1, i % 28 + 1)) << QVariant(qlonglong(1000 * i));
+        cells << QVariant(qlonglong(firstId + i - 1)) << QVariant(QStringLiteral("%1 %2").arg(tipo).arg(i))
+              << QVariant(u("Descr")) << QVariant(10.5 * i) << QVariant(QDate(2025, 1, i % 28 + 1))
+              << QVariant(qlonglong(1000 * i));
     return Recordset({"IDCosto", "TipoCosto", "Descrizione", "Importo", "Data", "Km"}, cells);
 }
 
@@ -127,6 +132,52 @@ class TestRecordLists : public QObject {
         a.Driver = "Mario";
         m_sdk->WriteAttivita(a);
         return a.IDAttivitaProgrammata;
+    }
+
+    // `n` records of every kind for the vehicle: odometer readings, fuel records, costs, wear-part
+    // readings, activities due by km, and `dueByDate` activities due by date.
+    void addRecordsOfEveryKind(const QString& targa, int n, int dueByDate) {
+        const qint32 id = m_sdk->GetIDVeicolo(targa);
+        ParteUsuraRec parte;
+        parte.Descrizione = "Freni " + targa;
+        QVERIFY(m_sdk->AddParteUsura(parte, targa));
+        parte = m_sdk->FindParteUsura(parte.Descrizione, targa);
+        for (int i = 1; i <= n; ++i) {
+            RilevamentoKMRec km;
+            km.IDVeicolo = id;
+            km.Data = values::fromQDate(QDate(2025, 1, i));
+            km.KMRilevati = 1000 * i;
+            km.Driver = targa;
+            m_sdk->WriteRilevamentoKM(km);
+            SchedaCarburanteRec scheda;
+            scheda.IDVeicolo = id;
+            scheda.Carburante = targa;
+            scheda.DataRifornimento = values::fromQDate(QDate(2025, 2, i));
+            scheda.Km = 1000 * i;
+            m_sdk->WriteSchedaCarburante(scheda);
+            CostoRec costo;
+            costo.IDVeicolo = id;
+            costo.TipoCosto = targa;
+            costo.Data = values::fromQDate(QDate(2025, 3, i));
+            m_sdk->WriteCosto(costo);
+            RilevamentoParteUsuraRec lettura;
+            lettura.IDParte = parte.IDParte;
+            lettura.KMInizio = i;
+            lettura.KMFine = i + 1;
+            lettura.Data = values::fromQDate(QDate(2025, 4, i));
+            bool inserito = false;
+            QVERIFY(m_sdk->WriteRilevamentoParteUsura(lettura, inserito));
+            addAttivita(targa, QStringLiteral("Km %1").arg(i), targa, QDate(), 100 * i, false, true);
+        }
+        for (int i = 1; i <= dueByDate; ++i)
+            addAttivita(targa, QStringLiteral("Data %1").arg(i), targa, QDate(2025, 5, i), 0);
+    }
+
+    QList<ListView*> allLists() const {
+        return {
+            m_lists->ListView_AttivitaProgrammate,  m_lists->ListView_RilevamentiKM, m_lists->ListView_ScadenzeData,
+            m_lists->ListView_ScadenzeKM,           m_lists->ListView_Costi,         m_lists->ListView_SchedeCarburante,
+            m_lists->ListView_PartiUsuraRilevamenti};
     }
 
     // The list's rows, each "own text|cell|cell..." in column order.
@@ -262,6 +313,69 @@ private slots:
         m_lists->InitColumnsAttivitaProgrammate(*m_lists->ListView_AttivitaProgrammate);
         QCOMPARE(rows(*m_lists->ListView_AttivitaProgrammate), before);
         QCOMPARE(before, QStringList{u("Motore|Cambio olio|01/09/2025|15000|Sì|Anna")});
+    }
+
+    void vehicleLoadKeepsTheUsersActivityLayout() {
+        m_host->targa = "AB123CD";
+        addVeicolo("AB123CD");
+        addVeicolo("XY987ZW");
+        addAttivita("AB123CD", "Cambio olio", "Motore", QDate(2025, 9, 1), 15000);
+        addAttivita("XY987ZW", "Revisione", "Legale", QDate(2025, 10, 1), 0);
+        m_host->window.show();
+        ListView* lv = m_lists->ListView_AttivitaProgrammate;
+        m_lists->RefreshDatiVeicolo();
+
+        // The user drags one column wider and two columns into other places.
+        QHeaderView* h = lv->view()->header();
+        h->resizeSection(1, 333);
+        lv->setColumnWidth(5, 2500);
+        h->moveSection(h->visualIndex(5), 0);
+        h->moveSection(h->visualIndex(2), 1);
+        const QList<int> order = lv->columnOrder();
+        QCOMPARE(order, (QList<int>{5, 2, 0, 1, 3, 4}));
+        QList<double> widths;
+        for (int c = 0; c < lv->columnCount(); ++c)
+            widths << lv->columnWidth(c);
+        QCOMPARE(widths[1], 333 * lv->twipsPerPixel());
+
+        // Loading another vehicle refills the lists, then builds the activities' columns again,
+        // here in another language.
+        m_host->targa = "XY987ZW";
+        sharedLanguageManager().SetLanguage("English");
+        m_lists->RefreshDatiVeicolo();
+        m_lists->InitColumnsAttivitaProgrammate(*lv);
+        sharedLanguageManager().SetLanguage("Italiano");
+        QCOMPARE(lv->columnText(0), QString("E324"));
+        QCOMPARE(rows(*lv), QStringList{"Legale|Revisione|01/10/2025|0|No|Mario"});
+        QCOMPARE(lv->columnOrder(), order);
+        for (int c = 0; c < lv->columnCount(); ++c)
+            QCOMPARE(lv->columnWidth(c), widths[c]);
+        QCOMPARE(h->sectionSize(1), 333);
+
+        // What the exit saves is the user's layout.
+        QTemporaryDir folder;
+        SettingsStore store(folder.path());
+        SaveColumns(*lv, store);
+        const QString path = lv->containerName() + ".ListView_AttivitaProgrammate";
+        for (int c = 0; c < lv->columnCount(); ++c) {
+            const QString col = path + "." + QString::number(c);
+            QCOMPARE(store.GetKeyStore().ReadValue(store.GetRootKey(), col, "Position"), QString::number(order[c]));
+            QCOMPARE(store.GetKeyStore().ReadValue(store.GetRootKey(), col, "Width").toDouble(), widths[c]);
+        }
+        m_host->window.hide();
+    }
+
+    void buildingAnotherColumnSetStartsFromItsOwnLayout() {
+        // A list that held another set (the costs' columns) gets the activities' widths and order.
+        ListView* lv = m_lists->ListView_AttivitaProgrammate;
+        lv->clearColumns();
+        for (const char* key : {"Tipo", "Descrizione", "Importo", "Data", "KM", "Driver"})
+            lv->addColumn(key, key, 4000);
+        QVERIFY(lv->setColumnOrder({5, 4, 3, 2, 1, 0}));
+        m_lists->InitColumnsAttivitaProgrammate(*lv);
+        QCOMPARE(lv->columnOrder(), (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(lv->columnWidth(0), 1800.0);
+        QCOMPARE(lv->columnWidth(5), 2000.0);
     }
 
     // --- filling from the database ---
@@ -440,6 +554,36 @@ private slots:
         QVERIFY(!lv->isHidden());
     }
 
+    // A click during a large fill's yield loads another vehicle, whose fill of the same list runs
+    // to its end first: the list ends with the newer fill's rows only.
+    void newerFillDuringTheYieldWins_data() {
+        QTest::addColumn<int>("newer");
+        QTest::newRow("newer fill with rows") << 2;
+        QTest::newRow("newer fill without rows") << 0;
+        QTest::newRow("newer fill large too") << 12;
+    }
+    void newerFillDuringTheYieldWins() {
+        QFETCH(int, newer);
+        ListView* lv = m_lists->ListView_Costi;
+        m_host->window.show();
+        bool ran = false;
+        QTimer::singleShot(0, lv, [&] {
+            ran = true;
+            m_lists->FillListViewCosti(*lv, costRows(newer, "B", 100));
+        });
+        m_lists->FillListViewCosti(*lv, costRows(11, "A"));
+        QVERIFY(ran);
+        QStringList expected;
+        for (int i = 1; i <= newer; ++i)
+            expected << QStringLiteral("B %1").arg(i);
+        QCOMPARE(columnTexts(*lv, QString()), expected);
+        // Hidden only when the newer fill found nothing; never left locked.
+        QCOMPARE(lv->isHidden(), newer == 0);
+        QCOMPARE(LockedWindow(), nullptr);
+        QVERIFY(lv->view()->updatesEnabled());
+        m_host->window.hide();
+    }
+
     // --- failures ---
 
     void failingFillKeepsItsRows_data() {
@@ -553,6 +697,62 @@ private slots:
         // No records: every list is hidden.
         QVERIFY(m_lists->ListView_Costi->isHidden());
         QVERIFY(m_lists->ListView_ScadenzeData->isHidden());
+    }
+
+    void vehicleLoadedDuringAFillYield_data() {
+        QTest::addColumn<QString>("interrupted");
+        QTest::addColumn<int>("dueByDate"); // the first vehicle's deadlines by date
+        QTest::newRow("refresh") << "RefreshDatiVeicolo" << 12;
+        QTest::newRow("odometer") << "LoadRilevamentiKM" << 12;
+        QTest::newRow("fuel") << "LoadSchedeCarburante" << 12;
+        QTest::newRow("activities") << "LoadAttivitaProgrammate" << 12;
+        QTest::newRow("deadlines by date") << "LoadScadenze" << 12;
+        QTest::newRow("deadlines by km") << "LoadScadenze" << 3;
+        QTest::newRow("costs") << "LoadCosti" << 12;
+        QTest::newRow("wear parts") << "LoadPartiUsuraRilevamenti" << 12;
+    }
+    void vehicleLoadedDuringAFillYield() {
+        QFETCH(QString, interrupted);
+        QFETCH(int, dueByDate);
+        const QMap<QString, void (RecordLists::*)()> loads{
+            {"RefreshDatiVeicolo", &RecordLists::RefreshDatiVeicolo},
+            {"LoadRilevamentiKM", &RecordLists::LoadRilevamentiKM},
+            {"LoadSchedeCarburante", &RecordLists::LoadSchedeCarburante},
+            {"LoadAttivitaProgrammate", &RecordLists::LoadAttivitaProgrammate},
+            {"LoadScadenze", &RecordLists::LoadScadenze},
+            {"LoadCosti", &RecordLists::LoadCosti},
+            {"LoadPartiUsuraRilevamenti", &RecordLists::LoadPartiUsuraRilevamenti},
+        };
+        addVeicolo("AA111AA");
+        addVeicolo("BB222BB");
+        addRecordsOfEveryKind("AA111AA", 12, dueByDate);
+        addRecordsOfEveryKind("BB222BB", 2, 2);
+        m_host->window.show();
+
+        // The first vehicle's load yields at its first list of more than 10 rows; a click there
+        // loads the second vehicle.
+        m_host->targa = "AA111AA";
+        bool ran = false;
+        QTimer::singleShot(0, m_lists.get(), [&] {
+            ran = true;
+            m_host->targa = "BB222BB";
+            m_lists->RefreshDatiVeicolo();
+        });
+        (m_lists.get()->*loads.value(interrupted))();
+        QVERIFY(ran);
+
+        // Every list holds what a load of the second vehicle alone gives.
+        QList<QStringList> got;
+        for (ListView* lv : allLists())
+            got << rows(*lv);
+        m_lists->RefreshDatiVeicolo();
+        for (int i = 0; i < allLists().size(); ++i) {
+            ListView* lv = allLists()[i];
+            QCOMPARE(got[i], rows(*lv));
+            QVERIFY2(lv->itemCount() > 0, qPrintable(lv->objectName()));
+            QVERIFY2(!lv->isHidden(), qPrintable(lv->objectName()));
+        }
+        m_host->window.hide();
     }
 
     void deadlinesOfAllVehiclesWithoutCurrentOne() {
