@@ -173,11 +173,13 @@ class TestRecordLists : public QObject {
             addAttivita(targa, QStringLiteral("Data %1").arg(i), targa, QDate(2025, 5, i), 0);
     }
 
-    QList<ListView*> allLists() const {
-        return {
-            m_lists->ListView_AttivitaProgrammate,  m_lists->ListView_RilevamentiKM, m_lists->ListView_ScadenzeData,
-            m_lists->ListView_ScadenzeKM,           m_lists->ListView_Costi,         m_lists->ListView_SchedeCarburante,
-            m_lists->ListView_PartiUsuraRilevamenti};
+    // The host's new-record states by name.
+    QMap<QString, bool*> newRecordFlags() const {
+        return {{"ModoNuovaAttivita", &m_host->ModoNuovaAttivita},
+                {"ModoNuovoRilevamento", &m_host->ModoNuovoRilevamento},
+                {"ModoNuovoCosto", &m_host->ModoNuovoCosto},
+                {"ModoNuovaScheda", &m_host->ModoNuovaScheda},
+                {"ModoNuovaParteUsura", &m_host->ModoNuovaParteUsura}};
     }
 
     // The list's rows, each "own text|cell|cell..." in column order.
@@ -289,6 +291,25 @@ private slots:
         // A second build gives the same set, not a doubled one.
         m_lists->InitAllColumns();
         QCOMPARE(lv->columnCount(), keys.size());
+    }
+
+    void headerMessagesHaveTextsInEveryShippedLanguage() {
+        // The test language file gives message N the text "HN": the built headers name their IDs.
+        LanguageManager shipped;
+        QVERIFY(shipped.LoadLanguageFile(VELTRANOVA_SOURCE_DIR "/data/files/Veltranova.lan"));
+        QVERIFY(shipped.GetLanguageCount() >= 2);
+        int checked = 0;
+        for (ListView* lv : m_lists->lists()) {
+            for (int c = 0; c < lv->columnCount(); ++c) {
+                const QString header = lv->columnText(c);
+                QVERIFY2(header.startsWith('H'), qPrintable(header));
+                for (qint32 l = 1; l <= shipped.GetLanguageCount(); ++l)
+                    QVERIFY2(shipped.hasText(shipped.GetLanguageName(l), header.mid(1)),
+                             qPrintable(shipped.GetLanguageName(l) + ": no " + header.mid(1)));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 6 + 3 + 4 + 7 + 7 + 5 + 7);
     }
 
     void headersFollowTheLanguage() {
@@ -743,11 +764,11 @@ private slots:
 
         // Every list holds what a load of the second vehicle alone gives.
         QList<QStringList> got;
-        for (ListView* lv : allLists())
+        for (ListView* lv : m_lists->lists())
             got << rows(*lv);
         m_lists->RefreshDatiVeicolo();
-        for (int i = 0; i < allLists().size(); ++i) {
-            ListView* lv = allLists()[i];
+        for (int i = 0; i < m_lists->lists().size(); ++i) {
+            ListView* lv = m_lists->lists()[i];
             QCOMPARE(got[i], rows(*lv));
             QVERIFY2(lv->itemCount() > 0, qPrintable(lv->objectName()));
             QVERIFY2(!lv->isHidden(), qPrintable(lv->objectName()));
@@ -987,11 +1008,7 @@ private slots:
         m_lists->hooks.ShowRilevamentoParteUsura = [&](const QString&, const QString&, const QString&, values::Date) {
             shown << "ShowRilevamentoParteUsura";
         };
-        const QMap<QString, bool*> flags{{"ModoNuovaAttivita", &m_host->ModoNuovaAttivita},
-                                         {"ModoNuovoRilevamento", &m_host->ModoNuovoRilevamento},
-                                         {"ModoNuovoCosto", &m_host->ModoNuovoCosto},
-                                         {"ModoNuovaScheda", &m_host->ModoNuovaScheda},
-                                         {"ModoNuovaParteUsura", &m_host->ModoNuovaParteUsura}};
+        const QMap<QString, bool*> flags = newRecordFlags();
         *flags.value(flag) = true;
         lv->clickItem(0);
         QVERIFY(shown.isEmpty());
@@ -1021,6 +1038,77 @@ private slots:
             {"ListView_ScadenzeKM", "ShowAttivitaScadenza 42 XY987ZW"},
         };
         QCOMPARE(shown, QStringList{expected.value(name)});
+    }
+
+    // What an editor uses of its list: the widget, the selected row's key and id, its own load and
+    // the refusal while it holds a new record.
+    void editorReachesItsList_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("activities") << int(RecordList::AttivitaProgrammate) << "ListView_AttivitaProgrammate"
+                                    << "ModoNuovaAttivita";
+        QTest::newRow("odometer") << int(RecordList::RilevamentiKM) << "ListView_RilevamentiKM"
+                                  << "ModoNuovoRilevamento";
+        QTest::newRow("deadlines by date") << int(RecordList::ScadenzeData) << "ListView_ScadenzeData"
+                                           << "ModoNuovaAttivita";
+        QTest::newRow("deadlines by km") << int(RecordList::ScadenzeKM) << "ListView_ScadenzeKM"
+                                         << "ModoNuovaAttivita";
+        QTest::newRow("costs") << int(RecordList::Costi) << "ListView_Costi"
+                               << "ModoNuovoCosto";
+        QTest::newRow("fuel") << int(RecordList::SchedeCarburante) << "ListView_SchedeCarburante"
+                              << "ModoNuovaScheda";
+        QTest::newRow("wear parts") << int(RecordList::PartiUsuraRilevamenti) << "ListView_PartiUsuraRilevamenti"
+                                    << "ModoNuovaParteUsura";
+    }
+    void editorReachesItsList() {
+        QFETCH(int, which);
+        QFETCH(QString, name);
+        QFETCH(QString, flag);
+        const auto w = RecordList(which);
+        ListView* lv = m_lists->list(w);
+        QCOMPARE(lv, list(name));
+        QCOMPARE(m_lists->lists().size(), kRecordListCount);
+        QCOMPARE(m_lists->lists().at(which), lv);
+
+        QCOMPARE(m_lists->selectedKey(w), QString());
+        QCOMPARE(m_lists->selectedId(w), 0);
+        lv->addItem("ID:7", "AB123CD");
+        lv->addItem("ID:42", "AB123CD");
+        QCOMPARE(m_lists->selectedId(w), 0);
+        lv->selectRow(1);
+        QCOMPARE(m_lists->selectedKey(w), QString("ID:42"));
+        QCOMPARE(m_lists->selectedId(w), 42);
+
+        const QMap<QString, bool*> flags = newRecordFlags();
+        // Every other editor's flag set: this list is not refused.
+        for (auto it = flags.cbegin(); it != flags.cend(); ++it)
+            *it.value() = it.key() != flag;
+        QVERIFY(!m_lists->refusedWhileNew(w));
+        QVERIFY(SharedForm::instance().calls().isEmpty());
+        *flags.value(flag) = true;
+        QVERIFY(m_lists->refusedWhileNew(w));
+        // The same notice as a row click on the list gives.
+        lv->clickItem(0);
+        const QList<SharedForm::Call> calls = SharedForm::instance().calls();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(calls[0].message.startsWith(u("E' già in inserimento")));
+        QCOMPARE(calls[1].message, calls[0].message);
+        QCOMPARE(calls[0].kind, 0);
+        QCOMPARE(calls[0].secs, qint16(10));
+
+        // Its own load empties and refills this list only.
+        m_host->targa = "AB123CD";
+        addVeicolo("AB123CD");
+        list(name == "ListView_Costi" ? "ListView_SchedeCarburante" : "ListView_Costi")->addItem("ID:9", "other");
+        m_lists->load(w);
+        QCOMPARE(lv->itemCount(), 0);
+        QVERIFY(lv->isHidden());
+        for (ListView* other : m_lists->lists())
+            if (other != lv)
+                QVERIFY2(!other->isHidden(), qPrintable(other->objectName()));
+        QCOMPARE(rowKeys(*list(name == "ListView_Costi" ? "ListView_SchedeCarburante" : "ListView_Costi")),
+                 QStringList{"ID:9"});
     }
 
     void emptyHooksDoNothing() {
