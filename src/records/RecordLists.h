@@ -102,7 +102,8 @@ public:
     QPointer<ListView> ListView_PartiUsuraRilevamenti;
 
     // Column builders: clickable headers, every column removed and the list's set added with
-    // the header texts of the current language. Rows already listed keep their cells.
+    // the header texts of the current language. Rows already listed keep their cells; a list that
+    // already has this set keeps the user's widths, alignments and column order.
     void InitColumnsAttivitaProgrammate(ListView& list);
     void InitColumnsRilevamentiKM(ListView& list);
     void InitColumnsPartiUsuraRilevamenti(ListView& list);
