@@ -10,6 +10,7 @@
 #include "platform/ListView.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
+#include "records/RecordEditor.h"
 #include "records/RecordLists.h"
 
 #include <QCheckBox>
@@ -22,6 +23,21 @@ namespace {
 int value(const QCheckBox* box) {
     return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
 }
+
+// An editor of another tab: it only notes the units it is given for its captions.
+class UnitsEditor : public RecordEditor {
+public:
+    explicit UnitsEditor(Main& w) : RecordEditor(w, &RecordsHost::ModoNuovoCosto, 4, &w) {}
+    QStringList units;
+    void setUnitCaptions(const QString& distance, const QString& capacity) override { units = {distance, capacity}; }
+
+protected:
+    void clearEditor() override {}
+    QWidget* firstBox() const override { return nullptr; }
+    bool insertRecord() override { return false; }
+    bool updateRecord() override { return false; }
+    void deleteRecord() override {}
+};
 
 } // namespace
 
@@ -407,19 +423,16 @@ private slots:
         v.UnitaDistanza = d;
         v.UnitaCapacita = c;
         QVERIFY(f->sdk().WriteVeicolo(v));
-        // Captions of other tabs that are on the window are written as well.
-        auto* costi = new QLabel(w->TabPage(4));
-        costi->setObjectName(QStringLiteral("Label_Costi_31"));
-        auto* usaKm = new QCheckBox(w->TabPage(1));
-        usaKm->setObjectName(QStringLiteral("Check_programmata_2"));
+        // Every editor of the window is asked for its captions, with the stored units.
+        UnitsEditor other(*w);
+        w->addRecordEditor(&other);
         w->SetUnitaMisura(v.Targa);
         QCOMPARE(w->Label_Veicolo[22]->text(), GetText("308") + d + QStringLiteral("/") + c + QStringLiteral(")"));
         QCOMPARE(w->Label_Veicolo[20]->text(), d + GetText("309"));
         QCOMPARE(w->Label_Veicolo[21]->text(), d + GetText("310"));
         QCOMPARE(w->Label_Veicolo[25]->text(), GetText("311") + d);
         QCOMPARE(w->Label_Veicolo[37]->text(), d + GetText("312"));
-        QCOMPARE(costi->text(), d);
-        QCOMPARE(usaKm->text(), GetText("316") + d);
+        QCOMPARE(other.units, (QStringList{d, c}));
     }
 };
 
