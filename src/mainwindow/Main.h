@@ -135,7 +135,6 @@ public:
     void SetUnitaMisura(const QString& targa);
     // A record editor of the window: it is asked for its unit captions at every vehicle load.
     void addRecordEditor(RecordEditor* editor);
-    VehicleEditor& vehicleEditor() { return *m_vehicleEditor; }
 
     // --- loading and commands ---
     void LoadVeicolo();
@@ -264,6 +263,7 @@ private:
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
     std::unique_ptr<RecordLists> m_lists;
+    // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;

@@ -1,5 +1,5 @@
-// The vehicle tab: the editor's boxes, check boxes and date pickers, clearing, saving, the make
-// logo, the statistics and the unit captions.
+// The vehicle tab: the editor's boxes, check boxes and date pickers and their field table,
+// clearing, saving, deleting, the make logo, the statistics and the unit captions.
 
 #include "mainwindow/Main.h"
 
@@ -20,7 +20,6 @@
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
