@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,6 +141,10 @@ void TranslateForm(const QString& application, QWidget* form, const QString& lan
     if (!form)
         return;
     applyCaptions(form, sharedLanguageManager().TranslateForm(application, formName(form), language));
+    // What the window composes itself (a vehicle's name in a frame caption, texts by message ID)
+    // is not in the file's captions: the window and its editors put it back on this event.
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(form, &changed);
 }
 
 void TranslateForm(QWidget* form) {

@@ -20,7 +20,8 @@ QString LanguageFilePath();
 // Replaces the captions of `form` and of its child widgets, actions and tabs with the texts of
 // `language`, matched by objectName (format in docs/language-file.md). `form`'s own section is
 // its objectName, or its class name when it has none. The language becomes current when the
-// file holds it. The application name is accepted as callers pass it ("Veltranova").
+// file holds it. The application name is accepted as callers pass it ("Veltranova"). Then the
+// form and everything under it receive QEvent::LanguageChange, to put back what they compose.
 void TranslateForm(const QString& application, QWidget* form, const QString& language);
 // The same with the current language.
 void TranslateForm(QWidget* form);

@@ -8,7 +8,8 @@
 // to leave, and the program ends only through Uscita. The code is split by subject:
 //   Main.cpp            shell and life cycle (load, activation, resize, F5, tabs, close, exit)
 //   MainMenus.cpp       the menu bar
-//   VehicleEditor.cpp   the vehicle tab: editor boxes, clearing, saving, logo, statistics, units
+//   VehicleEditor.cpp   the vehicle tab: editor boxes and their field table, clearing, saving,
+//                       logo, statistics, units
 //   VehicleLoad.cpp     loading a vehicle
 //   VehicleCommands.cpp new, save, duplicate, delete
 //   VehicleBar.cpp      the vehicle explorer bar
@@ -21,6 +22,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +43,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class RecordEditor;
 class RecordLists;
 class TabStrip;
 class UserControl_Comuni;
 class UserControl_GenericSense;
+class VehicleEditor;
 class VeltranovaSDK;
 
 // What the main window asks of the record editors, the picker bars and the other windows that
@@ -127,7 +131,10 @@ public:
     void Text_Veicolo_GotFocus(int Index);
     void VeltranovaSDK_Error(const QString& message);
     void ShowStatistiche(const QString& targa);
+    // Reads the vehicle's units and has every record editor put them on its captions.
     void SetUnitaMisura(const QString& targa);
+    // A record editor of the window: it is asked for its unit captions at every vehicle load.
+    void addRecordEditor(RecordEditor* editor);
 
     // --- loading and commands ---
     void LoadVeicolo();
@@ -253,17 +260,12 @@ private:
     void buildRecordTabs();
     void buildRecordPickers();
     void placeContainer();
-    // Sets the caption of a control of the window found by its name in any of the forms a
-    // control-array element may carry ("Name(2)", "Name_2", "Name[2]"); false when there is none.
-    bool setCaptionOf(const QString& name, int index, const QString& caption);
-    // The record built from the editor, with the conversions of each field; DataError when a
-    // number box does not convert.
-    VeicoloRec ReadEditor() const;
-    void FillEditor(const VeicoloRec& v);
-
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
     std::unique_ptr<RecordLists> m_lists;
+    // The vehicle editor (a child of the window) and every record editor, for the unit captions.
+    VehicleEditor* m_vehicleEditor = nullptr;
+    QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;
     bool m_loading = false;

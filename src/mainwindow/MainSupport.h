@@ -31,12 +31,4 @@ template <typename Step> bool reportOnDataError(Step&& step) {
     }
 }
 
-// The description of a box whose text is not a number of its kind (the run time's conversion
-// error).
-inline DataError conversionError(const QString& field) {
-    return DataError(
-        13, QStringLiteral("Main.SaveVeicolo"),
-        QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido").arg(field));
-}
-
 } // namespace mainwindow

@@ -6,6 +6,7 @@
 #include "interfaces/LanguageManager.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
+#include "mainwindow/VehicleEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
@@ -13,18 +14,7 @@
 #include <QLineEdit>
 
 void Main::NewVeicolo() {
-    if (ModoNuovoVeicolo) {
-        ShowPopUpMessage(GetText("220"), 10, 2);
-        return;
-    }
-    ClearVeicolo();
-    skipOnDataError([this] { Text_Veicolo[28]->setText(Sdk().GetUnitaDistanzaDefault()); });
-    skipOnDataError([this] { Text_Veicolo[29]->setText(Sdk().GetUnitaCapacitaDefault()); });
-    ModoNuovoVeicolo = true;
-    SmartTab_Main->selectTab(0);
-    // The plate box is on the first page of the editor's own tabs: it takes the focus only when shown.
-    SmartTab_VeicoloDettagli->selectTab(0);
-    Text_Veicolo[7]->setFocus();
+    m_vehicleEditor->New();
 }
 
 void Main::SaveAndReloadVeicolo() {
@@ -42,8 +32,7 @@ void Main::DuplicateVeicolo() {
         return;
     }
     ShowPopUpMessage(GetText("172"), 10, 0);
-    if (dialogs::msgBox(this, GetText("173") + TargaCorrente() + QStringLiteral("? "), GetText("174"),
-                        dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+    if (!m_vehicleEditor->confirm(173, TargaCorrente(), QStringLiteral("? ")))
         return;
     const QString targa = dialogs::inputBox(this, GetText("175"), GetText("176")).value_or(QString());
     if (targa.trimmed().isEmpty()) {
@@ -55,9 +44,7 @@ void Main::DuplicateVeicolo() {
     if (!mainwindow::reportOnDataError([&] { esiste = Sdk().ExistsVeicolo(targa); }))
         return;
     if (esiste) {
-        ShowPopUpMessage(QStringLiteral("Esiste già un veicolo con targa ") + targa +
-                             QStringLiteral(": duplicazione annullata."),
-                         10, 2);
+        ShowPopUpMessage(GetText("904") + targa + GetText("906"), 10, 2);
         return;
     }
     Text_Veicolo[7]->setText(targa);
@@ -71,26 +58,7 @@ void Main::DuplicateVeicolo() {
 }
 
 void Main::DeleteVeicolo() {
-    if (ModoNuovoVeicolo) {
-        ShowPopUpMessage(GetText("186"), 10, 2);
-        return;
-    }
-    if (TargaCorrente().isEmpty()) {
-        ShowPopUpMessage(GetText("190"), 10, 2);
-        return;
-    }
-    if (dialogs::msgBox(this, GetText("187") + TargaCorrente() + QStringLiteral("? "), GetText("188"),
-                        dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
-        return;
-    // A vehicle that could not be deleted keeps its entries and stays loaded.
-    if (!mainwindow::reportOnDataError([this] { Sdk().RemoveVeicolo(TargaCorrente()); }))
-        return;
-    ShowPopUpMessage(GetText("189"), 10, 0);
-    // The lists of a plate that is gone have nothing left to show: a failure here says nothing new.
-    skipOnDataError([this] { Lists().RefreshDatiVeicolo(); });
-    BarRemoveSub(TargaCorrente());
-    ClearAll();
-    LoadVeicoloPredefinito();
+    m_vehicleEditor->Delete();
 }
 
 void Main::LoadVeicoloPredefinito() {

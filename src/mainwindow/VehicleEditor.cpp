@@ -1,5 +1,5 @@
-// The vehicle tab: the editor's boxes, check boxes and date pickers, clearing, saving, the make
-// logo, the statistics and the unit captions.
+// The vehicle tab: the editor's boxes, check boxes and date pickers and their field table,
+// clearing, saving, deleting, the make logo, the statistics and the unit captions.
 
 #include "mainwindow/Main.h"
 
@@ -12,6 +12,7 @@
 #include "interfaces/LanguageManager.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
+#include "mainwindow/VehicleEditor.h"
 #include "platform/DatePicker.h"
 #include "platform/FramePlus.h"
 #include "platform/ListView.h"
@@ -19,7 +20,6 @@
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,49 +30,69 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Check-box values of the editor: 0 unchecked, 1 checked, 2 grayed (the cleared state).
-int checkValue(const QCheckBox* box) {
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
+using records::Control;
+using records::Read;
+using records::Show;
 
-void setCheckValue(QCheckBox* box, int value) {
-    if (value == 2) {
-        box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-    } else {
-        box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
-        box->setTristate(false);
-    }
-}
-
-// A Single as the run time writes it: its shortest decimal form, by the locale's rules.
-QString singleToText(float v) {
-    return values::toText(values::shortestDecimal(v));
-}
-
-qint32 longFromBox(const QLineEdit* box, const QString& field) {
-    const auto v = values::toInt32(box->text());
-    if (!v)
-        throw mainwindow::conversionError(field);
-    return *v;
-}
-
-float singleFromBox(const QLineEdit* box, const QString& field) {
-    const auto v = values::toDouble(box->text());
-    if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max()))
-        throw mainwindow::conversionError(field);
-    return float(*v);
+// The vehicle record field by field, in the record's order: box, field, conversion on insert and
+// on update (the same: the registry writes by plate), form on load, cleared text.
+const records::FieldTable<VeicoloRec>& vehicleFields() {
+    using V = VeicoloRec;
+    auto text = [](int box, QString V::*field) {
+        return records::Field<V>{Control::Text, box, field, Read::Text, Read::Text, Show::Text, "", ""};
+    };
+    auto number = [](int box, qint32 V::*field, const char* name) {
+        return records::Field<V>{Control::Text,      box,          field, Read::LocaleNumber,
+                                 Read::LocaleNumber, Show::Digits, "0",   name};
+    };
+    auto check = [](int box, bool V::*field) {
+        return records::Field<V>{Control::Check, box, field, Read::Checked, Read::Checked, Show::Check, "", ""};
+    };
+    auto date = [](int picker, values::Date V::*field) {
+        return records::Field<V>{Control::Date, picker, field, Read::Date, Read::Date, Show::Date, "", ""};
+    };
+    static const records::FieldTable<V> table{
+        text(0, &V::Classe),
+        text(1, &V::Marca),
+        text(2, &V::Modello),
+        text(3, &V::Descrizione_modello),
+        text(19, &V::Cilindrata),
+        text(18, &V::PotenzaFiscale),
+        text(4, &V::PotenzaKW),
+        text(5, &V::Alimentazione),
+        text(6, &V::Descrizione_motore),
+        text(7, &V::Targa),
+        text(8, &V::Matricola),
+        check(0, &V::Usato),
+        text(9, &V::Attuale_Proprietario),
+        text(10, &V::Informazioni_attuale_proprietario),
+        text(11, &V::Ultimo_Proprietario),
+        text(12, &V::Informazioni_ultimo_proprietario),
+        date(0, &V::Data_Costruzione),
+        date(1, &V::Data_Immatricolazione),
+        text(13, &V::Località_Immatricolazione),
+        date(2, &V::Data_Acquisto),
+        date(3, &V::Data_Possesso),
+        text(14, &V::Località_Acquisto),
+        {Control::Text, 21, &V::CostoAcquisto, Read::Currency, Read::Currency, Show::Currency, "0", "Costo acquisto"},
+        text(15, &V::ModalitaAcquisto),
+        number(22, &V::KmIniziali, "Km iniziali"),
+        check(1, &V::Attivo),
+        number(23, &V::KmPrevistiMese, "Km previsti al mese"),
+        {Control::Text, 24, &V::ConsumoMedio, Read::LocaleSingle, Read::LocaleSingle, Show::Single, "0",
+         "Consumo medio"},
+        text(16, &V::PossessorePrincipale),
+        text(17, &V::PossessoreSecondario),
+        check(2, &V::Aziendale),
+        number(25, &V::ProspettivaVitaKm, "Prospettiva di vita in Km"),
+        text(20, &V::Note),
+        text(28, &V::UnitaDistanza),
+        text(29, &V::UnitaCapacita),
+    };
+    return table;
 }
 
 // The caption of a row: label, then the box (and the picker the bindings add beside it).
@@ -116,6 +136,7 @@ void Main::buildVehicleTab(QWidget* page) {
     for (int i = 0; i < kTextVeicoloCount; ++i) {
         Text_Veicolo[i] = new QLineEdit;
         Text_Veicolo[i]->setObjectName(QStringLiteral("Text_Veicolo_%1").arg(i));
+        RecordEditor::prepareBox(Text_Veicolo[i]);
         connect(Text_Veicolo[i], &QLineEdit::textChanged, this, [this, i] { Text_Veicolo_Change(i); });
     }
     for (int i = 0; i < kTextVeicoloCount; ++i)
@@ -143,6 +164,7 @@ void Main::buildVehicleTab(QWidget* page) {
     for (int i = 0; i < 4; ++i) {
         DTPicker_Veicoli[i] = new DatePicker;
         DTPicker_Veicoli[i]->setObjectName(QStringLiteral("DTPicker_Veicoli_%1").arg(i));
+        RecordEditor::preparePicker(DTPicker_Veicoli[i]);
         Label_DTPicker_Veicoli[i] = new QLabel(QString::fromUtf8(pickerCaptions[i]));
         Label_DTPicker_Veicoli[i]->setObjectName(QStringLiteral("Label_DTPicker_Veicoli_%1").arg(i));
     }
@@ -199,7 +221,7 @@ void Main::buildVehicleTab(QWidget* page) {
     generalLayout->addWidget(FramePlusS[0]);
     generalLayout->addWidget(Check1[0]);
     generalLayout->addStretch();
-    SmartTab_VeicoloDettagli->addTab(QStringLiteral("Dati generali"), QString(), general);
+    SmartTab_VeicoloDettagli->addTab(VehicleEditor::pageCaption(0), QString(), general);
 
     // Page 1: owners, dates, purchase and use.
     auto* owners = new QWidget;
@@ -223,7 +245,7 @@ void Main::buildVehicleTab(QWidget* page) {
     ownersGrid->addWidget(Check1[1], row, 2);
     ownersGrid->addWidget(Check1[2], row, 3);
     ownersGrid->setRowStretch(row + 1, 1);
-    SmartTab_VeicoloDettagli->addTab(QStringLiteral("Proprietà e uso"), QString(), owners);
+    SmartTab_VeicoloDettagli->addTab(VehicleEditor::pageCaption(1), QString(), owners);
 
     // Page 2: notes, statistics and units.
     auto* notes = new QWidget;
@@ -244,7 +266,7 @@ void Main::buildVehicleTab(QWidget* page) {
     Text_Veicolo[28]->setMaximumWidth(80);
     Text_Veicolo[29]->setMaximumWidth(80);
     notesGrid->setRowStretch(5, 1);
-    SmartTab_VeicoloDettagli->addTab(QStringLiteral("Note e statistiche"), QString(), notes);
+    SmartTab_VeicoloDettagli->addTab(VehicleEditor::pageCaption(2), QString(), notes);
 
     // The lookup pickers beside the make, fuel-supply, owner and place boxes.
     using lookupbindings::Picker;
@@ -267,33 +289,150 @@ void Main::buildVehicleTab(QWidget* page) {
     UserControl_GenericSense_AttualeProprietario = valuePicker(9, Picker::AttualeProprietario);
     UserControl_Comuni1 = comuniPicker(13, Picker::Comuni1);
     UserControl_Comuni2 = comuniPicker(14, Picker::Comuni2);
+
+    m_vehicleEditor = new VehicleEditor(*this);
+    addRecordEditor(m_vehicleEditor);
 }
 
-// --- clearing ---
+// --- the editor ---
+
+VehicleEditor::VehicleEditor(Main& main) : FieldEditor(main, &RecordsHost::ModoNuovoVeicolo, 0, &main), m_main(main) {}
+
+const records::FieldTable<VeicoloRec>& VehicleEditor::fields() const {
+    return vehicleFields();
+}
+
+QLineEdit* VehicleEditor::textBox(int index) const {
+    return m_main.Text_Veicolo[index];
+}
+
+QCheckBox* VehicleEditor::checkBox(int index) const {
+    return m_main.Check1[index];
+}
+
+DatePicker* VehicleEditor::datePicker(int index) const {
+    return m_main.DTPicker_Veicoli[index];
+}
+
+QString VehicleEditor::pageCaption(int page) {
+    switch (page) {
+    case 0:
+        return GetText("901");
+    case 1:
+        return GetText("902");
+    default:
+        return GetText("903");
+    }
+}
+
+void VehicleEditor::clearEditor() {
+    clearFields();
+    // The odometer editor's date (on its own tab) starts from today as well.
+    if (auto* p = m_main.SmartTab_Main->findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
+        p->setToday();
+}
+
+bool VehicleEditor::mayStartNew() {
+    return !isNew() || refuse(GetText("220"));
+}
+
+void VehicleEditor::prepareNew() {
+    skipOnDataError([this] { m_main.Text_Veicolo[28]->setText(m_main.Sdk().GetUnitaDistanzaDefault()); });
+    skipOnDataError([this] { m_main.Text_Veicolo[29]->setText(m_main.Sdk().GetUnitaCapacitaDefault()); });
+}
+
+QWidget* VehicleEditor::firstBox() const {
+    return m_main.Text_Veicolo[7];
+}
+
+void VehicleEditor::showEditor() {
+    FieldEditor::showEditor();
+    // The plate box is on the first page of the editor's own tabs: it takes the focus only when shown.
+    m_main.SmartTab_VeicoloDettagli->selectTab(0);
+}
+
+bool VehicleEditor::write() {
+    if (host().TargaCorrente().isEmpty() && !isNew())
+        return refuse(GetText("232"));
+    if (m_main.Text_Veicolo[7]->text().trimmed().isEmpty())
+        return refuse(GetText("233"));
+    // The write updates the vehicle that has the plate: a new vehicle, or the current one typed
+    // under another vehicle's plate, would overwrite that other vehicle.
+    const QString targa = m_main.Text_Veicolo[7]->text();
+    if (isNew() || targa != host().TargaCorrente()) {
+        bool esiste = true;
+        if (!mainwindow::reportOnDataError([&] { esiste = m_main.Sdk().ExistsVeicolo(targa); }))
+            return false;
+        if (esiste)
+            return refuse(GetText("904") + targa + GetText("905"));
+    }
+    bool saved = false;
+    mainwindow::reportOnDataError([&] {
+        VeicoloRec v = record();
+        if (!m_main.Sdk().WriteVeicolo(v))
+            return;
+        ShowPopUpMessage(GetText("234"), 10, 0);
+        clearEditor();
+        saved = true;
+        m_main.BarAddVeicolo(v.Targa, true);
+        m_main.setTargaCorrente(v.Targa);
+    });
+    return saved;
+}
+
+void VehicleEditor::deleteRecord() {
+    if (isNew()) {
+        refuse(GetText("186"));
+        return;
+    }
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty()) {
+        refuse(GetText("190"));
+        return;
+    }
+    if (!confirm(187, targa, QStringLiteral("? ")))
+        return;
+    // A vehicle that could not be deleted keeps its entries and stays loaded.
+    if (!mainwindow::reportOnDataError([&] { m_main.Sdk().RemoveVeicolo(targa); }))
+        return;
+    ShowPopUpMessage(GetText("189"), 10, 0);
+    // The lists of a plate that is gone have nothing left to show: a failure here says nothing new.
+    skipOnDataError([this] { m_main.Lists().RefreshDatiVeicolo(); });
+    m_main.BarRemoveSub(targa);
+    m_main.ClearAll();
+    m_main.LoadVeicoloPredefinito();
+}
+
+void VehicleEditor::setIdentificationCaption(const QString& vehicle) {
+    m_vehicleCaption = vehicle;
+    m_main.FramePlusS[4]->setCaption(GetText("237") + vehicle + GetText("238"));
+}
+
+void VehicleEditor::retranslate() {
+    for (int page = 0; page < m_main.SmartTab_VeicoloDettagli->count(); ++page)
+        m_main.SmartTab_VeicoloDettagli->setTabCaption(page, pageCaption(page));
+    // The translation gave the frame its bare caption; a loaded vehicle's name goes back on it.
+    if (!m_vehicleCaption.isNull())
+        setIdentificationCaption(m_vehicleCaption);
+}
+
+void VehicleEditor::setUnitCaptions(const QString& D, const QString& C) {
+    auto set = [this](int label, const QString& caption) {
+        // The caption carries the units as the user typed them: "<b>mi" is text, not markup.
+        m_main.Label_Veicolo[label]->setTextFormat(Qt::PlainText);
+        m_main.Label_Veicolo[label]->setText(caption);
+    };
+    set(22, GetText("308") + D + QStringLiteral("/") + C + QStringLiteral(")"));
+    set(20, D + GetText("309"));
+    set(21, D + GetText("310"));
+    set(25, GetText("311") + D);
+    set(37, D + GetText("312"));
+}
+
+// --- the window's operations on it ---
 
 void Main::ClearVeicolo() {
-    for (int i = 0; i <= 12; ++i)
-        Text_Veicolo[i]->setText(QString());
-    for (DatePicker* p : DTPicker_Veicoli)
-        p->setToday();
-    Text_Veicolo[13]->setText(QString());
-    Text_Veicolo[14]->setText(QString());
-    Text_Veicolo[21]->setText(QStringLiteral("0"));
-    Text_Veicolo[15]->setText(QString());
-    Text_Veicolo[22]->setText(QStringLiteral("0"));
-    setCheckValue(Check1[0], 2);
-    setCheckValue(Check1[1], 2);
-    Text_Veicolo[23]->setText(QStringLiteral("0"));
-    Text_Veicolo[24]->setText(QStringLiteral("0"));
-    Text_Veicolo[16]->setText(QString());
-    Text_Veicolo[17]->setText(QString());
-    setCheckValue(Check1[2], 2);
-    Text_Veicolo[25]->setText(QStringLiteral("0"));
-    for (int i : {18, 19, 20, 28, 29})
-        Text_Veicolo[i]->setText(QString());
-    // The odometer editor's date (on its own tab) starts from today as well.
-    if (auto* p = SmartTab_Main->findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
-        p->setToday();
+    m_vehicleEditor->Clear();
 }
 
 void Main::ClearAll() {
@@ -318,85 +457,8 @@ void Main::ClearAll() {
             list->clearItems();
 }
 
-// --- saving ---
-
-VeicoloRec Main::ReadEditor() const {
-    auto text = [this](int i) { return Text_Veicolo[i]->text(); };
-    VeicoloRec v;
-    v.IDVeicolo = 0;
-    v.Classe = text(0);
-    v.Marca = text(1);
-    v.Modello = text(2);
-    v.Descrizione_modello = text(3);
-    v.Cilindrata = text(19);
-    v.PotenzaFiscale = text(18);
-    v.PotenzaKW = text(4);
-    v.Alimentazione = text(5);
-    v.Descrizione_motore = text(6);
-    v.Targa = text(7);
-    v.Matricola = text(8);
-    v.Usato = checkValue(Check1[0]) == 1;
-    v.Attuale_Proprietario = text(9);
-    v.Informazioni_attuale_proprietario = text(10);
-    v.Ultimo_Proprietario = text(11);
-    v.Informazioni_ultimo_proprietario = text(12);
-    v.Data_Costruzione = DTPicker_Veicoli[0]->value();
-    v.Data_Immatricolazione = DTPicker_Veicoli[1]->value();
-    v.Località_Immatricolazione = text(13);
-    v.Data_Acquisto = DTPicker_Veicoli[2]->value();
-    v.Data_Possesso = DTPicker_Veicoli[3]->value();
-    v.Località_Acquisto = text(14);
-    v.CostoAcquisto = ParseCurrency(text(21));
-    v.ModalitaAcquisto = text(15);
-    v.KmIniziali = longFromBox(Text_Veicolo[22], QStringLiteral("Km iniziali"));
-    v.Attivo = checkValue(Check1[1]) == 1;
-    v.KmPrevistiMese = longFromBox(Text_Veicolo[23], QStringLiteral("Km previsti al mese"));
-    v.ConsumoMedio = singleFromBox(Text_Veicolo[24], QStringLiteral("Consumo medio"));
-    v.PossessorePrincipale = text(16);
-    v.PossessoreSecondario = text(17);
-    v.Aziendale = checkValue(Check1[2]) == 1;
-    v.ProspettivaVitaKm = longFromBox(Text_Veicolo[25], QStringLiteral("Prospettiva di vita in Km"));
-    v.Note = text(20);
-    v.UnitaDistanza = text(28);
-    v.UnitaCapacita = text(29);
-    return v;
-}
-
 bool Main::SaveVeicolo() {
-    if (TargaCorrente().isEmpty() && !ModoNuovoVeicolo) {
-        ShowPopUpMessage(GetText("232"), 10, 2);
-        return false;
-    }
-    if (Text_Veicolo[7]->text().trimmed().isEmpty()) {
-        ShowPopUpMessage(GetText("233"), 10, 2);
-        return false;
-    }
-    // The write updates the vehicle that has the plate: a new vehicle, or the current one typed
-    // under another vehicle's plate, would overwrite that other vehicle.
-    const QString targa = Text_Veicolo[7]->text();
-    if (ModoNuovoVeicolo || targa != TargaCorrente()) {
-        bool esiste = true;
-        if (!mainwindow::reportOnDataError([&] { esiste = Sdk().ExistsVeicolo(targa); }))
-            return false;
-        if (esiste) {
-            ShowPopUpMessage(QStringLiteral("Esiste già un veicolo con targa ") + targa +
-                                 QStringLiteral(": salvataggio annullato."),
-                             10, 2);
-            return false;
-        }
-    }
-    bool saved = false;
-    mainwindow::reportOnDataError([&] {
-        VeicoloRec v = ReadEditor();
-        if (!Sdk().WriteVeicolo(v))
-            return;
-        ShowPopUpMessage(GetText("234"), 10, 0);
-        ClearVeicolo();
-        saved = true;
-        BarAddVeicolo(v.Targa, true);
-        setTargaCorrente(v.Targa);
-    });
-    return saved;
+    return m_vehicleEditor->Save();
 }
 
 // --- make logo ---
@@ -457,91 +519,14 @@ void Main::ShowStatistiche(const QString& targa) {
     });
 }
 
-bool Main::setCaptionOf(const QString& name, int index, const QString& caption) {
-    QStringList names;
-    if (index < 0)
-        names << name;
-    else
-        names << QStringLiteral("%1_%2").arg(name).arg(index) << QStringLiteral("%1(%2)").arg(name).arg(index)
-              << QStringLiteral("%1[%2]").arg(name).arg(index);
-    // The captions live on the tabs; the vehicle bar's many entries need no search.
-    for (const QString& n : names) {
-        QWidget* w = SmartTab_Main->findChild<QWidget*>(n);
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            // The caption carries the units as the user typed them: "<b>mi" is text, not markup.
-            label->setTextFormat(Qt::PlainText);
-            label->setText(caption);
-            return true;
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            button->setText(caption);
-            return true;
-        }
-    }
-    return false;
+void Main::addRecordEditor(RecordEditor* editor) {
+    m_editors.append(editor);
 }
 
 void Main::SetUnitaMisura(const QString& targa) {
     const VeicoloRec v = Sdk().ReadVeicolo(targa);
-    const QString& D = v.UnitaDistanza;
-    const QString& C = v.UnitaCapacita;
-    // The captions of the other tabs belong to their editors; a caption not on the window yet
-    // is passed over.
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 22,
-                 GetText("308") + D + QStringLiteral("/") + C + QStringLiteral(")"));
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 20, D + GetText("309"));
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 21, D + GetText("310"));
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 25, GetText("311") + D);
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 37, D + GetText("312"));
-    setCaptionOf(QStringLiteral("Label_Attivita_programmata"), 2, D + GetText("313"));
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 31, GetText("314") + D);
-    setCaptionOf(QStringLiteral("Label_Veicolo"), 29, GetText("315") + D + QStringLiteral(" "));
-    setCaptionOf(QStringLiteral("Check_programmata"), 2, GetText("316") + D);
-    setCaptionOf(QStringLiteral("Check_programmata"), 3, GetText("317") + D);
-    setCaptionOf(QStringLiteral("Label_KmRilevati"), 1, D + GetText("318"));
-    setCaptionOf(QStringLiteral("Label_Costi"), 31, D);
-    setCaptionOf(QStringLiteral("Label_SchedaCarb"), 0, D);
-    setCaptionOf(QStringLiteral("Label_PartiUsura"), 1, D + GetText("319"));
-    setCaptionOf(QStringLiteral("Label_PartiUsura"), 2, D + GetText("320"));
-}
-
-// --- loading into the editor ---
-
-void Main::FillEditor(const VeicoloRec& v) {
-    auto set = [this](int i, const QString& t) { Text_Veicolo[i]->setText(t); };
-    set(0, v.Classe);
-    set(1, v.Marca);
-    set(2, v.Modello);
-    set(3, v.Descrizione_modello);
-    set(4, v.PotenzaKW);
-    set(18, v.PotenzaFiscale);
-    set(19, v.Cilindrata);
-    set(5, v.Alimentazione);
-    set(6, v.Descrizione_motore);
-    set(7, v.Targa);
-    set(8, v.Matricola);
-    setCheckValue(Check1[0], v.Usato ? 1 : 0);
-    set(9, v.Attuale_Proprietario);
-    set(10, v.Informazioni_attuale_proprietario);
-    set(11, v.Ultimo_Proprietario);
-    set(12, v.Informazioni_ultimo_proprietario);
-    DTPicker_Veicoli[0]->setValue(v.Data_Costruzione);
-    DTPicker_Veicoli[1]->setValue(v.Data_Immatricolazione);
-    set(13, v.Località_Immatricolazione);
-    DTPicker_Veicoli[2]->setValue(v.Data_Acquisto);
-    DTPicker_Veicoli[3]->setValue(v.Data_Possesso);
-    set(14, v.Località_Acquisto);
-    set(21, values::currencyToText(v.CostoAcquisto));
-    set(15, v.ModalitaAcquisto);
-    set(22, QString::number(v.KmIniziali));
-    setCheckValue(Check1[1], v.Attivo ? 1 : 0);
-    set(23, QString::number(v.KmPrevistiMese));
-    set(24, singleToText(v.ConsumoMedio));
-    set(16, v.PossessorePrincipale);
-    set(17, v.PossessoreSecondario);
-    setCheckValue(Check1[2], v.Aziendale ? 1 : 0);
-    set(25, QString::number(v.ProspettivaVitaKm));
-    set(20, v.Note);
-    set(28, v.UnitaDistanza);
-    set(29, v.UnitaCapacita);
+    // Each editor names the units on its own captions.
+    for (const QPointer<RecordEditor>& editor : std::as_const(m_editors))
+        if (editor)
+            editor->setUnitCaptions(v.UnitaDistanza, v.UnitaCapacita);
 }

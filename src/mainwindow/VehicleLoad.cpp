@@ -6,6 +6,7 @@
 #include "interfaces/LanguageManager.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
+#include "mainwindow/VehicleEditor.h"
 #include "platform/FramePlus.h"
 #include "platform/ListView.h"
 #include "platform/LogoBox.h"
@@ -25,11 +26,11 @@ void Main::LoadVeicolo() {
         setWindowTitle(GetVersione() + QStringLiteral("::") + v.Marca + QStringLiteral(" ") + v.Modello +
                        QStringLiteral(" ") + QStringLiteral(": ") + v.Targa + QStringLiteral(", ") +
                        QString::number(Sdk().GetUltimoRilevamentoKM(v.Targa).KMRilevati) + GetText("236"));
-        FramePlusS[4]->setCaption(GetText("237") + v.Marca + QStringLiteral(" ") + v.Modello + QStringLiteral(" ") +
-                                  QStringLiteral(": ") + v.Targa + QStringLiteral(", ") +
-                                  QString::number(Sdk().GetUltimoRilevamentoKM(v.Targa).KMRilevati) + GetText("238"));
+        m_vehicleEditor->setIdentificationCaption(v.Marca + QStringLiteral(" ") + v.Modello + QStringLiteral(" ") +
+                                                  QStringLiteral(": ") + v.Targa + QStringLiteral(", ") +
+                                                  QString::number(Sdk().GetUltimoRilevamentoKM(v.Targa).KMRilevati));
 
-        FillEditor(v);
+        m_vehicleEditor->fill(v);
         LogoCar->loadPicture(LogoPath(v.Marca));
         ShowStatistiche(v.Targa);
         Lists().RefreshDatiVeicolo();

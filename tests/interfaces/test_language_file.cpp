@@ -46,10 +46,17 @@ const QRegularExpression& callPattern() {
     return call;
 }
 
+// The question of a record editor, confirm(187, subject, ...): prompt 187, title 188.
+const QRegularExpression& questionPattern() {
+    static const QRegularExpression call(QStringLiteral("\\bconfirm\\s*\\(\\s*(\\d+)\\s*,"));
+    return call;
+}
+
 // Every such call in the sources, with where it was found.
 QMap<QString, QString> idsUsedInSources() {
     QMap<QString, QString> found;
     const QRegularExpression& call = callPattern();
+    const QRegularExpression& question = questionPattern();
     QDirIterator it(QStringLiteral(VELTRANOVA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -63,6 +70,11 @@ QMap<QString, QString> idsUsedInSources() {
             const QString id = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
             found.insert(QString::number(id.toInt()),
                          QDir(QStringLiteral(VELTRANOVA_SOURCE_DIR)).relativeFilePath(path));
+        }
+        for (auto m = question.globalMatch(text); m.hasNext();) {
+            const int prompt = m.next().captured(1).toInt();
+            for (int id : {prompt, prompt + 1})
+                found.insert(QString::number(id), QDir(QStringLiteral(VELTRANOVA_SOURCE_DIR)).relativeFilePath(path));
         }
     }
     return found;
@@ -197,6 +209,11 @@ void TestLanguageFile::scannerFindsBothCallForms() {
     QCOMPARE(call.match(QStringLiteral("lm.GetText(\"237\", 0)")).captured(1), QStringLiteral("237"));
     QVERIFY(!call.match(QStringLiteral("GetText(394 + t)")).hasMatch());
     QVERIFY(!call.match(QStringLiteral("MyGetText(\"238\")")).hasMatch());
+    const QRegularExpression& question = questionPattern();
+    QCOMPARE(question.match(QStringLiteral("!confirm(187, targa, QStringLiteral(\"? \"))")).captured(1),
+             QStringLiteral("187"));
+    QCOMPARE(question.match(QStringLiteral("m_editor->confirm( 173 , x)")).captured(1), QStringLiteral("173"));
+    QVERIFY(!question.match(QStringLiteral("confirm(promptId, subject)")).hasMatch());
 }
 
 QTEST_GUILESS_MAIN(TestLanguageFile)

@@ -10,11 +10,14 @@
 #include "platform/ListView.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
+#include "records/RecordEditor.h"
 #include "records/RecordLists.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -22,6 +25,21 @@ namespace {
 int value(const QCheckBox* box) {
     return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
 }
+
+// An editor of another tab: it only notes the units it is given for its captions.
+class UnitsEditor : public RecordEditor {
+public:
+    explicit UnitsEditor(Main& w) : RecordEditor(w, &RecordsHost::ModoNuovoCosto, 4, &w) {}
+    QStringList units;
+    void setUnitCaptions(const QString& distance, const QString& capacity) override { units = {distance, capacity}; }
+
+protected:
+    void clearEditor() override {}
+    QWidget* firstBox() const override { return nullptr; }
+    bool insertRecord() override { return false; }
+    bool updateRecord() override { return false; }
+    void deleteRecord() override {}
+};
 
 } // namespace
 
@@ -39,6 +57,20 @@ class TestVehicleEditor : public QObject {
     }
 
     VeicoloRec stored(const QString& targa) { return f->sdk().ReadVeicolo(targa); }
+
+    // Types into a box as a user does: its page shown, the focus moved in (which selects the
+    // whole text), then the keys.
+    void typeInto(int box, const QString& text) {
+        QLineEdit* edit = w->Text_Veicolo[box];
+        for (int p = 0; p < w->SmartTab_VeicoloDettagli->count(); ++p)
+            if (w->SmartTab_VeicoloDettagli->page(p)->isAncestorOf(edit))
+                w->SmartTab_VeicoloDettagli->selectTab(p);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTRY_COMPARE(edit->selectedText(), edit->text());
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+    }
 
 private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
@@ -277,6 +309,93 @@ private slots:
         QCOMPARE(v.KmIniziali, storedKm);
     }
 
+    void roundTripsWhateverTheDesktopLocale_data() {
+        QTest::addColumn<QLocale>("desktop");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("it_IT") << QLocale(QLocale::Italian, QLocale::Italy);
+    }
+    void roundTripsWhateverTheDesktopLocale() {
+        QFETCH(QLocale, desktop);
+        const QLocale before;
+        QLocale::setDefault(desktop);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        VeicoloRec v;
+        v.Targa = QStringLiteral("LC001");
+        v.CostoAcquisto = 12345000;
+        v.ConsumoMedio = 7.25f;
+        v.KmIniziali = 1500;
+        v.Data_Possesso = values::fromQDate(QDate(2023, 3, 15));
+        QVERIFY(f->sdk().WriteVeicolo(v));
+        // A window made on this desktop.
+        w = f->newMain();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        MainFixture::clickPlate(*w, v.Targa);
+        QCOMPARE(w->Text_Veicolo[21]->text(), QStringLiteral("1234,5"));
+        QCOMPARE(w->Text_Veicolo[24]->text(), QStringLiteral("7,25"));
+        QCOMPARE(w->Text_Veicolo[22]->text(), QStringLiteral("1500"));
+        QCOMPARE(w->DTPicker_Veicoli[3]->text(), QStringLiteral("15/03/2023"));
+        // The calendar of a picker names its months and days as the program does.
+        QCOMPARE(w->DTPicker_Veicoli[3]->calendarWidget()->locale(), values::programLocale());
+
+        // Loaded and saved untouched, the vehicle stores what it had.
+        w->SaveAndReloadVeicolo();
+        QVERIFY2(MainFixture::popupTexts(1).isEmpty(), qPrintable(MainFixture::popupTexts(1).join(QLatin1Char('|'))));
+        VeicoloRec again = stored(v.Targa);
+        QCOMPARE(again.CostoAcquisto, v.CostoAcquisto);
+        QCOMPARE(again.ConsumoMedio, v.ConsumoMedio);
+        QCOMPARE(again.KmIniziali, v.KmIniziali);
+        QCOMPARE(again.Data_Possesso, v.Data_Possesso);
+
+        // Typed in the Italian way.
+        typeInto(21, QStringLiteral("12500,50"));
+        typeInto(24, QStringLiteral("6,5"));
+        typeInto(22, QStringLiteral("12.000"));
+        w->SaveAndReloadVeicolo();
+        QVERIFY2(MainFixture::popupTexts(1).isEmpty(), qPrintable(MainFixture::popupTexts(1).join(QLatin1Char('|'))));
+        again = stored(v.Targa);
+        QCOMPARE(again.CostoAcquisto, values::Currency(125005000));
+        QCOMPARE(again.ConsumoMedio, 6.5f);
+        QCOMPARE(again.KmIniziali, 12000);
+        QCOMPARE(w->Text_Veicolo[21]->text(), QStringLiteral("12500,5"));
+    }
+
+    void longTextsAreNeverCut_data() {
+        QTest::addColumn<int>("box");
+        QTest::newRow("notes") << 20;
+        QTest::newRow("previous owner's notes") << 12;
+        QTest::newRow("make") << 1;
+    }
+    void longTextsAreNeverCut() {
+        QFETCH(int, box);
+        // Digits that change along the text, so a cut anywhere shows.
+        QString text;
+        for (int i = 0; text.size() < 40000; ++i)
+            text += QString::number(i % 10);
+        f->addVehicle(QStringLiteral("LT001"));
+        w = f->newMain();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        MainFixture::clickPlate(*w, QStringLiteral("LT001"));
+        w->Text_Veicolo[box]->setText(text);
+        w->SaveAndReloadVeicolo();
+        QCOMPARE(stored(QStringLiteral("LT001")).Note.size(), box == 20 ? 40000 : 0);
+        QCOMPARE(w->Text_Veicolo[box]->text().size(), text.size());
+        QVERIFY(w->Text_Veicolo[box]->text() == text);
+        // Typing on at the end of the loaded text.
+        w->Text_Veicolo[box]->setFocus();
+        QTRY_VERIFY(w->Text_Veicolo[box]->hasFocus());
+        w->Text_Veicolo[box]->end(false);
+        QTest::keyClicks(w->Text_Veicolo[box], QStringLiteral("fine"));
+        w->SaveAndReloadVeicolo();
+        QVERIFY(w->Text_Veicolo[box]->text() == text + QStringLiteral("fine"));
+        const VeicoloRec v = stored(QStringLiteral("LT001"));
+        const QString& saved = box == 20 ? v.Note : box == 12 ? v.Informazioni_ultimo_proprietario : v.Marca;
+        QCOMPARE(saved.size(), text.size() + 4);
+        QVERIFY(saved == text + QStringLiteral("fine"));
+    }
+
     void plateIsSavedAsTyped_data() {
         QTest::addColumn<QString>("targa");
         QTest::newRow("blanks around") << QStringLiteral(" AB123CD ");
@@ -407,19 +526,16 @@ private slots:
         v.UnitaDistanza = d;
         v.UnitaCapacita = c;
         QVERIFY(f->sdk().WriteVeicolo(v));
-        // Captions of other tabs that are on the window are written as well.
-        auto* costi = new QLabel(w->TabPage(4));
-        costi->setObjectName(QStringLiteral("Label_Costi_31"));
-        auto* usaKm = new QCheckBox(w->TabPage(1));
-        usaKm->setObjectName(QStringLiteral("Check_programmata_2"));
+        // Every editor of the window is asked for its captions, with the stored units.
+        UnitsEditor other(*w);
+        w->addRecordEditor(&other);
         w->SetUnitaMisura(v.Targa);
         QCOMPARE(w->Label_Veicolo[22]->text(), GetText("308") + d + QStringLiteral("/") + c + QStringLiteral(")"));
         QCOMPARE(w->Label_Veicolo[20]->text(), d + GetText("309"));
         QCOMPARE(w->Label_Veicolo[21]->text(), d + GetText("310"));
         QCOMPARE(w->Label_Veicolo[25]->text(), GetText("311") + d);
         QCOMPARE(w->Label_Veicolo[37]->text(), d + GetText("312"));
-        QCOMPARE(costi->text(), d);
-        QCOMPARE(usaKm->text(), GetText("316") + d);
+        QCOMPARE(other.units, (QStringList{d, c}));
     }
 };
 

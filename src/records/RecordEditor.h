@@ -1,0 +1,96 @@
+#pragma once
+
+// What every record editor of the main window shares: New, Save, Undo and Delete, the new-record
+// flag (a member of the window, so the lists and the other editors see it), the refusals, the
+// questions before a record is overwritten or deleted, the refusal of row clicks while a new
+// record is being entered, the unit captions and the boxes' preparation.
+//
+// An editor is a child of its window, not a window of its own: it hears the window's language
+// change (sent by TranslateForm after the captions) and puts back the texts it composes itself.
+// Each editor adds only its own steps through the small hooks below; FieldEditor (FieldTable.h)
+// adds the clearing, loading and reading of the boxes from one field table.
+
+#include <QObject>
+#include <QString>
+
+class DatePicker;
+class QLineEdit;
+class QWidget;
+class RecordsHost;
+
+class RecordEditor : public QObject {
+    Q_OBJECT
+
+public:
+    // `newFlag` is the window's member that holds this editor's new-record state; `tab` the tab
+    // of the main tab strip the editor sits on.
+    RecordEditor(RecordsHost& host, bool RecordsHost::*newFlag, int tab, QObject* parent = nullptr);
+
+    bool isNew() const;
+    void setNew(bool on);
+
+    // New: the editor's own checks, then cleared, prepared, in the new-record state, its tab
+    // shown and the first box focused.
+    void New();
+    // Save: inserts while a new record is being entered, otherwise updates the selected record.
+    // True when a record was written.
+    bool Save();
+    // Undo: drops what the editor holds and goes back to the state newAfterUndo() gives.
+    void Undo();
+    // Delete: the editor's own checks and question, then the record goes.
+    void Delete();
+    // A click on a row of the editor's list: refused with a notice while a new record is being
+    // entered (the typing stays), otherwise the row's record is shown. True when it was shown.
+    bool RowClick(qint32 id);
+    void Clear() { clearEditor(); }
+
+    // Captions that name the vehicle's distance and capacity units; the window asks every editor
+    // when a vehicle is loaded.
+    virtual void setUnitCaptions(const QString& distance, const QString& capacity);
+
+    // Every box of an editor goes through these once, where it is made. Nothing typed or stored
+    // is cut: a line box takes any length (Qt's default stops at 32767 characters). The picker
+    // shows its days as the program does, whatever the desktop's locale.
+    static void prepareBox(QLineEdit* box);
+    static void preparePicker(DatePicker* picker);
+
+    // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
+    static bool refuse(const QString& text);
+    // The question before overwriting or deleting: a Yes/No box with the question icon, prompt
+    // message `promptId` + `subject` + `tail`, title message promptId + 1. True on Yes only.
+    bool confirm(int promptId, const QString& subject, const QString& tail = QStringLiteral("?")) const;
+
+protected:
+    RecordsHost& host() const { return m_host; }
+
+    // --- hooks ---
+    // Checks before New; false ends it (the hook shows its own refusal or question).
+    virtual bool mayStartNew() { return true; }
+    virtual void clearEditor() = 0;
+    // After the clearing of New, before the flag is set (default values of a new record).
+    virtual void prepareNew() {}
+    // The box that takes the focus after New and Undo, and what shows it (the editor's tab).
+    virtual QWidget* firstBox() const = 0;
+    virtual void showEditor();
+    virtual bool insertRecord() = 0;
+    virtual bool updateRecord() = 0;
+    virtual void deleteRecord() = 0;
+    // The record of a clicked row into the editor, and the notice of a row click refused while a
+    // new record is being entered. An editor without a list of its own (the vehicle, loaded by
+    // its plate) keeps these empty.
+    virtual void showRecord(qint32 /*id*/) {}
+    virtual QString rowClickRefusal() const { return QString(); }
+    // The new-record state after Undo.
+    virtual bool newAfterUndo() const { return true; }
+    // The texts the editor composes itself, after a language switch.
+    virtual void retranslate() {}
+
+    bool event(QEvent* event) override;
+
+private:
+    void focusFirstBox();
+
+    RecordsHost& m_host;
+    bool RecordsHost::*m_flag;
+    int m_tab;
+};
