@@ -11,6 +11,7 @@
 #include "frame/StartFile.h"
 #include "frame/UserControl_GenericSense.h"
 #include "interfaces/AppConfig.h"
+#include "interfaces/SDKDatabase.h"
 #include "interfaces/SettingsStore.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
@@ -68,13 +69,53 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     setFont(f);
     buildWindow();
     buildMenus();
-    // Key preview: the window sees the keys of all its controls first.
-    qApp->installEventFilter(this);
+    buildShortcuts();
+    // The shared database's own problems (the console, compaction) reach the user as the data
+    // component's do.
+    connect(&sharedSDKDatabase(), &SDKDatabase::Error, this, &Main::VeltranovaSDK_Error);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &Main::focusMoved);
 }
 
 Main::~Main() {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    // The controls lose the focus while the window is taken apart: nothing of it is to run then.
+    disconnect(m_focusWatch);
+}
+
+void Main::buildShortcuts() {
+    // F5 anywhere in the window reloads the current vehicle's records.
+    auto* refresh = new QAction(this);
+    refresh->setObjectName(QStringLiteral("Shortcut_F5"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, this, [this] { Form_KeyDown(kKeyF5, 0); });
+
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->shortcut().isEmpty())
+            m_windowShortcuts.append(a);
+}
+
+bool Main::isWindowShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* a : m_windowShortcuts)
+        if (a->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+void Main::focusMoved(QWidget* old, QWidget* now) {
+    // The control with the focus is where the shortcut keys arrive first: the window watches it
+    // while it has the focus (never the central area, watched for its size all the time).
+    if (old && old != centralWidget())
+        old->removeEventFilter(this);
+    if (!now || now->window() != this)
+        return;
+    now->installEventFilter(this);
+    for (int i = 0; i < kTextVeicoloCount; ++i)
+        if (now == Text_Veicolo[i]) {
+            Text_Veicolo_GotFocus(i);
+            break;
+        }
 }
 
 VeltranovaSDK& Main::Sdk() {
@@ -345,23 +386,16 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         placeContainer();
         return false;
     }
-    if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < kTextVeicoloCount; ++i)
-            if (watched == Text_Veicolo[i]) {
-                Text_Veicolo_GotFocus(i);
-                break;
-            }
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F5) {
-                Form_KeyDown(kKeyF5, int(key->modifiers().toInt() >> 25));
-                return true;
-            }
-        }
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        isWindowShortcut(static_cast<QKeyEvent*>(event))) {
+        // The window's shortcuts win over a control's own binding of the same keys (in a text box
+        // Ctrl+U would delete up to the line start): the control neither claims the key nor, when
+        // the shortcut's entry is disabled, receives it.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->ignore();
+        else
+            event->accept();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -444,5 +478,5 @@ void Main::menu_website_Click() {
     OpenLink(appconfig::web().home);
 }
 void Main::menu_email_Click() {
-    OpenLink(appconfig::web().email);
+    OpenLink(appconfig::mailTo());
 }

@@ -38,6 +38,7 @@ class LogoBox;
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -249,6 +250,11 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    // The window's own shortcuts (F5) and the list of every shortcut of the window.
+    void buildShortcuts();
+    // Whether the key is the shortcut of one of the window's entries.
+    bool isWindowShortcut(const QKeyEvent* key) const;
+    void focusMoved(QWidget* old, QWidget* now);
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
     void buildRecordPickers();
@@ -263,6 +269,8 @@ private:
 
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
+    QList<QAction*> m_windowShortcuts;
+    QMetaObject::Connection m_focusWatch;
     std::unique_ptr<RecordLists> m_lists;
     QString m_targaCorrente;
     bool m_loaded = false;
