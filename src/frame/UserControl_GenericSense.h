@@ -16,8 +16,8 @@
 //  - Values elements that are not blank, trimmed, with empty key and tag;
 //  - query values: field 0 of every row, nulls and blank texts left out, taken untrimmed and only
 //    when no entry listed so far has the same caption ignoring case.
-// A query that fails (a DataError) leaves its part out; nothing is reported. The query goes to the shared
-// database object unless setDatabase() named another.
+// A query that fails (a DataError) leaves its part out; nothing is reported. The query goes to
+// the shared database object unless setDatabase() named another.
 //
 // ValueChosen(Value, Key, Tag): the caption, the key with every "thisKey:=" removed, the tag.
 // propertyChanged(name): SqlString or Values was set ("SqlString", "Values").

@@ -375,12 +375,21 @@ private slots:
         QCOMPARE(tabs->tabBar()->tabTextColor(0), QColor(Qt::black));
     }
 
+    void prepareFormRemovesClose_data() {
+        QTest::addColumn<bool>("controls");
+        QTest::newRow("empty window") << false;
+        QTest::newRow("window with controls") << true;
+    }
     void prepareFormRemovesClose() {
+        QFETCH(bool, controls);
         QWidget window;
+        if (controls)
+            (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
         window.show();
         PrepareForm(&window, true, true);
         QVERIFY(window.isVisible());
         QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         // The program itself can still close it.
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
