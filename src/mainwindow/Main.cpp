@@ -29,6 +29,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 using mainwindow::reportOnDataError;
 using mainwindow::WaitCursor;
 
@@ -58,6 +61,32 @@ const char* const kTabPageNames[Main::kTabCount] = {
 
 // The name under which the record lists keep their column layouts: the tab strip holds them.
 const char* const kListsContainer = "SmartTab_Main";
+
+// Watches the control that has the focus, where the keys arrive first: the window's shortcuts win
+// over the control's own binding of the same keys (in a text box Ctrl+U would delete up to the
+// line start). The control neither claims such a key nor, when the shortcut's entry is disabled,
+// receives it.
+class ShortcutKeeper : public QObject {
+public:
+    ShortcutKeeper(QObject* parent, std::function<bool(const QKeyEvent*)> isShortcut)
+        : QObject(parent), m_isShortcut(std::move(isShortcut)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        if (!m_isShortcut(static_cast<const QKeyEvent*>(event)))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    std::function<bool(const QKeyEvent*)> m_isShortcut;
+};
 
 } // namespace
 
@@ -93,6 +122,7 @@ void Main::buildShortcuts() {
     for (QAction* a : findChildren<QAction*>())
         if (!a->shortcut().isEmpty())
             m_windowShortcuts.append(a);
+    m_shortcutKeeper = new ShortcutKeeper(this, [this](const QKeyEvent* key) { return isWindowShortcut(key); });
 }
 
 bool Main::isWindowShortcut(const QKeyEvent* key) const {
@@ -104,13 +134,11 @@ bool Main::isWindowShortcut(const QKeyEvent* key) const {
 }
 
 void Main::focusMoved(QWidget* old, QWidget* now) {
-    // The control with the focus is where the shortcut keys arrive first: the window watches it
-    // while it has the focus (never the central area, watched for its size all the time).
-    if (old && old != centralWidget())
-        old->removeEventFilter(this);
+    if (old)
+        old->removeEventFilter(m_shortcutKeeper);
     if (!now || now->window() != this)
         return;
-    now->installEventFilter(this);
+    now->installEventFilter(m_shortcutKeeper);
     for (int i = 0; i < kTextVeicoloCount; ++i)
         if (now == Text_Veicolo[i]) {
             Text_Veicolo_GotFocus(i);
@@ -385,17 +413,6 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == centralWidget()) {
         placeContainer();
         return false;
-    }
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        isWindowShortcut(static_cast<QKeyEvent*>(event))) {
-        // The window's shortcuts win over a control's own binding of the same keys (in a text box
-        // Ctrl+U would delete up to the line start): the control neither claims the key nor, when
-        // the shortcut's entry is disabled, receives it.
-        if (event->type() == QEvent::ShortcutOverride)
-            event->ignore();
-        else
-            event->accept();
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -270,6 +270,8 @@ private:
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
     QList<QAction*> m_windowShortcuts;
+    // Watches the focused control for the window's shortcut keys.
+    QObject* m_shortcutKeeper = nullptr;
     QMetaObject::Connection m_focusWatch;
     std::unique_ptr<RecordLists> m_lists;
     QString m_targaCorrente;
