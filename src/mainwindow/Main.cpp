@@ -111,10 +111,20 @@ Main::~Main() {
 }
 
 void Main::buildShortcuts() {
-    // F5 anywhere in the window reloads the current vehicle's records.
+    // F5 anywhere in the window reloads the current vehicle's records, whichever of Shift, Ctrl
+    // and Alt is held with it.
     auto* refresh = new QAction(this);
     refresh->setObjectName(QStringLiteral("Shortcut_F5"));
-    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+    QList<QKeySequence> f5;
+    for (int held = 0; held < 8; ++held) {
+        Qt::KeyboardModifiers with;
+        for (int m = 0; m < 3; ++m)
+            if (held & (1 << m))
+                with |= modifiers[m];
+        f5.append(QKeySequence(QKeyCombination(with, Qt::Key_F5)));
+    }
+    refresh->setShortcuts(f5);
     refresh->setShortcutContext(Qt::WindowShortcut);
     addAction(refresh);
     connect(refresh, &QAction::triggered, this, [this] { Form_KeyDown(kKeyF5, 0); });
@@ -128,7 +138,7 @@ void Main::buildShortcuts() {
 bool Main::isWindowShortcut(const QKeyEvent* key) const {
     const QKeySequence pressed(key->keyCombination());
     for (const QAction* a : m_windowShortcuts)
-        if (a->shortcut() == pressed)
+        if (a->shortcuts().contains(pressed))
             return true;
     return false;
 }

@@ -323,6 +323,7 @@ private slots:
         QTest::newRow("Stampa veicolo corrente, Ctrl+P (entry disabled)")
             << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << false << true;
+        QTest::newRow("Shift+F5") << QKeySequence(Qt::SHIFT | Qt::Key_F5) << false << true;
     }
     void shortcutsWinOverTheBoxes() {
         QFETCH(QKeySequence, shortcut);
