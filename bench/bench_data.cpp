@@ -1,16 +1,19 @@
 // Data component benchmark over a synthetic fleet of 10,000 vehicles (about 2.5 million rows):
 // the start-up reads of the vehicle bar, the seven record lists of one vehicle and the deadlines of
-// all vehicles, each also run straight on sqlite3 as the engine's own cost.
+// all vehicles, and the value picker's list over a column of 10,000 distinct texts, each also run
+// straight on sqlite3 as the engine's own cost.
 //
 // The fleet is built once into a cached file ($VELTRANOVA_BENCH_DB, default
 // /tmp/veltranova_bench_fleet.db) and reused; delete the file to build it again.
 
 #include "Fleet.h"
+#include "frame/UserControl_GenericSense.h"
 #include "interfaces/Clock.h"
 #include "interfaces/DataError.h"
 #include "interfaces/SDKDatabase.h"
 #include "interfaces/Schema.h"
 #include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
 
 #include <QApplication>
 #include <QDate>
@@ -479,11 +482,30 @@ void BM_AllVehiclesDeadlines(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+void BM_PickerDistinctValues(benchmark::State& state) {
+    // The value picker's list over a column of 10,000 distinct texts (the fleet's plates), with
+    // each value checked against every caption listed before it.
+    const char* sql = "SELECT DISTINCT Veicoli.Targa FROM Veicoli ORDER BY Veicoli.Targa";
+    ButtonPlus::setMenuPopupsEnabled(false);
+    UserControl_GenericSense picker;
+    picker.setDatabase(&fleet().db);
+    picker.setSqlString(QString::fromLatin1(sql));
+    measure(
+        state, [&](Fleet&) { picker.ElencaItems(); },
+        [&](Fleet& f) {
+            Stmt s(*f.raw, sql);
+            benchmark::DoNotOptimize(s.readAll());
+        },
+        100.0);
+    state.counters["entries"] = picker.Command_ShowValues->menuItemCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_StartupVehicleBar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneVehicleSevenLists)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_AllVehiclesDeadlines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PickerDistinctValues)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
     // One application object for every benchmark of this executable (the window benchmarks need a

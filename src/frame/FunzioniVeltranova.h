@@ -19,11 +19,15 @@ bool CheckBackup();
 
 // Common set-up of a window: the window's own Close command removed when `removeClose` is true
 // (a close from the title bar is refused; the program can still close it), back colour
-// RGB(138, 168, 228), every date picker set to now and the text of every tab strip black.
+// RGB(138, 168, 228), every date picker set to now and the text of every tab strip black; from
+// then on every text box of the window, also one made later, selects its text when it is
+// entered (SelectAllText).
 // `layout` is accepted as callers pass it.
 void PrepareForm(QWidget* window, bool removeClose, bool layout);
 
-// Selects the whole text of the text box that has the focus.
+// Selects the whole text of the text box that has the focus (the got-focus handlers call it). When
+// the box was entered by a mouse click, the text is selected again once the click is over, unless
+// the click dragged a selection; a click in a box that already has the focus places the caret.
 void SelectAllText();
 
 // A typed amount: every "." becomes "," and the text is read by the locale's rules (with the

@@ -9,6 +9,16 @@
 
 namespace lookupbindings {
 
+namespace {
+// A picker belongs to its box: a click on it leaves the focus in the box (or puts it there)
+// instead of handing it to the nearest ancestor that takes focus on a click, such as the
+// scrolling frame around the editor, so the typing goes on in the box.
+void keepFocusInBox(QWidget* picker, QLineEdit* box) {
+    picker->setFocusPolicy(Qt::ClickFocus);
+    picker->setFocusProxy(box);
+}
+} // namespace
+
 const QList<Binding>& bindings() {
     static const QList<Binding> table = {
         {Picker::Comuni1, "UserControl_Comuni1", "Text_Veicolo", 13, "", true},
@@ -60,12 +70,14 @@ void setUpValuePicker(UserControl_GenericSense* picker, Picker which) {
 
 QMetaObject::Connection bindValuePicker(UserControl_GenericSense* picker, QLineEdit* box, Picker which) {
     setUpValuePicker(picker, which);
+    keepFocusInBox(picker, box);
     return QObject::connect(picker, &UserControl_GenericSense::ValueChosen, box,
                             [box](const QString& value, const QString&, const QString&) { box->setText(value); });
 }
 
 QMetaObject::Connection bindComuniPicker(UserControl_Comuni* picker, QLineEdit* box, Picker which) {
     picker->setObjectName(binding(which).pickerName);
+    keepFocusInBox(picker, box);
     return QObject::connect(picker, &UserControl_Comuni::click, box,
                             [box](const ComuneRec& comune) { box->setText(comuneText(comune)); });
 }

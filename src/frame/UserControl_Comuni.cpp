@@ -2,13 +2,12 @@
 
 #include "frame/ReportsControl.h"
 #include "interfaces/ComuniLookup.h"
+#include "interfaces/DataError.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 
 #include <QResizeEvent>
 #include <QScopedValueRollback>
-
-#include <exception>
 
 const QString UserControl_Comuni::kAccessToken = QStringLiteral("VELTRANOVACOMUNI2024");
 
@@ -59,7 +58,7 @@ void UserControl_Comuni::ElencaComuni(const QString& filter) {
     QList<ComuneRec> result;
     try {
         result = lookup().SearchComuni(filter, kAccessToken);
-    } catch (const std::exception&) {
+    } catch (const DataError&) {
         result.clear();
     }
     if (!result.isEmpty()) {
@@ -88,7 +87,7 @@ void UserControl_Comuni::Command_ShowComuni_MenuItemClick(const QString& key) {
     ComuneRec comune;
     try {
         comune = lookup().ReadComune(id);
-    } catch (const std::exception&) {
+    } catch (const DataError&) {
         return;
     }
     if (comune == ComuneRec{}) // not found: the look-up failed

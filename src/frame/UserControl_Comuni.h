@@ -13,8 +13,9 @@
 // and caption Comune, " (" + Sigla + ")" when it has one, " - " + CAP when it has one
 // ("Roma (RM) - 00118"). A search that finds nothing leaves the menu empty.
 //
-// A look-up that fails (throws, or reads the empty record for the id) leaves the menu empty and raises no
-// event. The look-up is the shared one unless setLookup() named another.
+// A look-up that fails (raises a DataError, or reads the empty record for the id) leaves the menu
+// empty and raises no event; any other exception is a fault and goes on to the caller. The
+// look-up is the shared one unless setLookup() named another.
 
 #include "interfaces/ReferenceRecords.h"
 

@@ -1,11 +1,10 @@
 #include "frame/UserControl_GenericSense.h"
 
+#include "interfaces/DataError.h"
 #include "interfaces/SDKDatabase.h"
 #include "platform/ButtonPlus.h"
 
 #include <QResizeEvent>
-
-#include <exception>
 
 const QString UserControl_GenericSense::kKeyPrefix = QStringLiteral("thisKey:=");
 
@@ -55,27 +54,28 @@ void UserControl_GenericSense::setValues(const QStringList& values) {
     emit propertyChanged(QStringLiteral("Values"));
 }
 
+void UserControl_GenericSense::addEntry(const QString& caption, const QString& key, const QString& tag) {
+    Command_ShowValues->addMenuItem(caption, key, tag);
+    m_listedCaptions.insert(caption.toLower());
+}
+
 bool UserControl_GenericSense::ItemExists(const QString& caption) const {
-    const QString wanted = caption.toLower();
-    for (const ButtonPlus::MenuItem& item : Command_ShowValues->menuItems())
-        if (item.caption.toLower() == wanted)
-            return true;
-    return false;
+    return m_listedCaptions.contains(caption.toLower());
 }
 
 void UserControl_GenericSense::ElencaItems() {
     Command_ShowValues->clearMenu();
+    m_listedCaptions.clear();
     try {
         for (const SenseItemRec& item : m_items)
             if (!isBlank(item.Value))
-                Command_ShowValues->addMenuItem(item.Value.trimmed(), kKeyPrefix + item.Key.trimmed(),
-                                                item.Tag.trimmed());
+                addEntry(item.Value.trimmed(), kKeyPrefix + item.Key.trimmed(), item.Tag.trimmed());
         for (const QString& value : m_values)
             if (!isBlank(value))
-                Command_ShowValues->addMenuItem(value.trimmed());
+                addEntry(value.trimmed());
         if (!isBlank(m_sqlString))
             addQueryValues();
-    } catch (const std::exception&) {
+    } catch (const DataError&) {
         // The menu drops down with what was listed before the failure.
     }
 }
@@ -91,7 +91,7 @@ void UserControl_GenericSense::addQueryValues() {
                 continue;
             const QString text = v.toString();
             if (!isBlank(text) && !ItemExists(text))
-                Command_ShowValues->addMenuItem(text);
+                addEntry(text);
         }
     }
     rs.Close();

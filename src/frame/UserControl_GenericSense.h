@@ -16,13 +16,14 @@
 //  - Values elements that are not blank, trimmed, with empty key and tag;
 //  - query values: field 0 of every row, nulls and blank texts left out, taken untrimmed and only
 //    when no entry listed so far has the same caption ignoring case.
-// A query that fails leaves its part out; nothing is reported. The query goes to the shared
-// database object unless setDatabase() named another.
+// A query that fails (a DataError) leaves its part out; nothing is reported. The query goes to
+// the shared database object unless setDatabase() named another.
 //
 // ValueChosen(Value, Key, Tag): the caption, the key with every "thisKey:=" removed, the tag.
 // propertyChanged(name): SqlString or Values was set ("SqlString", "Values").
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -79,6 +80,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Adds a menu entry and remembers its caption for ItemExists.
+    void addEntry(const QString& caption, const QString& key = QString(), const QString& tag = QString());
+    // Whether an entry listed so far has this caption ignoring case; a set lookup, so that a
+    // column of thousands of distinct values lists in linear time.
     bool ItemExists(const QString& caption) const;
     void addQueryValues();
     void Command_ShowValues_MenuItemClick(const QString& caption, const QString& key, const QString& tag);
@@ -86,5 +91,7 @@ private:
     QString m_sqlString;
     QStringList m_values;
     QList<SenseItemRec> m_items;
+    // The lower-cased captions of the menu being built.
+    QSet<QString> m_listedCaptions;
     SDKDatabase* m_database = nullptr;
 };

@@ -28,6 +28,10 @@ const WebAddresses& web() {
     return addresses;
 }
 
+QString mailTo() {
+    return QStringLiteral("mailto:") + web().email;
+}
+
 QString withoutScheme(const QString& address) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(//)?"));
     QString s = address.trimmed();

@@ -17,13 +17,16 @@ struct WebAddresses {
     QString forum;    // offered by the error reporter and the error popup
     QString download; // named by the beta notice
     QString info;
-    QString email; // the bare address; "mailto:" + email opens it
+    QString email; // the bare address; mailTo() is the link that opens it
 };
 
 // The addresses in force, read from the environment once, on first use.
 const WebAddresses& web();
 // The addresses as the environment gives them now (what web() read).
 WebAddresses fromEnvironment();
+
+// The e-mail address as a link that opens the mail program ("mailto:" + the address).
+QString mailTo();
 
 // The address without its scheme ("https://forum.example/x" -> "forum.example/x"), as the
 // notices show it.

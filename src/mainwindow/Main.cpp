@@ -11,6 +11,7 @@
 #include "frame/StartFile.h"
 #include "frame/UserControl_GenericSense.h"
 #include "interfaces/AppConfig.h"
+#include "interfaces/SDKDatabase.h"
 #include "interfaces/SettingsStore.h"
 #include "interfaces/VeltranovaSDK.h"
 #include "mainwindow/MainSupport.h"
@@ -27,6 +28,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 using mainwindow::reportOnDataError;
 using mainwindow::WaitCursor;
@@ -58,6 +62,32 @@ const char* const kTabPageNames[Main::kTabCount] = {
 // The name under which the record lists keep their column layouts: the tab strip holds them.
 const char* const kListsContainer = "SmartTab_Main";
 
+// Watches the control that has the focus, where the keys arrive first: the window's shortcuts win
+// over the control's own binding of the same keys (in a text box Ctrl+U would delete up to the
+// line start). The control neither claims such a key nor, when the shortcut's entry is disabled,
+// receives it.
+class ShortcutKeeper : public QObject {
+public:
+    ShortcutKeeper(QObject* parent, std::function<bool(const QKeyEvent*)> isShortcut)
+        : QObject(parent), m_isShortcut(std::move(isShortcut)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        if (!m_isShortcut(static_cast<const QKeyEvent*>(event)))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    std::function<bool(const QKeyEvent*)> m_isShortcut;
+};
+
 } // namespace
 
 Main::Main(QWidget* parent) : QMainWindow(parent) {
@@ -68,13 +98,62 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     setFont(f);
     buildWindow();
     buildMenus();
-    // Key preview: the window sees the keys of all its controls first.
-    qApp->installEventFilter(this);
+    buildShortcuts();
+    // The shared database's own problems (the console, compaction) reach the user as the data
+    // component's do.
+    connect(&sharedSDKDatabase(), &SDKDatabase::Error, this, &Main::VeltranovaSDK_Error);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &Main::focusMoved);
 }
 
 Main::~Main() {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    // The controls lose the focus while the window is taken apart: nothing of it is to run then.
+    disconnect(m_focusWatch);
+}
+
+void Main::buildShortcuts() {
+    // F5 anywhere in the window reloads the current vehicle's records, whichever of Shift, Ctrl
+    // and Alt is held with it.
+    auto* refresh = new QAction(this);
+    refresh->setObjectName(QStringLiteral("Shortcut_F5"));
+    const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+    QList<QKeySequence> f5;
+    for (int held = 0; held < 8; ++held) {
+        Qt::KeyboardModifiers with;
+        for (int m = 0; m < 3; ++m)
+            if (held & (1 << m))
+                with |= modifiers[m];
+        f5.append(QKeySequence(QKeyCombination(with, Qt::Key_F5)));
+    }
+    refresh->setShortcuts(f5);
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, this, [this] { Form_KeyDown(kKeyF5, 0); });
+
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->shortcut().isEmpty())
+            m_windowShortcuts.append(a);
+    m_shortcutKeeper = new ShortcutKeeper(this, [this](const QKeyEvent* key) { return isWindowShortcut(key); });
+}
+
+bool Main::isWindowShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* a : m_windowShortcuts)
+        if (a->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
+void Main::focusMoved(QWidget* old, QWidget* now) {
+    if (old)
+        old->removeEventFilter(m_shortcutKeeper);
+    if (!now || now->window() != this)
+        return;
+    now->installEventFilter(m_shortcutKeeper);
+    for (int i = 0; i < kTextVeicoloCount; ++i)
+        if (now == Text_Veicolo[i]) {
+            Text_Veicolo_GotFocus(i);
+            break;
+        }
 }
 
 VeltranovaSDK& Main::Sdk() {
@@ -345,24 +424,6 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         placeContainer();
         return false;
     }
-    if (event->type() == QEvent::FocusIn) {
-        for (int i = 0; i < kTextVeicoloCount; ++i)
-            if (watched == Text_Veicolo[i]) {
-                Text_Veicolo_GotFocus(i);
-                break;
-            }
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F5) {
-                Form_KeyDown(kKeyF5, int(key->modifiers().toInt() >> 25));
-                return true;
-            }
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -444,5 +505,5 @@ void Main::menu_website_Click() {
     OpenLink(appconfig::web().home);
 }
 void Main::menu_email_Click() {
-    OpenLink(appconfig::web().email);
+    OpenLink(appconfig::mailTo());
 }

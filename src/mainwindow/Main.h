@@ -40,6 +40,7 @@ class LogoBox;
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -256,12 +257,21 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    // The window's own shortcuts (F5) and the list of every shortcut of the window.
+    void buildShortcuts();
+    // Whether the key is the shortcut of one of the window's entries.
+    bool isWindowShortcut(const QKeyEvent* key) const;
+    void focusMoved(QWidget* old, QWidget* now);
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
     void buildRecordPickers();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
+    QList<QAction*> m_windowShortcuts;
+    // Watches the focused control for the window's shortcut keys.
+    QObject* m_shortcutKeeper = nullptr;
+    QMetaObject::Connection m_focusWatch;
     std::unique_ptr<RecordLists> m_lists;
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 
 namespace {
@@ -56,41 +57,48 @@ ExplorerBarSection* Main::barSection(const QString& key) const {
 
 void Main::BarInitGestioneVeicoli() {
     ExplorerBar* bar = vbalExplorerBarCtl_Main;
-    bar->setRedraw(false);
-    bar->setVisible(false);
-    bar->setEntryIcons(entryIcons());
-    if (picRes.isNull())
-        picRes = sectionPicture();
-    if (bar->sectionCount() > 0)
-        bar->clearSections();
+    {
+        bar->setRedraw(false);
+        bar->setVisible(false);
+        // A failure while the bar is built (a database another program holds locked) goes on to
+        // the caller, who reports it; the bar still comes back with what it could read, the
+        // command section at least.
+        const auto showBar = qScopeGuard([bar] {
+            bar->setRedraw(true);
+            bar->setVisible(true);
+        });
+        bar->setEntryIcons(entryIcons());
+        if (picRes.isNull())
+            picRes = sectionPicture();
+        if (bar->sectionCount() > 0)
+            bar->clearSections();
 
-    ExplorerBarSection* s = bar->addSection(kGestioneVeicoli, GetText("402"));
-    s->setTooltip(GetText("403"));
-    s->setSpecial(true);
-    struct Command {
-        QString key;
-        QString text;
-        QString tooltip;
-        int icon;
-    };
-    const Command commands[] = {
-        {QStringLiteral("NuovoVeicolo"), GetText("405"), GetText("406"), 0},
-        {QStringLiteral("SalvaVeicolo"), GetText("408"), GetText("409"), 1},
-        {QStringLiteral("EliminaVeicolo"), GetText("414"), GetText("415"), 3},
-        {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
-    };
-    for (const Command& c : commands)
-        s->addEntry(c.key, c.text, c.icon)->setToolTip(c.tooltip);
+        ExplorerBarSection* s = bar->addSection(kGestioneVeicoli, GetText("402"));
+        s->setTooltip(GetText("403"));
+        s->setSpecial(true);
+        struct Command {
+            QString key;
+            QString text;
+            QString tooltip;
+            int icon;
+        };
+        const Command commands[] = {
+            {QStringLiteral("NuovoVeicolo"), GetText("405"), GetText("406"), 0},
+            {QStringLiteral("SalvaVeicolo"), GetText("408"), GetText("409"), 1},
+            {QStringLiteral("EliminaVeicolo"), GetText("414"), GetText("415"), 3},
+            {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
+        };
+        for (const Command& c : commands)
+            s->addEntry(c.key, c.text, c.icon)->setToolTip(c.tooltip);
 
-    // Before the user ever opened or closed the section nothing is stored: it starts open.
-    SettingsStore& store = sharedSettingsStore();
-    const bool stored = !store.GetStringValue(kGestioneVeicoli).isEmpty();
-    s->setState(stored ? qint32(store.GetIntValue(kGestioneVeicoli)) : ExplorerBarSection::Open);
-    s->setPicture(picRes);
+        // Before the user ever opened or closed the section nothing is stored: it starts open.
+        SettingsStore& store = sharedSettingsStore();
+        const bool stored = !store.GetStringValue(kGestioneVeicoli).isEmpty();
+        s->setState(stored ? qint32(store.GetIntValue(kGestioneVeicoli)) : ExplorerBarSection::Open);
+        s->setPicture(picRes);
 
-    BarFillVeicoli();
-    bar->setRedraw(true);
-    bar->setVisible(true);
+        BarFillVeicoli();
+    }
     if (Lists().hooks.BarInitAttivita)
         Lists().hooks.BarInitAttivita();
 }

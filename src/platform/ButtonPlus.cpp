@@ -72,7 +72,9 @@ void ButtonPlus::showMenu() {
     emit aboutToShowMenu();
     m_building = false;
     ++m_showCount;
-    if (!g_popups)
+    // An empty menu would open as an invisible pop-up that takes the next click and the typing
+    // away from the window: there is nothing to drop down.
+    if (!g_popups || m_items.isEmpty())
         return;
 
     // The menu is built from the items at the moment it drops, so the owner can change them

@@ -59,9 +59,9 @@ public:
     int findMenuCaption(const QString& caption) const;
 
     // Drops the menu down (after aboutToShowMenu); with real pop-ups it returns when the menu
-    // has closed and the pick has been reported.
+    // has closed and the pick has been reported. A menu without items does not drop down.
     void showMenu();
-    // How many times the menu dropped down.
+    // How many times the menu was asked to drop down (also when it had no items).
     int menuShowCount() const { return m_showCount; }
     // What a user's pick of an item does. False when there is no such item.
     bool chooseMenuItem(int index);

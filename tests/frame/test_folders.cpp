@@ -7,6 +7,7 @@
 #include "interfaces/SettingsStore.h"
 #include "platform/TabStrip.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,75 @@ private slots:
         }
     }
 
+    void enteringABoxSelectsItsText_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("selected"); // "" = none, "part" = a part of the text only
+        QTest::newRow("Tab") << "tab"
+                             << "AB123CD";
+        QTest::newRow("click") << "click"
+                               << "AB123CD";
+        QTest::newRow("click in a box made after the set-up") << "later"
+                                                              << "Fiat Panda";
+        QTest::newRow("click in a text editor") << "editor"
+                                                << "riga uno\u2029riga due";
+        QTest::newRow("click in the box that has the focus places the caret") << "again"
+                                                                              << "";
+        QTest::newRow("a drag keeps its own selection") << "drag"
+                                                        << "part";
+    }
+    void enteringABoxSelectsItsText() {
+        QFETCH(QString, how);
+        QFETCH(QString, selected);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(QStringLiteral("Prima"), &window);
+        auto* line = new QLineEdit(QStringLiteral("AB123CD"), &window);
+        auto* editor = new QPlainTextEdit(QStringLiteral("riga uno\nriga due"), &window);
+        layout->addWidget(first);
+        layout->addWidget(line);
+        layout->addWidget(editor);
+        PrepareForm(&window, false, true);
+        auto* later = new QLineEdit(QStringLiteral("Fiat Panda"), &window);
+        layout->addWidget(later);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+
+        const QPoint inside(8, line->height() / 2);
+        QWidget* box = line;
+        if (how == QLatin1String("tab")) {
+            QTest::keyClick(first, Qt::Key_Tab);
+        } else if (how == QLatin1String("click")) {
+            QTest::mouseClick(line, Qt::LeftButton, {}, inside);
+        } else if (how == QLatin1String("later")) {
+            box = later;
+            QTest::mouseClick(later, Qt::LeftButton, {}, inside);
+        } else if (how == QLatin1String("editor")) {
+            box = editor;
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, inside);
+        } else if (how == QLatin1String("again")) {
+            line->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), line);
+            QCOMPARE(line->selectedText(), QStringLiteral("AB123CD"));
+            QCoreApplication::processEvents();
+            QTest::mouseClick(line, Qt::LeftButton, {}, inside);
+            QCOMPARE(line->cursorPosition(), line->cursorPositionAt(inside));
+        } else {
+            QTest::mousePress(line, Qt::LeftButton, {}, inside);
+            QTest::mouseMove(line, QPoint(line->width() / 3, inside.y()));
+            QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(line->width() / 3, inside.y()));
+        }
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QString got =
+            box == editor ? editor->textCursor().selectedText() : qobject_cast<QLineEdit*>(box)->selectedText();
+        if (selected == QLatin1String("part")) {
+            QVERIFY2(!got.isEmpty() && got != QStringLiteral("AB123CD"), qPrintable(got));
+        } else {
+            QCOMPARE(got, selected);
+        }
+    }
+
     void prepareForm() {
         const QDateTime now(QDate(2026, 5, 4), QTime(10, 20, 30));
         appclock::setNow(now);
@@ -305,12 +375,21 @@ private slots:
         QCOMPARE(tabs->tabBar()->tabTextColor(0), QColor(Qt::black));
     }
 
+    void prepareFormRemovesClose_data() {
+        QTest::addColumn<bool>("controls");
+        QTest::newRow("empty window") << false;
+        QTest::newRow("window with controls") << true;
+    }
     void prepareFormRemovesClose() {
+        QFETCH(bool, controls);
         QWidget window;
+        if (controls)
+            (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
         window.show();
         PrepareForm(&window, true, true);
         QVERIFY(window.isVisible());
         QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(window.windowFlags() & Qt::CustomizeWindowHint);
         // The program itself can still close it.
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());

@@ -2,6 +2,7 @@
 #include "frame/UserControl_Comuni.h"
 #include "frame/UserControl_GenericSense.h"
 #include "interfaces/ComuniLookup.h"
+#include "interfaces/DataError.h"
 #include "interfaces/SDKDatabase.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
@@ -72,6 +73,8 @@ public:
     QHash<qint32, ComuneRec> byId;
     bool failSearch = false;
     bool failRead = false;
+    // A fault that is no failure of the look-up (a bug), raised by either operation.
+    bool fault = false;
     QStringList filters;
     QStringList tokens;
     QList<qint32> reads;
@@ -79,14 +82,20 @@ public:
     QList<ComuneRec> SearchComuni(const QString& filter, const QString& token) override {
         filters.append(filter);
         tokens.append(token);
+        if (fault)
+            throw std::logic_error("bug");
         if (failSearch)
-            throw std::runtime_error("look-up unavailable");
+            throw DataError(DataError::DatabaseNonValido, QStringLiteral("Comuni"),
+                            QStringLiteral("look-up unavailable"));
         return byFilter.value(filter);
     }
     ComuneRec ReadComune(qint32 id) override {
         reads.append(id);
+        if (fault)
+            throw std::logic_error("bug");
         if (failRead)
-            throw std::runtime_error("look-up unavailable");
+            throw DataError(DataError::DatabaseNonValido, QStringLiteral("Comuni"),
+                            QStringLiteral("look-up unavailable"));
         return byId.value(id);
     }
 };
@@ -130,6 +139,7 @@ private slots:
     void pickRaisesClickWithReadRecord();
     void failingLookupRaisesNothing_data();
     void failingLookupRaisesNothing();
+    void faultIsNotTakenForAFailingLookup();
     void sharedLookupOverShippedData();
 
     // Bindings
@@ -218,6 +228,10 @@ void TestPickers::queryValues_data() {
     QTest::newRow("query that fails") << QStringLiteral("SELECT Nulla FROM TabellaCheNonEsiste") << fixedPart;
     QTest::newRow("not a query") << QStringLiteral("DELETE FROM Veicoli") << fixedPart;
     QTest::newRow("blank query") << QStringLiteral("   ") << fixedPart;
+    QTest::newRow("query values against every entry listed, ignoring case")
+        << QStringLiteral("SELECT 'METANO' UNION ALL SELECT 'gasolio' UNION ALL SELECT 'Benzina' UNION ALL "
+                          "SELECT 'BENZINA' UNION ALL SELECT 'benzina ' UNION ALL SELECT 'Metano '")
+        << fixedPart + QStringList{"Benzina", "benzina ", "Metano "};
     QTest::newRow("numbers as text, first column only")
         << QStringLiteral("SELECT KmIniziali, Marca FROM Veicoli WHERE KmIniziali > 0 ORDER BY KmIniziali")
         << fixedPart + QStringList{"1500", "20000"};
@@ -499,6 +513,20 @@ void TestPickers::failingLookupRaisesNothing() {
     QCOMPARE(lookup.reads, QList<qint32>{2});
     QCOMPARE(clicks.size(), 0);
     QCOMPARE(picker.Command_ShowComuni->menuItemCount(), 0);
+}
+
+void TestPickers::faultIsNotTakenForAFailingLookup() {
+    // Only the look-up's own failures leave the menu empty; a bug is not hidden behind an empty list.
+    FakeLookup lookup;
+    lookup.byFilter.insert(QString(), manyComuni(3));
+    UserControl_Comuni picker;
+    picker.setLookup(&lookup);
+    lookup.fault = true;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, picker.ElencaComuni(QString()));
+    lookup.fault = false;
+    picker.ElencaComuni(QString());
+    lookup.fault = true;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, picker.Command_ShowComuni->chooseMenuItem(1));
 }
 
 void TestPickers::sharedLookupOverShippedData() {

@@ -11,8 +11,11 @@
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 using lookupbindings::Picker;
@@ -166,6 +169,35 @@ private slots:
         QCOMPARE(w->Text_Veicolo[1]->text(), QStringLiteral("Lancia"));
         // The new make loads its logo, as typing it would.
         QVERIFY(w->LogoCar->hasPicture());
+    }
+
+    void emptyPickerLeavesTheTypingToTheBox() {
+        // With real pop-ups: an empty list must not open a menu that takes the typing away.
+        ButtonPlus::setMenuPopupsEnabled(true);
+        const auto restore = qScopeGuard([] { ButtonPlus::setMenuPopupsEnabled(false); });
+        auto w = f->newMain();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QLineEdit* box = w->Text_Veicolo[1];
+        UserControl_GenericSense* picker = w->UserControl_GenericSense_Marca; // no make stored yet
+        QVERIFY(picker->isVisible());
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        bool popupShown = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popupShown = true;
+                popup->close();
+            }
+        });
+        QTest::mouseClick(picker->Command_ShowValues, Qt::LeftButton);
+        QCOMPARE(picker->Command_ShowValues->menuShowCount(), 1);
+        QCOMPARE(picker->Command_ShowValues->menuItemCount(), 0);
+        QVERIFY(!popupShown);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), box);
+        // Typed at the keyboard, not sent to the box: the keys go wherever the input is now.
+        QTest::keyClicks(nullptr, QStringLiteral("Fiat"));
+        QCOMPARE(box->text(), QStringLiteral("Fiat"));
     }
 
     void municipalityPickers_data() {

@@ -13,9 +13,36 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+
+namespace {
+
+// On X11 desktops a line edit binds Ctrl+U itself (delete up to the line start) and claims the
+// key before the window's shortcuts see it. The offscreen platform follows another key scheme,
+// so a box is given that binding here, as an event filter installed after the window's.
+class DeleteToLineStart : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_U))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // the box claims the key, as a line edit does in its own handler
+            return false;
+        }
+        auto* box = static_cast<QLineEdit*>(watched);
+        box->setSelection(0, box->cursorPosition());
+        box->del();
+        return true;
+    }
+};
+
+} // namespace
 
 class TestMainShell : public QObject {
     Q_OBJECT
@@ -270,6 +297,8 @@ private slots:
 
     void f5ReloadsTheCurrentVehicle() {
         auto w = f->newMain();
+        // Keys reach only the active window.
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         // No vehicle: nothing to reload, nothing shown.
         QTest::keyClick(w->Text_Veicolo[0], Qt::Key_F5);
         QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 0);
@@ -284,6 +313,86 @@ private slots:
         QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), 1);
         // The key went to the window, not into the box.
         QCOMPARE(w->Text_Veicolo[3]->text(), QString());
+    }
+
+    void shortcutsWinOverTheBoxes_data() {
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("ends");    // Uscita ran
+        QTest::addColumn<bool>("reloads"); // the current vehicle's records were read again
+        QTest::newRow("Uscita, Ctrl+U") << QKeySequence(Qt::CTRL | Qt::Key_U) << true << false;
+        QTest::newRow("Stampa veicolo corrente, Ctrl+P (entry disabled)")
+            << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
+        QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << false << true;
+        QTest::newRow("Shift+F5") << QKeySequence(Qt::SHIFT | Qt::Key_F5) << false << true;
+    }
+    void shortcutsWinOverTheBoxes() {
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, ends);
+        QFETCH(bool, reloads);
+        const qint32 id = f->addVehicle(QStringLiteral("AB123CD"));
+        auto w = f->newMain();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        f->addReading(id, QDate(2024, 3, 1), 1500);
+        QLineEdit* box = w->Text_Veicolo[2];
+        QVERIFY(box->isVisible());
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        box->end(false);
+        QCOMPARE(box->text(), QStringLiteral("Panda"));
+        DeleteToLineStart binding;
+        box->installEventFilter(&binding);
+        const QKeyCombination key = shortcut[0];
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+        QCOMPARE(box->text(), QStringLiteral("Panda"));
+        QCOMPARE(f->endCodes, ends ? QList<int>{0} : QList<int>{});
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), reloads ? 1 : 0);
+        // The table holds every shortcut of the window.
+        QSet<QKeySequence> all;
+        for (const QAction* a : w->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                all.insert(a->shortcut());
+        QCOMPARE(all, (QSet<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                          QKeySequence(Qt::Key_F5)}));
+    }
+
+    void sharedDatabaseErrorsReachThePopup() {
+        auto w = f->newMain();
+        MainFixture::clearPopups();
+        // The console's statement, reporting its failure.
+        const EsitoQueryRec esito =
+            sharedSDKDatabase().ExecuteSql(QStringLiteral("SELECT Nulla FROM TabellaCheNonEsiste"),
+                                           QStringLiteral("PannelloDiControllo.SqlContainer"), true, 1);
+        QVERIFY(esito.Stato != 0);
+        const QStringList shown = MainFixture::popupTexts(1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QLatin1String("PannelloDiControllo.SqlContainer: ")), qPrintable(shown[0]));
+        QCOMPARE(MainFixture::popups().size(), 1);
+        // Once the window is gone nobody shows it any more.
+        w.reset();
+        MainFixture::clearPopups();
+        emit sharedSDKDatabase().Error(QStringLiteral("dopo"));
+        QVERIFY(MainFixture::popups().isEmpty());
+    }
+
+    void clickIntoAVehicleBoxSelectsItsText() {
+        f->addVehicle(QStringLiteral("AB123CD"));
+        auto w = f->newMain();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        w->Text_Veicolo[7]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->Text_Veicolo[7]);
+        QLineEdit* box = w->Text_Veicolo[2];
+        const QPoint inside(6, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, inside);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("Panda"));
+        // A second click in the same box places the caret.
+        QCoreApplication::processEvents();
+        QTest::mouseClick(box, Qt::LeftButton, {}, inside);
+        QVERIFY(!box->hasSelectedText());
+        QCOMPARE(box->cursorPosition(), box->cursorPositionAt(inside));
     }
 
     void resizeKeepsContainerBesideBar() {
@@ -348,7 +457,8 @@ private slots:
         QTest::newRow("update") << QStringLiteral("menu_update") << web.download;
         QTest::newRow("info") << QStringLiteral("menu_info") << web.info;
         QTest::newRow("website") << QStringLiteral("menu_website") << web.home;
-        QTest::newRow("email") << QStringLiteral("menu_email") << web.email;
+        // The mail program, not a web page named after the address.
+        QTest::newRow("email") << QStringLiteral("menu_email") << QStringLiteral("mailto:") + web.email;
     }
     void webEntries() {
         QFETCH(QString, entry);

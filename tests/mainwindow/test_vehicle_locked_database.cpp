@@ -2,36 +2,11 @@
 // failure, nothing crashes and nothing is half-written; the editor keeps what the user typed.
 
 #include "support/MainFixture.h"
+#include "support/WriteLock.h"
 
 #include "platform/ExplorerBar.h"
 
 #include <QLineEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
-namespace {
-
-// Another connection that holds the file locked for writing while it lives.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& file) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    }
-    ~WriteLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("locker"));
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-    }
-};
-
-} // namespace
 
 class TestVehicleLockedDatabase : public QObject {
     Q_OBJECT
