@@ -78,6 +78,8 @@ private slots:
             ++m_mainShown;
             return m_main;
         });
+        // The control panel comes as the program brings it.
+        setControlPanelFactory([] { return &PannelloDiControllo::instance(); });
         sharedAppUtility().setWaitFunction([](qint32) {});
         dialogs::setCurrent(&m_dialogs);
         QCOMPARE(sharedSettingsStore().folder(), path(QStringLiteral("config")));
@@ -86,6 +88,7 @@ private slots:
         dialogs::setCurrent(nullptr);
         setEndProgramHandler({});
         setMainWindowFactory({});
+        setControlPanelFactory({});
         sharedAppUtility().setWaitFunction({});
         delete m_main;
     }
