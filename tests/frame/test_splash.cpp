@@ -192,6 +192,26 @@ private slots:
         QCOMPARE(m_ended, 0);
     }
 
+    // The start-up knows the panel only through the factory the program installs.
+    void panelComesThroughTheFactory() {
+        setControlPanelFactory({});
+        start(QStringLiteral("-setup"));
+        QVERIFY(!PannelloDiControllo::isLoaded());
+        QVERIFY(m_splash.isNull() || m_splash->isUnloaded());
+        QCOMPARE(m_ended, 0);
+
+        int asked = 0;
+        setControlPanelFactory([&asked] {
+            ++asked;
+            return &PannelloDiControllo::instance();
+        });
+        releaseInstanceLock();
+        start(QString()); // a first run saves the record through the panel
+        QCOMPARE(asked, 1);
+        QVERIFY(PannelloDiControllo::isLoaded());
+        setControlPanelFactory([] { return &PannelloDiControllo::instance(); });
+    }
+
     // A setup-mode instance is a running instance for a normal start.
     void normalStartWhileSetupModeRuns() {
         start(QStringLiteral("-setup"));
