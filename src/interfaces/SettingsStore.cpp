@@ -229,10 +229,10 @@ void SettingsStore::beginBatch() {
 }
 
 bool SettingsStore::endBatch() {
-    if (--m_batchDepth > 0 || !m_batchChanged)
+    if (--m_batchDepth > 0)
         return true;
-    m_batchChanged = false;
-    return writeFile(std::exchange(m_batchDoc, QJsonObject()));
+    const QJsonObject doc = std::exchange(m_batchDoc, QJsonObject());
+    return !std::exchange(m_batchChanged, false) || writeFile(doc);
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(&store) {
