@@ -10,6 +10,7 @@ PACKAGES=(
     libtiff-dev libgl-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
+    clang clang-format libclang-rt-14-dev llvm
 )
 
 missing=()

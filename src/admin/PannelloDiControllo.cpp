@@ -3,12 +3,11 @@
 #include "frame/AppEnd.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/MainHook.h"
+#include "interfaces/DataError.h"
 #include "interfaces/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QPointer>
-
-#include <exception>
 
 namespace {
 QPointer<PannelloDiControllo> g_panel;
@@ -52,11 +51,8 @@ void PannelloDiControllo::ScriviReportInfo(bool PrimaVolta) {
 }
 
 void PannelloDiControllo::SaveImpostazioni() {
-    try {
-        sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
-    } catch (const std::exception&) {
-        // A record that cannot be saved does not keep the panel open.
-    }
+    // A record that cannot be saved does not keep the panel open.
+    skipOnDataError([] { sharedSettingsStore().WriteImpostazioni(Impostazioni(), true); });
     if (OnlySetUp)
         EndProgram(0);
 }

@@ -3,9 +3,11 @@
 // The control panel. For now the window itself with what the start-up calls: entering setup
 // mode and writing the settings record at the first run. Its tabs and commands come later.
 
+#include "frame/MainHook.h"
+
 #include <QMainWindow>
 
-class PannelloDiControllo : public QMainWindow {
+class PannelloDiControllo : public QMainWindow, public ControlPanel {
     Q_OBJECT
 public:
     // The program's one panel, loaded on first use.
@@ -15,9 +17,10 @@ public:
     static void unload();
 
     // Setup mode: loads the settings record from the store and stamps it with the version.
-    void set_OnlySetUp();
+    void set_OnlySetUp() override;
     // When PrimaVolta is true, saves the settings record with the store's flag set.
-    void ScriviReportInfo(bool PrimaVolta);
+    void ScriviReportInfo(bool PrimaVolta) override;
+    QWidget* panelWidget() override { return this; }
 
     // Saves the settings record with the store's flag set; in setup mode the program then ends.
     void SaveImpostazioni();

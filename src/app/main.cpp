@@ -8,12 +8,19 @@
 #include <QStringList>
 
 namespace {
+ControlPanel* controlPanelWindow() {
+    return &PannelloDiControllo::instance();
+}
+
 // The one main window, made when the start-up first asks for it and never unloaded.
 QWidget* mainWindow() {
     static QPointer<Main> main;
     if (!main) {
         main = new Main;
-        main->hooks.PannelloDiControllo = [] { return &PannelloDiControllo::instance(); };
+        main->hooks.PannelloDiControllo = []() -> QWidget* {
+            ControlPanel* panel = controlPanel();
+            return panel ? panel->panelWidget() : nullptr;
+        };
     }
     return main;
 }
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltranova"));
     setMainWindowFactory(mainWindow);
+    setControlPanelFactory(controlPanelWindow);
     Splash::Start(words.join(QLatin1Char(' ')));
     return app.exec();
 }

@@ -75,6 +75,8 @@ void SaveColumns(ListView& list, SettingsStore& store) {
         return;
     const ListViewLayoutRec rec = ReadLayout(list);
     const QString path = layoutPath(rec);
+    // The layout's values reach the file in one write.
+    SettingsStore::Batch batch(store);
     writeValue(store, path, QStringLiteral("ColumnsCount"), QString::number(rec.ColumnsCount));
     writeValue(store, path, QStringLiteral("ContainerName"), rec.ContainerName);
     writeValue(store, path, QStringLiteral("Name"), rec.Name);

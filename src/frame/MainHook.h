@@ -1,7 +1,7 @@
 #pragma once
 
-// How the start-up reaches the main window without depending on its code: the program installs
-// a factory that returns the main window (created on first use), the start-up shows it.
+// How the start-up reaches the main window and the control panel without depending on their
+// code: the program installs a factory for each, the start-up asks it when it needs the window.
 
 #include <functional>
 
@@ -13,3 +13,21 @@ void setMainWindowFactory(MainWindowFactory factory);
 // Shows the main window modeless and makes it the active window; nullptr when no factory is
 // installed or it gave no window.
 QWidget* showMainWindow();
+
+// The control panel as the start-up uses it.
+class ControlPanel {
+public:
+    virtual ~ControlPanel() = default;
+    // Setup mode: the panel loads the settings record itself.
+    virtual void set_OnlySetUp() = 0;
+    // When PrimaVolta is true, saves the settings record (the first run).
+    virtual void ScriviReportInfo(bool PrimaVolta) = 0;
+    virtual QWidget* panelWidget() = 0;
+};
+
+// Returns the program's one panel (loaded on first use).
+using ControlPanelFactory = std::function<ControlPanel*()>;
+
+void setControlPanelFactory(ControlPanelFactory factory);
+// The panel, nullptr when no factory is installed or it gave none.
+ControlPanel* controlPanel();

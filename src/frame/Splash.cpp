@@ -1,6 +1,5 @@
 #include "frame/Splash.h"
 
-#include "admin/PannelloDiControllo.h"
 #include "frame/AppEnd.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/MainHook.h"
@@ -9,6 +8,7 @@
 #include "interfaces/AppConfig.h"
 #include "interfaces/AppUtility.h"
 #include "interfaces/Clock.h"
+#include "interfaces/DataError.h"
 #include "interfaces/DatabaseConfig.h"
 #include "interfaces/SDKDatabase.h"
 #include "interfaces/SettingsStore.h"
@@ -19,20 +19,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <exception>
-
 bool VersioneBeta = false;
 qint16 NumeroBeta = 0;
-
-namespace {
-// The start-up passes over a step that fails and goes on.
-template <typename Step> void skipFailure(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-} // namespace
 
 values::Date GetEmptyDate() {
     return values::kEmptyDate;
@@ -75,9 +63,10 @@ void Splash::Form_Load() {
         // Setup mode: the control panel alone. A setup start still takes the instance lock when
         // it is free, so a normal start meanwhile sees it running, but is never refused itself.
         AppPrevInstance();
-        PannelloDiControllo& panel = PannelloDiControllo::instance();
-        skipFailure([&] { panel.set_OnlySetUp(); });
-        panel.show();
+        if (ControlPanel* panel = controlPanel()) {
+            skipOnDataError([&] { panel->set_OnlySetUp(); });
+            panel->panelWidget()->show();
+        }
         Unload();
         return;
     }
@@ -91,10 +80,10 @@ void Splash::Form_Load() {
 
     if (!CheckDatabase())
         return;
-    skipFailure([] { sharedSDKDatabase().InitSDK(); });
+    skipOnDataError([] { sharedSDKDatabase().InitSDK(); });
     InitImpostazioni();
 
-    skipFailure([&] {
+    skipOnDataError([&] {
         KX_Splash_1->setProductName(QStringLiteral("Veltranova"));
         KX_Splash_1->setDescription(QStringLiteral("Gestione veicoli"));
         KX_Splash_1->setVersion(VersionText());
@@ -110,7 +99,7 @@ void Splash::Form_Load() {
 bool Splash::CheckDatabase() {
     bool reachable = false;
     // A check that fails outright counts as a database that cannot be reached.
-    skipFailure([&] { reachable = sharedSDKDatabase().CheckConnessione(); });
+    skipOnDataError([&] { reachable = sharedSDKDatabase().CheckConnessione(); });
     if (reachable)
         return true;
     dialogs::msgBox(this, QStringLiteral("Problemi con la connessione al database.\r\n"),
@@ -121,22 +110,20 @@ bool Splash::CheckDatabase() {
 }
 
 void Splash::InitImpostazioni() {
-    skipFailure([this] { CreateComponents(); });
+    skipOnDataError([this] { CreateComponents(); });
 
     ImpostazioniRec& rec = Impostazioni();
-    try {
-        rec = sharedSettingsStore().ReadImpostazioni(true);
-    } catch (const std::exception&) {
+    if (!skipOnDataError([&] { rec = sharedSettingsStore().ReadImpostazioni(true); }))
         rec = ImpostazioniRec{};
-    }
     rec.Versione = VersionText();
     if (rec.NumeroAvvii < 1)
-        skipFailure([] { PannelloDiControllo::instance().ScriviReportInfo(true); });
+        if (ControlPanel* panel = controlPanel())
+            skipOnDataError([&] { panel->ScriviReportInfo(true); });
     // A 16-bit counter: at its ceiling the addition fails and the count stays.
     if (rec.NumeroAvvii < 32767)
         ++rec.NumeroAvvii;
     rec.UltimoAvvio = values::fromQDateTime(appclock::now());
-    skipFailure([&] { sharedSettingsStore().WriteImpostazioni(rec, false); });
+    skipOnDataError([&] { sharedSettingsStore().WriteImpostazioni(rec, false); });
 }
 
 void Splash::CreateComponents() {

@@ -9,10 +9,16 @@ QDateTime& fixedMoment() {
 }
 } // namespace
 
-QDateTime now() { return fixedMoment().isValid() ? fixedMoment() : QDateTime::currentDateTime(); }
+QDateTime now() {
+    return fixedMoment().isValid() ? fixedMoment() : QDateTime::currentDateTime();
+}
 
-QDate today() { return now().date(); }
+QDate today() {
+    return now().date();
+}
 
-void setNow(const QDateTime& fixed) { fixedMoment() = fixed; }
+void setNow(const QDateTime& fixed) {
+    fixedMoment() = fixed;
+}
 
 } // namespace appclock

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <limits>
+#include <utility>
 
 // File layout (one JSON object):
 //   "Formato": 1
@@ -38,8 +40,10 @@ qint64 readInt(const QJsonObject& o, const QString& name, qint64 min, qint64 max
         if (!ok)
             return 0;
     } else if (v.isDouble()) {
+        // Only a whole number within 64 bits converts; 2^63 itself is already beyond.
         const double d = v.toDouble();
-        if (d != double(qint64(d)))
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (!(d >= -kTwoTo63 && d < kTwoTo63) || std::trunc(d) != d)
             return 0;
         n = qint64(d);
     } else {
@@ -52,9 +56,14 @@ template <typename T> T readIntOf(const QJsonObject& o, const QString& name) {
     return T(readInt(o, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
+// Days of 1/1/100 and of the day after 31/12/9999: the dates the program can show.
+constexpr double kFirstDay = -657434.0;
+constexpr double kPastLastDay = 2958466.0;
+
 values::Date readDate(const QJsonObject& o, const QString& name) {
     const QJsonValue v = o.value(name);
-    return v.isDouble() ? v.toDouble() : values::kEmptyDate;
+    const double d = v.isDouble() ? v.toDouble() : values::kEmptyDate;
+    return (d >= kFirstDay && d < kPastLastDay) ? d : values::kEmptyDate;
 }
 
 ImpostazioniRec recordFromJson(const QJsonObject& o) {
@@ -158,6 +167,8 @@ QString SettingsStore::filePath() const {
 }
 
 QJsonObject SettingsStore::load() {
+    if (m_batchDepth > 0)
+        return m_batchDoc;
     m_lastError.clear();
     QFile file(filePath());
     if (!file.exists())
@@ -177,6 +188,18 @@ QJsonObject SettingsStore::load() {
 }
 
 bool SettingsStore::save(const QJsonObject& content) {
+    if (m_batchDepth > 0) {
+        // A record saved as it was loaded changes nothing to write.
+        if (content != m_batchDoc) {
+            m_batchDoc = content;
+            m_batchChanged = true;
+        }
+        return true;
+    }
+    return writeFile(content);
+}
+
+bool SettingsStore::writeFile(const QJsonObject& content) {
     if (!QDir().mkpath(m_folder))
         return false;
     // A damaged file read as empty would be overwritten by this save: keep it aside first.
@@ -189,11 +212,39 @@ bool SettingsStore::save(const QJsonObject& content) {
     }
     QJsonObject doc = content;
     doc.insert(kFormat, 1);
+    ++m_fileWrites;
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(doc).toJson(QJsonDocument::Indented));
     return file.commit();
+}
+
+void SettingsStore::beginBatch() {
+    if (m_batchDepth == 0) {
+        m_batchDoc = load();
+        m_batchChanged = false;
+    }
+    ++m_batchDepth;
+}
+
+bool SettingsStore::endBatch() {
+    if (--m_batchDepth > 0)
+        return true;
+    const QJsonObject doc = std::exchange(m_batchDoc, QJsonObject());
+    return !std::exchange(m_batchChanged, false) || writeFile(doc);
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(&store) {
+    m_store->beginBatch();
+}
+
+SettingsStore::Batch::~Batch() {
+    finish();
+}
+
+bool SettingsStore::Batch::finish() {
+    return !m_store || std::exchange(m_store, nullptr)->endBatch();
 }
 
 ImpostazioniRec SettingsStore::ReadImpostazioni(bool) {

@@ -3,8 +3,10 @@
 // The settings store: one settings record loaded and saved whole, keyed text and integer values,
 // and the key/value tree of the list layouts. Everything lives in one UTF-8 JSON text file per
 // user ("Veltranova.settings.json" in the user's configuration folder), rewritten atomically on
-// every change. A missing or damaged file reads as empty; a damaged file is kept aside as
-// "<file>.bad" before the first save replaces it, so nothing is lost silently.
+// every change, or once at the end of a batch (SettingsStore::Batch) for the changes made inside
+// it. A missing or damaged file reads as empty; a damaged file is kept aside as "<file>.bad"
+// before the first save replaces it, so nothing is lost silently. A number that does not fit its
+// field (or a date beyond the years 100 to 9999) reads as an empty field.
 //
 // The folder is, in this order: the one given to SettingsStore::setFolder(), the environment
 // variable VELTRANOVA_CONFIG_DIR, or <generic config location>/Veltranova.
@@ -102,15 +104,42 @@ public:
     // Why the last read found the file damaged ("" when it was fine or missing).
     QString lastError() const { return m_lastError; }
 
+    // Changes made while a batch is open are kept in memory and the file is written once, when
+    // the outermost batch ends: also when it ends by an exception, so nothing set is lost.
+    // Reads inside a batch see its changes; changes another store makes to the file meanwhile
+    // are overwritten by the batch's write.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch now; false when the file could not be written (the changes are then lost).
+        bool finish();
+
+    private:
+        SettingsStore* m_store;
+    };
+
+    // How many times this store has written its file (each write replaces the whole file).
+    int fileWrites() const { return m_fileWrites; }
+
 private:
     friend class KeyValueStore;
     QJsonObject load();
     bool save(const QJsonObject& doc);
+    bool writeFile(const QJsonObject& doc);
     bool setValue(const QString& key, const QJsonValue& value);
+    void beginBatch();
+    bool endBatch();
 
     QString m_folder;
     QString m_lastError;
     KeyValueStore m_keyStore;
+    int m_fileWrites = 0;
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
+    QJsonObject m_batchDoc;
 };
 
 // The program-wide store, created on first use.

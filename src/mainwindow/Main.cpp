@@ -457,7 +457,9 @@ void Main::Form_Unload(bool& Cancel) {
 void Main::Uscita() {
     {
         WaitCursor hourglass;
-        // Whatever cannot be written does not keep the program from ending.
+        // Whatever cannot be written does not keep the program from ending. The record and the
+        // layouts go to the file in one write.
+        SettingsStore::Batch batch(sharedSettingsStore());
         sharedSettingsStore().WriteImpostazioni(Impostazioni(), true);
         RecordLists& l = *m_lists;
         for (ListView* list : {l.ListView_AttivitaProgrammate.data(), l.ListView_RilevamentiKM.data(),

@@ -16,9 +16,13 @@ QtDialogs& qtSeam() {
 }
 } // namespace
 
-Seam& current() { return g_seam ? *g_seam : qtSeam(); }
+Seam& current() {
+    return g_seam ? *g_seam : qtSeam();
+}
 
-void setCurrent(Seam* seam) { g_seam = seam; }
+void setCurrent(Seam* seam) {
+    g_seam = seam;
+}
 
 Answer msgBox(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) {
     return current().message(parent, text, title, buttons, icon);
@@ -34,16 +38,32 @@ Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& t
     box.setText(text);
     box.setWindowTitle(title);
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
@@ -58,10 +78,14 @@ Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& t
     if (QAbstractButton* b = box.button(QMessageBox::Ok))
         b->setText(QStringLiteral("OK"));
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -101,8 +125,7 @@ Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& ti
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
 }
 
-std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title,
-                                              const QString&) {
+std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title, const QString&) {
     m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();

@@ -21,16 +21,13 @@ enum class Answer { Ok, Cancel, Yes, No };
 class Seam {
 public:
     virtual ~Seam() = default;
-    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
-                           Icon icon) = 0;
+    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
     // nullopt when the user cancels.
     virtual std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
     // Empty when the user cancels.
-    virtual QString openFile(QWidget* parent, const QString& title, const QString& folder,
-                             const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
-                             const QString& filter) = 0;
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
 };
 
 // The seam in force (the Qt one unless a test set another).
@@ -46,8 +43,7 @@ std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QS
 
 class QtDialogs : public Seam {
 public:
-    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
-                   Icon icon) override;
+    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
@@ -75,8 +71,7 @@ public:
     // The calls of one kind, in order.
     QList<Call> callsOf(const QString& kind) const;
 
-    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
-                   Icon icon) override;
+    Answer message(QWidget* parent, const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;

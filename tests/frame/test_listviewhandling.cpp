@@ -149,7 +149,9 @@ private slots:
     void storedForm() {
         Fixture f;
         userChanges(*f.list);
+        const int writes = m_store->fileWrites();
         SaveColumns(*f.list, *m_store);
+        QCOMPARE(m_store->fileWrites(), writes + 1); // the whole layout in one write
         QCOMPARE(stored(kPath, "ColumnsCount"), QString("5"));
         QCOMPARE(stored(kPath, "ContainerName"), QString("Picture_Costi"));
         QCOMPARE(stored(kPath, "Name"), QString("ListView_Costi"));

@@ -78,6 +78,8 @@ private slots:
             ++m_mainShown;
             return m_main;
         });
+        // The control panel comes as the program brings it.
+        setControlPanelFactory([] { return &PannelloDiControllo::instance(); });
         sharedAppUtility().setWaitFunction([](qint32) {});
         dialogs::setCurrent(&m_dialogs);
         QCOMPARE(sharedSettingsStore().folder(), path(QStringLiteral("config")));
@@ -86,6 +88,7 @@ private slots:
         dialogs::setCurrent(nullptr);
         setEndProgramHandler({});
         setMainWindowFactory({});
+        setControlPanelFactory({});
         sharedAppUtility().setWaitFunction({});
         delete m_main;
     }
@@ -187,6 +190,26 @@ private slots:
         QVERIFY(PannelloDiControllo::instance().isVisible());
         QVERIFY(SharedForm::instance().calls().isEmpty());
         QCOMPARE(m_ended, 0);
+    }
+
+    // The start-up knows the panel only through the factory the program installs.
+    void panelComesThroughTheFactory() {
+        setControlPanelFactory({});
+        start(QStringLiteral("-setup"));
+        QVERIFY(!PannelloDiControllo::isLoaded());
+        QVERIFY(m_splash.isNull() || m_splash->isUnloaded());
+        QCOMPARE(m_ended, 0);
+
+        int asked = 0;
+        setControlPanelFactory([&asked] {
+            ++asked;
+            return &PannelloDiControllo::instance();
+        });
+        releaseInstanceLock();
+        start(QString()); // a first run saves the record through the panel
+        QCOMPARE(asked, 1);
+        QVERIFY(PannelloDiControllo::isLoaded());
+        setControlPanelFactory([] { return &PannelloDiControllo::instance(); });
     }
 
     // A setup-mode instance is a running instance for a normal start.

@@ -342,6 +342,5 @@ void TestSdkDeadlines::unknownPlate() {
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->OpenAttivitaProgrammate(targa, list, false, false));
 }
 
-
 QTEST_GUILESS_MAIN(TestSdkDeadlines)
 #include "test_sdk_deadlines.moc"

@@ -67,6 +67,8 @@ private slots:
     void damagedFileReadsEmpty();
     void damagedFileKeptAsideOnSave();
     void wrongFieldTypesReadEmpty();
+    void numbersBeyondTheirFieldReadEmpty_data();
+    void numbersBeyondTheirFieldReadEmpty();
     void keyedValues();
     void keyedValuesOfOtherTypes_data();
     void keyedValuesOfOtherTypes();
@@ -77,6 +79,12 @@ private slots:
     void failedWriteReportsFalse();
     void readOnlyFolderKeepsOldFile();
     void folderChoice();
+    void eachSaveIsOneWrite();
+    void batchWritesOnceAtItsEnd();
+    void nestedBatchesWriteAtTheOutermostEnd();
+    void batchEndedByAnExceptionIsWritten();
+    void batchThatCannotWriteSaysSo();
+    void batchOverDamagedFileKeepsItAside();
 };
 
 void TestSettingsStore::missingFileReadsEmpty() {
@@ -176,6 +184,63 @@ void TestSettingsStore::wrongFieldTypesReadEmpty() {
     QCOMPARE(r.Riservato2, (std::array<quint8, 16>{}));
     QCOMPARE(r.Margini, MarginiRec());
     QCOMPARE(r.BloccaScrolling, false);
+}
+
+void TestSettingsStore::numbersBeyondTheirFieldReadEmpty_data() {
+    // The JSON text of one value, put in a 16-bit field, a 64-bit field, a date field and a keyed
+    // value; what each reads back.
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint16>("as16");
+    QTest::addColumn<qint64>("as64");
+    QTest::addColumn<double>("asDate");
+    QTest::newRow("1e300") << QByteArray("1e300") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("-1e300") << QByteArray("-1e300") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("9.3e18") << QByteArray("9.3e18") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("-9.3e18") << QByteArray("-9.3e18") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("2^63") << QByteArray("9223372036854775808") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("9.2e18 fits 64 bits") << QByteArray("9.2e18") << qint16(0) << qint64(9200000000000000000LL) << 0.0;
+    QTest::newRow("-2^63 fits 64 bits") << QByteArray("-9223372036854775808") << qint16(0)
+                                        << std::numeric_limits<qint64>::min() << 0.0;
+    QTest::newRow("inf: the file is damaged") << QByteArray("1e400") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("nan as text") << QByteArray("\"nan\"") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("inf as text") << QByteArray("\"inf\"") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("1e300 as text") << QByteArray("\"1e300\"") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("word") << QByteArray("\"dodici\"") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("true") << QByteArray("true") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("false") << QByteArray("false") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("null") << QByteArray("null") << qint16(0) << qint64(0) << 0.0;
+    QTest::newRow("fraction") << QByteArray("12.5") << qint16(0) << qint64(0) << 12.5;
+    QTest::newRow("whole number") << QByteArray("12") << qint16(12) << qint64(12) << 12.0;
+    QTest::newRow("1/1/100") << QByteArray("-657434") << qint16(0) << qint64(-657434) << -657434.0;
+    QTest::newRow("31/12/9999 at noon") << QByteArray("2958465.5") << qint16(0) << qint64(0) << 2958465.5;
+    QTest::newRow("1/1/10000") << QByteArray("2958466") << qint16(0) << qint64(2958466) << 0.0;
+    QTest::newRow("before 1/1/100") << QByteArray("-657435") << qint16(0) << qint64(-657435) << 0.0;
+}
+
+void TestSettingsStore::numbersBeyondTheirFieldReadEmpty() {
+    QFETCH(QByteArray, json);
+    QFETCH(qint16, as16);
+    QFETCH(qint64, as64);
+    QFETCH(double, asDate);
+    StoreWith s;
+    {
+        QFile f(s.store->filePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{ \"Impostazioni\": { \"Lingua\": \"Italiano\", \"NumeroAvvii\": " + json +
+                ", \"Riservato3\": " + json + ", \"UltimoAvvio\": " + json + ", \"DataPromemoriaBackup\": " + json +
+                ", \"Margini\": { \"Basso\": " + json + " } }, \"Valori\": { \"n\": " + json + " } }");
+    }
+    const ImpostazioniRec r = s.store->ReadImpostazioni(true);
+    QCOMPARE(r.NumeroAvvii, as16);
+    QCOMPARE(r.Margini.Bottom, as16);
+    QCOMPARE(r.Riservato3, as64);
+    QCOMPARE(r.UltimoAvvio, asDate);
+    QCOMPARE(r.DataPromemoriaBackup, asDate);
+    QCOMPARE(s.store->GetIntValue(QStringLiteral("n")), as16);
+    // The other fields are read as usual (unless the file itself is damaged).
+    QCOMPARE(r.Lingua, s.store->lastError().isEmpty() ? QStringLiteral("Italiano") : QString());
+    // Whatever was read is a date the program can show.
+    QVERIFY(values::toQDateTime(r.UltimoAvvio).isValid());
 }
 
 void TestSettingsStore::keyedValues() {
@@ -338,6 +403,142 @@ void TestSettingsStore::folderChoice() {
     Impostazioni().Lingua = QStringLiteral("English");
     QCOMPARE(Impostazioni().Lingua, QStringLiteral("English"));
     QCOMPARE(&Impostazioni(), &Impostazioni());
+}
+
+namespace {
+const QString kListsPath = QStringLiteral("Main.ListView_%1.%2");
+
+// What the exit saves: the record and the layouts of seven lists, each of a few values.
+void saveExitSet(SettingsStore& store, ImpostazioniRec& record, const QString& width) {
+    store.WriteImpostazioni(record, true);
+    KeyValueStore& kv = store.GetKeyStore();
+    for (int list = 0; list < 7; ++list) {
+        for (int col = 0; col < 5; ++col) {
+            const QString path = kListsPath.arg(list).arg(col);
+            kv.WriteValue(store.GetRootKey(), path, QStringLiteral("Key"), QStringLiteral("K%1").arg(col));
+            kv.WriteValue(store.GetRootKey(), path, QStringLiteral("Width"), width);
+        }
+    }
+}
+
+void checkExitSet(SettingsStore& store, qint16 runs, const QString& width) {
+    QCOMPARE(store.ReadImpostazioni(true).NumeroAvvii, runs);
+    for (int list = 0; list < 7; ++list)
+        for (int col = 0; col < 5; ++col)
+            QCOMPARE(store.GetKeyStore().ReadValue(store.GetRootKey(), kListsPath.arg(list).arg(col),
+                                                   QStringLiteral("Width")),
+                     width);
+}
+} // namespace
+
+void TestSettingsStore::eachSaveIsOneWrite() {
+    StoreWith s;
+    ImpostazioniRec r = sampleRecord();
+    QVERIFY(s.store->WriteImpostazioni(r, true));
+    QCOMPARE(s.store->fileWrites(), 1);
+    // Outside a batch every changed value is a write of its own, an unchanged one none.
+    QVERIFY(s.store->SetIntValue(QStringLiteral("a"), 1));
+    QVERIFY(s.store->SetIntValue(QStringLiteral("a"), 1));
+    QVERIFY(s.store->SetStringValue(QStringLiteral("b"), QStringLiteral("x")));
+    QCOMPARE(s.store->fileWrites(), 3);
+}
+
+void TestSettingsStore::batchWritesOnceAtItsEnd() {
+    StoreWith s(QStringLiteral("good.json"));
+    ImpostazioniRec r;
+    r.NumeroAvvii = 9;
+    {
+        SettingsStore::Batch batch(*s.store);
+        saveExitSet(*s.store, r, QStringLiteral("1234.5"));
+        // Inside the batch the store sees its changes; the file still holds the old content.
+        checkExitSet(*s.store, 9, QStringLiteral("1234.5"));
+        QCOMPARE(SettingsStore(s.dir.path()).ReadImpostazioni(true).NumeroAvvii, qint16(32767));
+        QCOMPARE(s.store->fileWrites(), 0);
+    }
+    QCOMPARE(s.store->fileWrites(), 1);
+    SettingsStore other(s.dir.path());
+    checkExitSet(other, 9, QStringLiteral("1234.5"));
+    checkKeyedValuesOfGoodFixture(other); // what the batch did not touch is kept
+
+    // The same set again changes only the record: still one write, and none without changes.
+    {
+        SettingsStore::Batch batch(*s.store);
+        saveExitSet(*s.store, r, QStringLiteral("1234.5"));
+    }
+    QCOMPARE(s.store->fileWrites(), 1);
+    r.NumeroAvvii = 10;
+    {
+        SettingsStore::Batch batch(*s.store);
+        saveExitSet(*s.store, r, QStringLiteral("1234.5"));
+    }
+    QCOMPARE(s.store->fileWrites(), 2);
+    checkExitSet(other, 10, QStringLiteral("1234.5"));
+}
+
+void TestSettingsStore::nestedBatchesWriteAtTheOutermostEnd() {
+    StoreWith s;
+    {
+        SettingsStore::Batch outer(*s.store);
+        {
+            SettingsStore::Batch inner(*s.store);
+            QVERIFY(s.store->SetIntValue(QStringLiteral("a"), 1));
+            QVERIFY(inner.finish());
+            QVERIFY(inner.finish()); // a second end is no end of the outer batch
+        }
+        QCOMPARE(s.store->fileWrites(), 0);
+        QVERIFY(s.store->SetIntValue(QStringLiteral("b"), 2));
+    }
+    QCOMPARE(s.store->fileWrites(), 1);
+    SettingsStore other(s.dir.path());
+    QCOMPARE(other.GetIntValue(QStringLiteral("a")), qint16(1));
+    QCOMPARE(other.GetIntValue(QStringLiteral("b")), qint16(2));
+    // After the batch, writes go to the file at once again.
+    QVERIFY(s.store->SetIntValue(QStringLiteral("a"), 3));
+    QCOMPARE(other.GetIntValue(QStringLiteral("a")), qint16(3));
+}
+
+void TestSettingsStore::batchEndedByAnExceptionIsWritten() {
+    StoreWith s;
+    ImpostazioniRec r;
+    r.NumeroAvvii = 4;
+    bool thrown = false;
+    try {
+        SettingsStore::Batch batch(*s.store);
+        saveExitSet(*s.store, r, QStringLiteral("77"));
+        throw std::runtime_error("a later step failed");
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(s.store->fileWrites(), 1);
+    SettingsStore other(s.dir.path());
+    checkExitSet(other, 4, QStringLiteral("77"));
+}
+
+void TestSettingsStore::batchThatCannotWriteSaysSo() {
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    {
+        QFile f(blocked);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    SettingsStore store(blocked + QStringLiteral("/sub"));
+    SettingsStore::Batch batch(store);
+    QVERIFY(store.SetIntValue(QStringLiteral("a"), 1)); // held, not yet written
+    QVERIFY(!batch.finish());
+    QCOMPARE(store.GetIntValue(QStringLiteral("a")), qint16(0));
+}
+
+void TestSettingsStore::batchOverDamagedFileKeepsItAside() {
+    StoreWith s(QStringLiteral("truncated.json"));
+    const QByteArray damaged = readAll(s.store->filePath());
+    {
+        SettingsStore::Batch batch(*s.store);
+        QVERIFY(s.store->SetIntValue(QStringLiteral("a"), 1));
+        QCOMPARE(readAll(s.store->filePath()), damaged);
+    }
+    QCOMPARE(readAll(s.store->filePath() + QStringLiteral(".bad")), damaged);
+    QCOMPARE(SettingsStore(s.dir.path()).GetIntValue(QStringLiteral("a")), qint16(1));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

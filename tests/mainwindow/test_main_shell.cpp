@@ -268,8 +268,11 @@ private slots:
     void exitEntryEndsWithoutQuestion() {
         auto w = f->newMain();
         Impostazioni().Lingua = QStringLiteral("Italiano");
+        const int writes = sharedSettingsStore().fileWrites();
         w->menu_uscita->trigger();
         QCOMPARE(f->endCodes, QList<int>{0});
+        // The record and the seven layouts reach the file in one write.
+        QCOMPARE(sharedSettingsStore().fileWrites(), writes + 1);
         QVERIFY(f->dialogs.calls().isEmpty());
         QVERIFY(MainFixture::popups().isEmpty());
         QCOMPARE(sharedSettingsStore().ReadImpostazioni().Lingua, QStringLiteral("Italiano"));

@@ -63,8 +63,8 @@ void TestDialogs::qtBoxesSpeakItalian_data() {
     QTest::addColumn<int>("answer");
     QTest::newRow("yes/no") << int(Buttons::YesNo) << QStringList{QStringLiteral("Sì"), QStringLiteral("No")}
                             << int(Answer::Yes);
-    QTest::newRow("ok/cancel") << int(Buttons::OkCancel)
-                               << QStringList{QStringLiteral("OK"), QStringLiteral("Annulla")} << int(Answer::Cancel);
+    QTest::newRow("ok/cancel") << int(Buttons::OkCancel) << QStringList{QStringLiteral("OK"), QStringLiteral("Annulla")}
+                               << int(Answer::Cancel);
     QTest::newRow("ok") << int(Buttons::Ok) << QStringList{QStringLiteral("OK")} << int(Answer::Ok);
 }
 
@@ -85,8 +85,8 @@ void TestDialogs::qtBoxesSpeakItalian() {
         box->button(press)->click();
     });
     QtDialogs qt;
-    const Answer got = qt.message(nullptr, QStringLiteral("Testo"), QStringLiteral("Titolo"), Buttons(buttons),
-                                  Icon::Question);
+    const Answer got =
+        qt.message(nullptr, QStringLiteral("Testo"), QStringLiteral("Titolo"), Buttons(buttons), Icon::Question);
     QCOMPARE(int(got), answer);
     seen.sort();
     texts.sort();
