@@ -232,9 +232,7 @@ ColumnKind columnKind(const QString& name) {
 }
 
 QString dateToStored(values::Date d, const QString& source) {
-    // Years 100 to 9999, as the date values of the program run.
-    const bool inRange = std::isfinite(d) && d > -657435.0 && d < 2958466.0;
-    const QDate day = inRange ? values::toQDate(d) : QDate();
+    const QDate day = values::toQDate(d);
     if (!day.isValid() || day.year() < 100 || day.year() > 9999)
         throw DataError(DataError::FuoriIntervallo, source, QStringLiteral("Data non valida"));
     return day.toString(QStringLiteral("yyyy-MM-dd"));

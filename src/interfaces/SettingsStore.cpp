@@ -56,14 +56,10 @@ template <typename T> T readIntOf(const QJsonObject& o, const QString& name) {
     return T(readInt(o, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-// Days of 1/1/100 and of the day after 31/12/9999: the dates the program can show.
-constexpr double kFirstDay = -657434.0;
-constexpr double kPastLastDay = 2958466.0;
-
 values::Date readDate(const QJsonObject& o, const QString& name) {
     const QJsonValue v = o.value(name);
     const double d = v.isDouble() ? v.toDouble() : values::kEmptyDate;
-    return (d >= kFirstDay && d < kPastLastDay) ? d : values::kEmptyDate;
+    return values::inDateRange(d) ? d : values::kEmptyDate;
 }
 
 ImpostazioniRec recordFromJson(const QJsonObject& o) {

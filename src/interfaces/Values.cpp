@@ -122,14 +122,20 @@ Date fromQDateTime(const QDateTime& dt) {
     return days >= 0 ? days + frac : days - frac;
 }
 
+bool inDateRange(Date d) {
+    // Before the base date the fraction counts forward from midnight, so the first day's times
+    // lie between kFirstDay - 1 and kFirstDay.
+    return std::isfinite(d) && d > kFirstDay - 1.0 && d < kPastLastDay;
+}
+
 QDate toQDate(Date d) {
-    if (!std::isfinite(d))
+    if (!inDateRange(d))
         return QDate();
     return baseDate().addDays(qint64(std::trunc(d)));
 }
 
 QDateTime toQDateTime(Date d) {
-    if (!std::isfinite(d))
+    if (!inDateRange(d))
         return QDateTime();
     const double whole = std::trunc(d);
     const double frac = std::fabs(d - whole);

@@ -46,6 +46,12 @@ QDateTime toQDateTime(Date d);
 // The day part alone (midnight), as the date filter reduces a date.
 Date dayOf(Date d);
 bool isEmptyDate(Date d);
+// Days of 1/1/100 and of the day after 31/12/9999: the dates the program can show and store.
+constexpr Date kFirstDay = -657434.0;
+constexpr Date kPastLastDay = 2958466.0;
+// True for a finite date from 1/1/100 (any time of that day) to 31/12/9999; toQDate and
+// toQDateTime give an invalid value for any other.
+bool inDateRange(Date d);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double v);

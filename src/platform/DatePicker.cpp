@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QDateTime kMin(QDate(1601, 1, 1), QTime(0, 0));
@@ -30,7 +31,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
 void DatePicker::setValue(values::Date value) {
     QDateTime dt = values::toQDateTime(value);
     if (!dt.isValid() || dt < kMin || dt > kMax) {
-        dt = std::clamp(dt.isValid() ? dt : kMin, kMin, kMax);
+        // A value past the last day the program shows counts as the calendar's last day.
+        const QDateTime outside = std::isfinite(value) && value > 0 ? kMax : kMin;
+        dt = std::clamp(dt.isValid() ? dt : outside, kMin, kMax);
         value = values::fromQDateTime(dt);
     }
     m_value = value;

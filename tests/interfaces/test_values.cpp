@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace values;
 
 class TestValues : public QObject {
@@ -21,6 +23,8 @@ private slots:
     void dates_data();
     void dates();
     void dateTimeRoundTrip();
+    void datesOutsideTheShownYears_data();
+    void datesOutsideTheShownYears();
     void dateFormats_data();
     void dateFormats();
     void numberFormats_data();
@@ -188,6 +192,30 @@ void TestValues::dateTimeRoundTrip() {
     QCOMPARE(dayOf(d), 46375.0);
     QVERIFY(isEmptyDate(fromQDate(QDate())));
     QCOMPARE(toQDateTime(46375.999999999), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+}
+
+void TestValues::datesOutsideTheShownYears_data() {
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("1/1/100") << kFirstDay << QDate(100, 1, 1);
+    QTest::newRow("1/1/100 at noon") << kFirstDay - 0.5 << QDate(100, 1, 1);
+    QTest::newRow("31/12/9999") << kPastLastDay - 1.0 << QDate(9999, 12, 31);
+    QTest::newRow("31/12/99") << kFirstDay - 1.0 << QDate();
+    QTest::newRow("1/1/10000") << kPastLastDay << QDate();
+    QTest::newRow("huge") << 3.43e179 << QDate();
+    QTest::newRow("huge negative") << -1e300 << QDate();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QDate();
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QDate();
+}
+
+void TestValues::datesOutsideTheShownYears() {
+    // Values from outside files (settings, databases) reach these: none may overflow a day count.
+    QFETCH(double, serial);
+    QFETCH(QDate, date);
+    QCOMPARE(inDateRange(serial), date.isValid());
+    QCOMPARE(toQDate(serial), date);
+    QCOMPARE(toQDateTime(serial).date(), date);
+    QCOMPARE(formatDate(serial, QStringLiteral("dd/mm/yyyy")).isEmpty(), !date.isValid());
 }
 
 void TestValues::dateFormats_data() {
