@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -72,14 +71,6 @@ bool writableByMode(const QFileInfo& fi) {
     // The write bits, not access(): a file marked read-only stays so for an administrator too.
     const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return fi.isWritable() && (fi.permissions() & anyWrite);
-}
-
-// "SELECT [DISTINCT] TOP n ..." -> "SELECT [DISTINCT] ... LIMIT n".
-const QRegularExpression& topPattern() {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\s*SELECT\\s+(?:(?:DISTINCT|ALL)\\s+)?)TOP\\s+(\\d+)\\s+(.*?)(\\s*;?\\s*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return re;
 }
 
 void execOrThrow(QSqlDatabase& db, const QString& sql, const QString& source) {
@@ -275,14 +266,15 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         if (!header.ok)
             return fail(header.problem);
     }
-    if (allowWrite) {
-        if (create ? !QFileInfo(folder).isWritable() : !writableByMode(fi))
-            return fail(create ? QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder)
-                               : QStringLiteral("Il file %1 è di sola lettura").arg(path));
-        if (!QFileInfo(folder).isWritable())
-            return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
-    } else if (create) {
-        // Looking only: a missing file in an existing folder would be created at the next start.
+    // The folder as this user may use it (access()): the file is created there, and the engine
+    // keeps its journal beside the file.
+    const bool folderWritable = QFileInfo(folder).isWritable();
+    if (allowWrite && !create && !writableByMode(fi))
+        return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
+    if (!folderWritable && (allowWrite || create))
+        return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
+    if (!allowWrite && create) {
+        // Looking only: a missing file in a folder this user can write is created at the next start.
         m_lastError.clear();
         return true;
     }
@@ -313,6 +305,10 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                 return fail(QStringLiteral("Il file %1 non è un database di Veltranova").arg(path));
             revision = 0;
         }
+        // A revision below 0, or 0 over existing tables, is none this program wrote: refused before
+        // anything is applied on top of it.
+        if (revision < 0 || (revision == 0 && objects != 0))
+            return fail(QStringLiteral("Il database %1 ha una revisione %2 sconosciuta").arg(path).arg(revision));
         if (revision > schema::kCurrentRevision)
             return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
                                        "(revisione %2)")
@@ -550,11 +546,88 @@ Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, co
     return rs;
 }
 
+namespace {
+
+// A scan over the statement's text, word by word; nothing in it looks back.
+class DialectScanner {
+public:
+    explicit DialectScanner(const QString& text) : m_text(text) {}
+    qsizetype pos() const { return m_pos; }
+    // Skips blanks; true when there was at least one.
+    bool blanks() {
+        const qsizetype from = m_pos;
+        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
+            ++m_pos;
+        return m_pos > from;
+    }
+    // The keyword, any case, followed by a blank.
+    bool keyword(QLatin1StringView word) {
+        const qsizetype end = m_pos + word.size();
+        if (end >= m_text.size() || !m_text.at(end).isSpace() ||
+            QStringView(m_text).sliced(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            return false;
+        m_pos = end;
+        return true;
+    }
+    // A run of digits followed by a blank.
+    QStringView number() {
+        qsizetype end = m_pos;
+        while (end < m_text.size() && m_text.at(end) >= QLatin1Char('0') && m_text.at(end) <= QLatin1Char('9'))
+            ++end;
+        if (end == m_pos || end >= m_text.size() || !m_text.at(end).isSpace())
+            return {};
+        const QStringView digits = QStringView(m_text).sliced(m_pos, end - m_pos);
+        m_pos = end;
+        return digits;
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+// Where the statement's closing part starts: trailing blanks around at most one ';'.
+qsizetype closingStart(const QString& text, qsizetype from) {
+    qsizetype end = text.size();
+    while (end > from && text.at(end - 1).isSpace())
+        --end;
+    if (end > from && text.at(end - 1) == QLatin1Char(';'))
+        --end;
+    while (end > from && text.at(end - 1).isSpace())
+        --end;
+    return end;
+}
+
+} // namespace
+
+// "SELECT [DISTINCT|ALL] TOP n ..." -> "SELECT [DISTINCT|ALL] ... LIMIT n", the closing ';' and
+// blanks kept after the limit.
 QString SDKDatabase::translateDialect(const QString& sql) {
-    const QRegularExpressionMatch m = topPattern().match(sql);
-    if (!m.hasMatch())
+    DialectScanner scan(sql);
+    scan.blanks();
+    if (!scan.keyword(QLatin1StringView("SELECT")))
         return sql;
-    return m.captured(1) + m.captured(3) + QStringLiteral(" LIMIT ") + m.captured(2) + m.captured(4);
+    scan.blanks();
+    if (scan.keyword(QLatin1StringView("DISTINCT")) || scan.keyword(QLatin1StringView("ALL")))
+        scan.blanks();
+    const qsizetype topAt = scan.pos();
+    if (!scan.keyword(QLatin1StringView("TOP")))
+        return sql;
+    scan.blanks();
+    const QStringView limit = scan.number();
+    if (limit.isEmpty())
+        return sql;
+    scan.blanks();
+    const qsizetype bodyAt = scan.pos();
+    const qsizetype closingAt = closingStart(sql, bodyAt);
+    QString translated;
+    translated.reserve(sql.size() + 8);
+    translated.append(QStringView(sql).first(topAt))
+        .append(QStringView(sql).sliced(bodyAt, closingAt - bodyAt))
+        .append(QLatin1StringView(" LIMIT "))
+        .append(limit)
+        .append(QStringView(sql).sliced(closingAt));
+    return translated;
 }
 
 EsitoQueryRec SDKDatabase::ExecuteSql(const QString& sql, const QString& origine, bool segnalaErrori,
@@ -675,37 +748,55 @@ QString SDKDatabase::FormatDataSql(values::Date data, qint32 tipoSql, qint32 for
 SDKDatabase::Transaction::Transaction(SDKDatabase& db, const QString& source) : m_db(db), m_source(source) {
     // Open already while the file is being set up (the schema's own transaction).
     QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.openDatabase();
-    if (m_db.m_transactionDepth == 0) {
+    m_level = m_db.m_transactionDepth + 1;
+    if (m_level == 1) {
         endAllReads();
         execOrThrow(conn, QStringLiteral("BEGIN IMMEDIATE"), source);
-        m_outer = true;
         ++writesOpen();
+    } else {
+        // Inside another transaction: a savepoint, so that a failure here takes back this guard's
+        // writes alone, also when the caller catches it and commits the outer transaction.
+        execOrThrow(conn, QStringLiteral("SAVEPOINT [%1]").arg(savepointName()), source);
     }
-    ++m_db.m_transactionDepth;
+    m_db.m_transactionDepth = m_level;
+}
+
+QString SDKDatabase::Transaction::savepointName() const {
+    return QStringLiteral("livello%1").arg(m_level);
 }
 
 SDKDatabase::Transaction::~Transaction() {
     if (m_done)
         return;
-    --m_db.m_transactionDepth;
-    if (m_outer) {
+    m_db.m_transactionDepth = m_level - 1;
+    if (m_level == 1)
         --writesOpen();
-        if (m_db.m_db.isOpen())
-            QSqlQuery(m_db.m_db).exec(QStringLiteral("ROLLBACK"));
+    if (!m_db.m_db.isOpen())
+        return;
+    for (auto& statement : m_db.m_statements)
+        statement->query.finish();
+    QSqlQuery q(m_db.m_db);
+    if (m_level == 1) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO [%1]").arg(savepointName()));
+        q.exec(QStringLiteral("RELEASE [%1]").arg(savepointName()));
     }
 }
 
 void SDKDatabase::Transaction::commit() {
     if (m_done)
         return;
-    if (m_outer) {
-        for (auto& statement : m_db.m_statements)
-            statement->query.finish();
+    for (auto& statement : m_db.m_statements)
+        statement->query.finish();
+    if (m_level == 1) {
         endAllReads(); // the commit needs every read lock of this process gone
         execOrThrow(m_db.m_db, QStringLiteral("COMMIT"), m_source);
         --writesOpen();
+    } else {
+        execOrThrow(m_db.m_db, QStringLiteral("RELEASE [%1]").arg(savepointName()), m_source);
     }
-    --m_db.m_transactionDepth;
+    m_db.m_transactionDepth = m_level - 1;
     m_done = true;
 }
 
@@ -731,15 +822,11 @@ Recordset SDKDatabase::openReportRecordset(const QString& connectionString, cons
         qint32 righe = 0;
         return sharedSDKDatabase().OpenQuery(sql, QStringLiteral("Report"), righe);
     }
-    // Another file: a connection of its own, kept like the shared one.
-    static QHash<QString, SDKDatabase*> others;
-    SDKDatabase*& db = others[path];
-    if (!db) {
-        db = new SDKDatabase;
-        db->SetFileDatabase(path);
-    }
+    // Another file: a connection of its own for this read, closed and removed with the object.
+    SDKDatabase other;
+    other.SetFileDatabase(path);
     qint32 righe = 0;
-    return db->OpenQuery(sql, QStringLiteral("Report"), righe);
+    return other.OpenQuery(sql, QStringLiteral("Report"), righe);
 }
 
 void useSharedDatabaseFile(const QString& percorso) {

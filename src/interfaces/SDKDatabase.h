@@ -103,7 +103,9 @@ public:
     void endRead();
 
     // A write transaction: BEGIN IMMEDIATE (waits for other writers), committed by commit(),
-    // rolled back when left without it. Nested guards join the outer transaction.
+    // rolled back when left without it. A guard inside another one is a savepoint: left without
+    // commit() it takes back its own writes only (the outer transaction goes on); committed, its
+    // writes stay with the outer transaction.
     class Transaction {
     public:
         Transaction(SDKDatabase& db, const QString& source);
@@ -113,9 +115,11 @@ public:
         Transaction& operator=(const Transaction&) = delete;
 
     private:
+        QString savepointName() const;
+
         SDKDatabase& m_db;
         QString m_source;
-        bool m_outer = false;
+        int m_level = 0; // 1: the outer transaction
         bool m_done = false;
     };
 
