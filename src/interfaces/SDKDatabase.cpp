@@ -309,7 +309,9 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         // anything is applied on top of it.
         if (revision < 0 || (revision == 0 && objects != 0))
             return fail(QStringLiteral("Il database %1 ha una revisione %2 sconosciuta").arg(path).arg(revision));
-        if (revision > schema::kCurrentRevision)
+        // A newer program's file is used as it stands when it says this revision is enough for it.
+        if (revision > schema::kCurrentRevision &&
+            schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::kCurrentRevision)
             return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
                                        "(revisione %2)")
                             .arg(path)

@@ -24,13 +24,6 @@
 
 namespace {
 
-int scalar(SDKDatabase& db, const QString& sql) {
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql) || !q.next())
-        qFatal("query failed: %s", qPrintable(sql));
-    return q.value(0).toInt();
-}
-
 // The writer run by the two-process test: inserts n readings for the vehicle, one transaction
 // each, and exits 0 when all were written.
 int runWriter(int argc, char** argv) {
@@ -151,9 +144,9 @@ void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
     config.AttachSDKDatabase(db);
     QVERIFY2(db.CheckConnessione(), qPrintable(db.lastError()));
     QVERIFY(QFile::exists(DatabaseConfig::defaultDatabasePath()));
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
     db.close();
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -391,7 +384,7 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
     const QString path = f.copyFixture(QStringLiteral("revision1.db"));
     f.open(path);
     QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
-    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
 
     const VeicoloRec panda = f.sdk->ReadVeicolo(QStringLiteral("AB123CD"), true, true, true, true, true);
     QCOMPARE(panda.Marca, QStringLiteral("Fiat"));
@@ -420,9 +413,10 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
     QString targa = QStringLiteral("AB123CD");
     QVERIFY(f.sdk->HasScadenze(targa));
     appclock::setNow(QDateTime());
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                                          "'RilevamentiKM_Veicolo'")),
-             1);
+    QCOMPARE(
+        SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                                 "'RilevamentiKM_Veicolo'")),
+        1);
     // Opening it again does not apply anything twice.
     f.open(path);
     QVERIFY(f.db->CheckConnessione());
@@ -441,11 +435,11 @@ void TestSdkDatabase::failedUpgradeLeavesTheOlderRevision() {
     SDKDatabase look;
     look.SetOpzioneConnessione(false);
     look.SetFileDatabase(path);
-    QCOMPARE(scalar(look, QStringLiteral("PRAGMA user_version")), 1);
+    QCOMPARE(SdkFixture::scalar(look, QStringLiteral("PRAGMA user_version")), 1);
     // The columns revision 2 adds before the failing step were rolled back too.
     QSqlQuery q(look.connection());
     QVERIFY(!q.exec(QStringLiteral("SELECT UnitaDistanza FROM Veicoli")));
-    QCOMPARE(scalar(look, QStringLiteral("SELECT count(*) FROM Veicoli")), 2);
+    QCOMPARE(SdkFixture::scalar(look, QStringLiteral("SELECT count(*) FROM Veicoli")), 2);
 }
 
 void TestSdkDatabase::consoleOutcome_data() {
@@ -486,9 +480,9 @@ void TestSdkDatabase::consoleOutcome() {
     const EsitoQueryRec esito = f.db->ExecuteSql(sql, QStringLiteral("PannelloDiControllo.SqlContainer"), true, 60);
     QCOMPARE(esito.Stato == 0, ok);
     QCOMPARE(esito.Descrizione.isEmpty(), ok);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), readings);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Usato NOT IN (-1, 0)")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), readings);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Usato NOT IN (-1, 0)")), 0);
 }
 
 void TestSdkDatabase::consoleErrorsRaisedOnlyWhenAsked() {
@@ -525,7 +519,7 @@ void TestSdkDatabase::recordsetQueriesOnlyRead() {
     qint32 righe = -1;
     QVERIFY_THROWS_EXCEPTION(DataError, f.db->OpenQuery(sql, QStringLiteral("test"), righe));
     QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi'")), 1);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi'")), 1);
     // Writes still work afterwards.
     f.addVehicle(QStringLiteral("BB222BB"));
     QCOMPARE(f.sdk->CountVeicoli(), 2);
@@ -648,7 +642,7 @@ void TestSdkDatabase::writeRollsBackWhole() {
     a.DataScadenza = std::numeric_limits<double>::quiet_NaN();
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteAttivita(a));
     QVERIFY(f.sdk->GetTipiAttivita().isEmpty());
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
     // And the next write works.
     a.DataScadenza = SdkFixture::date(2025, 1, 1);
     f.sdk->WriteAttivita(a);
@@ -672,14 +666,14 @@ void TestSdkDatabase::failedInnerWriteRollsBackOnlyItself() {
         outer.commit();
     }
     QVERIFY(!f.sdk->ExistsParteUsura(QStringLiteral("Freni"), QStringLiteral("AA111AA")));
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM PartiUsura")), 0);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM PartiUsura")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
     // An inner write that succeeds stays with the outer commit; an outer rollback takes it too.
     {
         SDKDatabase::Transaction outer(*f.db, QStringLiteral("test"));
         f.addReading(id, SdkFixture::date(2024, 3, 1), 3000);
     }
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
 }
 
 void TestSdkDatabase::reportRecordsetsLeaveNoConnection() {
@@ -717,7 +711,7 @@ void TestSdkDatabase::compactRebuildsSoundDatabase() {
     QVERIFY(f.db->CompactDatabase().isEmpty());
     QVERIFY(f.errors.isEmpty());
     QVERIFY(QFileInfo(f.path()).size() < before);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 11);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 11);
     QVERIFY(f.db->GetDescrizioneDatabase().contains(QDir::toNativeSeparators(f.path())));
 }
 
@@ -818,10 +812,13 @@ void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
 }
 
 void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {

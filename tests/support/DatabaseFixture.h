@@ -75,6 +75,14 @@ struct SdkFixture {
         return ok;
     }
 
+    // The first value of the first row of a query on the database object's connection.
+    static int scalar(SDKDatabase& db, const QString& sql) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql) || !q.next())
+            qFatal("query failed: %s", qPrintable(sql));
+        return q.value(0).toInt();
+    }
+
     static QByteArray fileHash(const QString& file) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
