@@ -2,6 +2,7 @@
 // against the upgrade path, and files of newer programs that stay usable.
 
 #include "interfaces/DataError.h"
+#include "interfaces/RecordTables.h"
 #include "interfaces/Schema.h"
 #include "support/DatabaseFixture.h"
 
@@ -27,6 +28,28 @@ QStringList schemaOf(SDKDatabase& db) {
     return objects;
 }
 
+// The columns a description writes, key first, against the table's own columns in the file.
+template <typename Rec> void compareWithFile(SDKDatabase& db, const records::Table<Rec>& t) {
+    QStringList described{t.key.name};
+    for (const records::Column<Rec>& c : t.columns) {
+        if (c.use != records::Use::ReadOnly)
+            described.append(c.name);
+    }
+    QSqlQuery q(db.connection());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA table_xinfo([%1])").arg(t.name)));
+    QStringList stored;
+    while (q.next()) {
+        if (q.value(6).toInt() == 0) // not a generated column
+            stored.append(q.value(1).toString());
+    }
+    described.sort();
+    stored.sort();
+    QCOMPARE(described, stored);
+    QVERIFY(t.sql.insert.contains(records::placeholder(t.columns.first().name)));
+    QVERIFY(!t.sql.insert.contains(QLatin1Char('?')));
+    QVERIFY(!t.sql.update.contains(QLatin1Char('?')));
+}
+
 } // namespace
 
 class TestSdkSchema : public QObject {
@@ -36,6 +59,7 @@ private slots:
     void unknownRevisionIsRefusedUntouched();
     void revisionOneIsTheFrozenText();
     void newFileHasTheSchemaOfAnUpgradedOne();
+    void descriptionsCoverEveryColumn();
     void newerProgramsFiles_data();
     void newerProgramsFiles();
 };
@@ -107,6 +131,21 @@ void TestSdkSchema::newFileHasTheSchemaOfAnUpgradedOne() {
         QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("SELECT RevisioneMinima FROM Compatibilita")),
                  schema::lowestCompatibleOf(schema::kCurrentRevision));
     }
+}
+
+void TestSdkSchema::descriptionsCoverEveryColumn() {
+    // A column of the schema that a record kind's description forgets would never be written.
+    SdkFixture f;
+    compareWithFile(*f.db, records::veicoli());
+    compareWithFile(*f.db, records::attivita());
+    compareWithFile(*f.db, records::tipiAttivita());
+    compareWithFile(*f.db, records::rilevamentiKM());
+    compareWithFile(*f.db, records::schedeCarburante());
+    compareWithFile(*f.db, records::costi());
+    compareWithFile(*f.db, records::partiUsura());
+    compareWithFile(*f.db, records::rilevamentiParteUsura());
+    QCOMPARE(records::placeholder(QStringLiteral("Informazioni_attuale_ proprietario")),
+             QStringLiteral(":Informazioni_attuale__proprietario"));
 }
 
 void TestSdkSchema::newerProgramsFiles_data() {
