@@ -21,11 +21,16 @@ const QString kKmAttuali =
                    "ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), v.KmIniziali)");
 
 // The km a vehicle had reached on a day (readings up to that day), for the period reports.
-QString kmAlGiorno(const QString& comparison) {
+QString kmAlGiorno(const QString& comparison, const QString& day) {
     return QStringLiteral("COALESCE((SELECT r.KMRilevati FROM RilevamentiKM r WHERE r.IDVeicolo = v.IDVeicolo "
-                          "AND r.Data %1 ? ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), "
+                          "AND r.Data %1 %2 ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), "
                           "v.KmIniziali)")
-        .arg(comparison);
+        .arg(comparison, day);
+}
+
+NamedValues period(const FiltroDataRec& filtro) {
+    return {{QStringLiteral(":DataInizio"), storedDay(values::dayOf(filtro.DataInizio))},
+            {QStringLiteral(":DataFine"), storedDay(values::dayOf(filtro.DataFine))}};
 }
 
 const QString kScadenzeColumns = QStringLiteral(
@@ -65,8 +70,8 @@ qint32 VeltranovaSDK::GetKmPresunti(const QString& targa) {
                        "r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1) AS UltimaData, "
                        "(SELECT r.KMRilevati FROM RilevamentiKM r WHERE r.IDVeicolo = v.IDVeicolo ORDER BY r.Data "
                        "DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1) "
-                       "FROM Veicoli v WHERE v.Targa = ?"),
-        inOrder({textValue(targa)}), kSource);
+                       "FROM Veicoli v WHERE v.Targa = :Targa"),
+        {{QStringLiteral(":Targa"), textValue(targa)}}, kSource);
     if (v.RecordCount() == 0)
         throw notFound(QStringLiteral("Nessun veicolo con targa %1").arg(targa));
     const qint32 kmIniziali = int32Value(v.at(0, 1), QStringLiteral("KmIniziali"));
@@ -99,8 +104,8 @@ qint32 VeltranovaSDK::GetKmPresunti(const QString& targa) {
 
 StatisticheRec VeltranovaSDK::GetStatisticheVeicolo(const QString& targa) {
     const Recordset v = m_db.select(QStringLiteral("SELECT v.KmIniziali, v.Data_Possesso, ") + kKmAttuali +
-                                        QStringLiteral(" FROM Veicoli v WHERE v.Targa = ?"),
-                                    inOrder({textValue(targa)}), kSource);
+                                        QStringLiteral(" FROM Veicoli v WHERE v.Targa = :Targa"),
+                                    {{QStringLiteral(":Targa"), textValue(targa)}}, kSource);
     if (v.RecordCount() == 0)
         throw notFound(QStringLiteral("Nessun veicolo con targa %1").arg(targa));
     StatisticheRec s;
@@ -122,48 +127,50 @@ bool VeltranovaSDK::HasScadenze(QString& targa) {
     // are due from.
     static const QString sql =
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
-                       "AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= ?) "
+                       "AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= :Oggi) "
                        "OR EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
                        "AND a.Controllata = 0 AND a.UsaKm <> 0 AND a.KMPreavviso <= ") +
-        kKmAttuali + QStringLiteral(") FROM Veicoli v WHERE v.Targa = ?");
-    const Recordset rs = m_db.select(sql, inOrder({storedToday(), textValue(targa)}), kSource);
+        kKmAttuali + QStringLiteral(") FROM Veicoli v WHERE v.Targa = :Targa");
+    const Recordset rs = m_db.select(
+        sql, {{QStringLiteral(":Oggi"), storedToday()}, {QStringLiteral(":Targa"), textValue(targa)}}, kSource);
     return rs.RecordCount() > 0 && rs.at(0, 0).toLongLong() != 0;
 }
 
 Recordset VeltranovaSDK::OpenScadenzeData(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa) {
     QString sql = kScadenzeColumns + kScadenzeFrom;
-    QVariantList values;
+    NamedValues values;
     if (filtro.Attivo) {
         // The period's deadlines by date, done or not.
-        sql += QStringLiteral(" WHERE a.UsaData <> 0 AND a.DataScadenza >= ? AND a.DataScadenza <= ?");
-        values << storedDay(values::dayOf(filtro.DataInizio)) << storedDay(values::dayOf(filtro.DataFine));
+        sql +=
+            QStringLiteral(" WHERE a.UsaData <> 0 AND a.DataScadenza >= :DataInizio AND a.DataScadenza <= :DataFine");
+        values = period(filtro);
     } else {
-        sql += QStringLiteral(" WHERE a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= ?");
-        values << storedToday();
+        sql += QStringLiteral(" WHERE a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= :Oggi");
+        values = {{QStringLiteral(":Oggi"), storedToday()}};
     }
     if (!tuttiVeicoli) {
-        sql += QStringLiteral(" AND a.IDVeicolo = ?");
-        values << GetIDVeicolo(targa);
+        sql += QStringLiteral(" AND a.IDVeicolo = :IDVeicolo");
+        values.append({QStringLiteral(":IDVeicolo"), GetIDVeicolo(targa)});
     }
     sql += QStringLiteral(" ORDER BY a.DataScadenza, v.Targa, a.IDAttivitaProgrammata");
-    return m_db.select(sql, inOrder(values), kSource);
+    return m_db.select(sql, values, kSource);
 }
 
 Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa) {
-    QVariantList values;
+    NamedValues values;
     QString vehicles = QStringLiteral("SELECT v.IDVeicolo, ");
     if (filtro.Attivo) {
         // Deadlines whose due km the vehicle reached within the period, done or not.
-        vehicles += kmAlGiorno(QStringLiteral("<")) + QStringLiteral(" AS KmDa, ") + kmAlGiorno(QStringLiteral("<=")) +
-                    QStringLiteral(" AS KmA");
-        values << storedDay(values::dayOf(filtro.DataInizio)) << storedDay(values::dayOf(filtro.DataFine));
+        vehicles += kmAlGiorno(QStringLiteral("<"), QStringLiteral(":DataInizio")) + QStringLiteral(" AS KmDa, ") +
+                    kmAlGiorno(QStringLiteral("<="), QStringLiteral(":DataFine")) + QStringLiteral(" AS KmA");
+        values = period(filtro);
     } else {
         vehicles += kKmAttuali + QStringLiteral(" AS KmA");
     }
     vehicles += QStringLiteral(" FROM Veicoli v");
     if (!tuttiVeicoli) {
-        vehicles += QStringLiteral(" WHERE v.IDVeicolo = ?");
-        values << GetIDVeicolo(targa);
+        vehicles += QStringLiteral(" WHERE v.IDVeicolo = :IDVeicolo");
+        values.append({QStringLiteral(":IDVeicolo"), GetIDVeicolo(targa)});
     }
     QString sql = QStringLiteral("WITH km AS MATERIALIZED (") + vehicles + QStringLiteral(") ") + kScadenzeColumns +
                   kScadenzeFrom + QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
@@ -172,5 +179,5 @@ Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro
     else
         sql += QStringLiteral(" WHERE a.Controllata = 0 AND a.UsaKm <> 0 AND a.KMPreavviso <= km.KmA");
     sql += QStringLiteral(" ORDER BY v.Targa, a.KMScadenza, a.IDAttivitaProgrammata");
-    return m_db.select(sql, inOrder(values), kSource);
+    return m_db.select(sql, values, kSource);
 }
