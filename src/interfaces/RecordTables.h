@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -54,6 +55,12 @@ template <typename Rec> struct Table {
         QString update; // by the key :<key>
         QString remove; // by the key :<key>
     } sql;
+    // Where the last statement read placed the columns (the component runs on one thread).
+    struct Found {
+        std::weak_ptr<const Recordset::Layout> layout;
+        QList<int> index; // key first, then columns
+    };
+    mutable Found found;
 };
 
 // A text bound as the text columns store it ("" for an empty text).
@@ -132,22 +139,28 @@ template <typename Rec> NamedValues bindings(const Table<Rec>& t, const Rec& rec
     return values;
 }
 
-// Reads the rows of a recordset into records, each column found by its name once.
+// Reads the rows of a recordset into records, each column found by its name once per statement.
 template <typename Rec> QList<Rec> readRows(const Table<Rec>& t, const Recordset& rs) {
-    struct Source {
-        const Column<Rec>* column;
-        int index;
-    };
-    QList<Source> sources;
-    sources.append({&t.key, requireField(rs, t.key.name)});
-    for (const Column<Rec>& c : t.columns)
-        sources.append({&c, requireField(rs, c.name)});
+    const std::shared_ptr<const Recordset::Layout> layout = rs.layout();
+    auto& found = t.found;
+    const bool known =
+        layout && !found.layout.owner_before(layout) && !layout.owner_before(found.layout) && !found.layout.expired();
+    if (!known) {
+        found.index = {requireField(rs, t.key.name)};
+        for (const Column<Rec>& c : t.columns)
+            found.index.append(requireField(rs, c.name));
+        found.layout = layout;
+    }
+    const QList<int> index = found.index;
     QList<Rec> list;
     list.reserve(rs.RecordCount());
     for (const Recordset::Row& row : rs) {
         Rec r;
-        for (const Source& s : sources)
-            fromStored(s.column->kind, s.column->at(r), row.value(s.index), s.column->name);
+        fromStored(t.key.kind, t.key.at(r), row.value(index.at(0)), t.key.name);
+        for (qsizetype i = 0; i < t.columns.size(); ++i) {
+            const Column<Rec>& c = t.columns.at(i);
+            fromStored(c.kind, c.at(r), row.value(index.at(i + 1)), c.name);
+        }
         list.append(std::move(r));
     }
     return list;
