@@ -82,6 +82,9 @@ public:
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     // -1 when there is no such field.
     int fieldIndex(const QString& name) const;
+    // The fields' layout, shared by the recordsets of one statement (null when closed): whoever
+    // looks fields up by name for every recordset of a statement can do it once per layout.
+    std::shared_ptr<const Layout> layout() const { return m_data ? m_data->layout : nullptr; }
 
     // Navigation over the current row.
     bool Eof() const;

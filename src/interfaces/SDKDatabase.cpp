@@ -9,20 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QThread>
-#include <QTimer>
-#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <atomic>
 
-#include <sqlite3.h>
-
 namespace {
+
+using sqlerrors::execOrThrow;
 
 const QString kSource = QStringLiteral("SDKDatabase");
 
@@ -74,20 +69,6 @@ bool writableByMode(const QFileInfo& fi) {
     return fi.isWritable() && (fi.permissions() & anyWrite);
 }
 
-// "SELECT [DISTINCT] TOP n ..." -> "SELECT [DISTINCT] ... LIMIT n".
-const QRegularExpression& topPattern() {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\s*SELECT\\s+(?:(?:DISTINCT|ALL)\\s+)?)TOP\\s+(\\d+)\\s+(.*?)(\\s*;?\\s*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return re;
-}
-
-void execOrThrow(QSqlDatabase& db, const QString& sql, const QString& source) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw sqlerrors::toDataError(q.lastError(), source);
-}
-
 int pragmaInt(QSqlDatabase& db, const QString& pragma) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA ") + pragma) || !q.next())
@@ -128,30 +109,6 @@ private:
 
 } // namespace
 
-namespace {
-// Every database object of the process: a write on one first ends the reads of the others, which
-// would otherwise keep it waiting on this same thread.
-QList<SDKDatabase*>& allDatabases() {
-    static QList<SDKDatabase*> list;
-    return list;
-}
-
-// Open write transactions of the process, over every database object.
-int& writesOpen() {
-    static int count = 0;
-    return count;
-}
-
-bool anyWriteOpen() {
-    return writesOpen() > 0;
-}
-
-void endAllReads() {
-    for (SDKDatabase* db : allDatabases())
-        db->endRead();
-}
-} // namespace
-
 SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(newConnectionName()) {
     allDatabases().append(this);
 }
@@ -159,52 +116,6 @@ SDKDatabase::SDKDatabase(QObject* parent) : QObject(parent), m_connectionName(ne
 SDKDatabase::~SDKDatabase() {
     allDatabases().removeOne(this);
     closeConnection();
-}
-
-// Each statement on its own is a transaction of its own, and in the rollback-journal mode every
-// transaction takes and drops the file lock and checks the journal: about 25 us, more than most
-// reads themselves. Consecutive reads (the vehicle bar reads every vehicle) therefore share one
-// read transaction while an event loop runs: it is renewed every kReadBurstMs and ended when the
-// program returns to its event loop or writes. Another program's commit waits for the end of the
-// burst (within its busy timeout). Without a running event loop (a tool, a test) nothing would end
-// the burst between two calls, so each read then ends its own transaction.
-namespace {
-bool anyWriteOpen();
-} // namespace
-
-void SDKDatabase::beginRead() {
-    if (m_transactionDepth > 0)
-        return; // a write transaction is open: reads belong to it
-    if (m_reading && m_readingSince.elapsed() < kReadBurstMs)
-        return;
-    endRead();
-    QThread* thread = QThread::currentThread();
-    if (!QCoreApplication::instance() || thread->loopLevel() == 0)
-        return; // no event loop to end a burst: each read is its own transaction
-    if (anyWriteOpen())
-        return; // a read lock here would keep that write from committing
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("BEGIN")))
-        return; // reads then run each in its own transaction
-    m_reading = true;
-    m_readingSince.start();
-    QTimer::singleShot(0, this, &SDKDatabase::endRead);
-}
-
-void SDKDatabase::endReadIfDue() {
-    if (m_reading && m_readingSince.elapsed() >= kReadBurstMs)
-        endRead();
-}
-
-void SDKDatabase::endRead() {
-    if (!m_reading)
-        return;
-    m_reading = false;
-    for (auto& statement : m_statements)
-        statement->query.finish();
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT")))
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
 }
 
 QString SDKDatabase::resolvedPath() const {
@@ -275,14 +186,15 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         if (!header.ok)
             return fail(header.problem);
     }
-    if (allowWrite) {
-        if (create ? !QFileInfo(folder).isWritable() : !writableByMode(fi))
-            return fail(create ? QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder)
-                               : QStringLiteral("Il file %1 è di sola lettura").arg(path));
-        if (!QFileInfo(folder).isWritable())
-            return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
-    } else if (create) {
-        // Looking only: a missing file in an existing folder would be created at the next start.
+    // The folder as this user may use it (access()): the file is created there, and the engine
+    // keeps its journal beside the file.
+    const bool folderWritable = QFileInfo(folder).isWritable();
+    if (allowWrite && !create && !writableByMode(fi))
+        return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
+    if (!folderWritable && (allowWrite || create))
+        return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
+    if (!allowWrite && create) {
+        // Looking only: a missing file in a folder this user can write is created at the next start.
         m_lastError.clear();
         return true;
     }
@@ -313,7 +225,13 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                 return fail(QStringLiteral("Il file %1 non è un database di Veltranova").arg(path));
             revision = 0;
         }
-        if (revision > schema::kCurrentRevision)
+        // A revision below 0, or 0 over existing tables, is none this program wrote: refused before
+        // anything is applied on top of it.
+        if (revision < 0 || (revision == 0 && objects != 0))
+            return fail(QStringLiteral("Il database %1 ha una revisione %2 sconosciuta").arg(path).arg(revision));
+        // A newer program's file is used as it stands when it says this revision is enough for it.
+        if (revision > schema::kCurrentRevision &&
+            schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::kCurrentRevision)
             return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
                                        "(revisione %2)")
                             .arg(path)
@@ -385,176 +303,20 @@ QSqlQuery& SDKDatabase::prepared(const QString& sql) {
     return statement(sql).query;
 }
 
-QSqlQuery& SDKDatabase::run(const QString& sql, const QVariantList& values, const QString& source) {
+QSqlQuery& SDKDatabase::run(const QString& sql, const NamedValues& values, const QString& source) {
     QSqlQuery& q = prepared(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).first.isEmpty())
+            q.bindValue(i, values.at(i).second);
+        else
+            q.bindValue(values.at(i).first, values.at(i).second);
+    }
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q.finish();
         throw sqlerrors::toDataError(error, source);
     }
     return q;
-}
-
-SDKDatabase::Statement::~Statement() {
-    if (raw)
-        sqlite3_finalize(raw);
-}
-
-namespace {
-
-// The engine's handle under a Qt connection, when the driver runs the same engine library as this
-// program links (Debian's driver links the system one); null otherwise, and the reads go through QtSql.
-sqlite3* engineHandle(QSqlDatabase& db) {
-    static const bool sameEngine = [&db] {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("SELECT sqlite_source_id()")) && q.next() &&
-               q.value(0).toString() == QString::fromLatin1(sqlite3_sourceid());
-    }();
-    const QVariant v = db.driver()->handle();
-    if (sameEngine && v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(v.constData());
-    return nullptr;
-}
-
-DataError engineError(sqlite3* h, const QString& source) {
-    return sqlerrors::toDataError(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
-                                            QString::number(sqlite3_extended_errcode(h))),
-                                  source);
-}
-
-void bindValue(sqlite3_stmt* s, int i, const QVariant& v) {
-    if (v.isNull()) {
-        sqlite3_bind_null(s, i);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        sqlite3_bind_int64(s, i, v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(s, i, v.toDouble());
-        break;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-// Resets a statement whatever way its reading ends, so no read stays open on it.
-struct ResetOnExit {
-    sqlite3_stmt* s;
-    ~ResetOnExit() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
-
-} // namespace
-
-Recordset SDKDatabase::select(const QString& sql, const QVariantList& values, const QString& source) {
-    QSqlDatabase& db = openDatabase();
-    beginRead();
-    Statement& st = statement(sql);
-    sqlite3* h = engineHandle(db);
-    if (!h) {
-        QSqlQuery& q = run(sql, values, source);
-        Recordset rs = Recordset::fromQuery(q, st.layout);
-        q.finish();
-        endReadIfDue();
-        return rs;
-    }
-    // The component's own reads go to the engine straight: QtSql would have every text converted
-    // to UTF-16 by the engine and cached once more per row, which costs as much as the query itself
-    // on the long lists.
-    if (!st.raw) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st.raw, nullptr) !=
-            SQLITE_OK)
-            throw engineError(h, source);
-    }
-    sqlite3_stmt* s = st.raw;
-    const ResetOnExit reset{s};
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(s, i + 1, values.at(i));
-    const int columns = sqlite3_column_count(s);
-    QStringList fields;
-    if (!st.layout) {
-        for (int c = 0; c < columns; ++c)
-            fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
-    }
-    // Which columns hold stored days, once the statement's layout is known.
-    QVarLengthArray<bool, 32> dateColumns;
-    if (st.layout) {
-        for (int c = 0; c < columns; ++c)
-            dateColumns.append(st.layout->kinds.value(c) == schema::ColumnKind::Date);
-    }
-    const bool* dates = dateColumns.isEmpty() ? nullptr : dateColumns.constData();
-    QList<QVariant> cells;
-    qint32 rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                cells.append(QVariant(qlonglong(sqlite3_column_int64(s, c))));
-                break;
-            case SQLITE_FLOAT:
-                cells.append(QVariant(sqlite3_column_double(s, c)));
-                break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                const int n = sqlite3_column_bytes(s, c);
-                // A stored day straight to its date, without a text in between.
-                if (dates && dates[c]) {
-                    const QDate d = values::dayFromStored(t, n);
-                    if (d.isValid()) {
-                        cells.append(QVariant(d));
-                        break;
-                    }
-                }
-                cells.append(QVariant(QString::fromUtf8(t, n)));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
-                cells.append(QVariant(QByteArray(b, sqlite3_column_bytes(s, c))));
-                break;
-            }
-            default:
-                cells.append(QVariant(QMetaType::fromType<QString>())); // a null, typed as QtSql types it
-                break;
-            }
-        }
-        ++rows;
-    }
-    if (rc != SQLITE_DONE)
-        throw engineError(h, source);
-    Recordset rs = Recordset::fromCells(st.layout, fields, std::move(cells), rows);
-    endReadIfDue();
-    return rs;
-}
-
-QString SDKDatabase::translateDialect(const QString& sql) {
-    const QRegularExpressionMatch m = topPattern().match(sql);
-    if (!m.hasMatch())
-        return sql;
-    return m.captured(1) + m.captured(3) + QStringLiteral(" LIMIT ") + m.captured(2) + m.captured(4);
 }
 
 EsitoQueryRec SDKDatabase::ExecuteSql(const QString& sql, const QString& origine, bool segnalaErrori,
@@ -672,43 +434,6 @@ QString SDKDatabase::FormatDataSql(values::Date data, qint32 tipoSql, qint32 for
     return QLatin1Char('\'') + schema::dateToStored(data, kSource) + QLatin1Char('\'');
 }
 
-SDKDatabase::Transaction::Transaction(SDKDatabase& db, const QString& source) : m_db(db), m_source(source) {
-    // Open already while the file is being set up (the schema's own transaction).
-    QSqlDatabase& conn = m_db.m_db.isOpen() ? m_db.m_db : m_db.openDatabase();
-    if (m_db.m_transactionDepth == 0) {
-        endAllReads();
-        execOrThrow(conn, QStringLiteral("BEGIN IMMEDIATE"), source);
-        m_outer = true;
-        ++writesOpen();
-    }
-    ++m_db.m_transactionDepth;
-}
-
-SDKDatabase::Transaction::~Transaction() {
-    if (m_done)
-        return;
-    --m_db.m_transactionDepth;
-    if (m_outer) {
-        --writesOpen();
-        if (m_db.m_db.isOpen())
-            QSqlQuery(m_db.m_db).exec(QStringLiteral("ROLLBACK"));
-    }
-}
-
-void SDKDatabase::Transaction::commit() {
-    if (m_done)
-        return;
-    if (m_outer) {
-        for (auto& statement : m_db.m_statements)
-            statement->query.finish();
-        endAllReads(); // the commit needs every read lock of this process gone
-        execOrThrow(m_db.m_db, QStringLiteral("COMMIT"), m_source);
-        --writesOpen();
-    }
-    --m_db.m_transactionDepth;
-    m_done = true;
-}
-
 namespace {
 void closeShared() {
     sharedSDKDatabase().close();
@@ -731,15 +456,11 @@ Recordset SDKDatabase::openReportRecordset(const QString& connectionString, cons
         qint32 righe = 0;
         return sharedSDKDatabase().OpenQuery(sql, QStringLiteral("Report"), righe);
     }
-    // Another file: a connection of its own, kept like the shared one.
-    static QHash<QString, SDKDatabase*> others;
-    SDKDatabase*& db = others[path];
-    if (!db) {
-        db = new SDKDatabase;
-        db->SetFileDatabase(path);
-    }
+    // Another file: a connection of its own for this read, closed and removed with the object.
+    SDKDatabase other;
+    other.SetFileDatabase(path);
     qint32 righe = 0;
-    return db->OpenQuery(sql, QStringLiteral("Report"), righe);
+    return other.OpenQuery(sql, QStringLiteral("Report"), righe);
 }
 
 void useSharedDatabaseFile(const QString& percorso) {

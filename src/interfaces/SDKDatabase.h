@@ -4,6 +4,7 @@
 // and upgrade, the console's SQL, compaction with an integrity check, SQL quoting and date
 // literals, and recordsets for SELECT text. Each object has its own named connection.
 
+#include "interfaces/Bindings.h"
 #include "interfaces/Recordset.h"
 #include "interfaces/Values.h"
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <concepts>
 #include <memory>
 
 class DatabaseConfig;
@@ -91,10 +93,17 @@ public:
     // Inside the component: cached prepared statements and transactions.
     // A prepared statement for this SQL text, kept for reuse; finish() it after reading.
     QSqlQuery& prepared(const QString& sql);
-    // Runs a prepared statement with values bound in order; DataError on failure.
-    QSqlQuery& run(const QString& sql, const QVariantList& values, const QString& source);
-    // Rows of a prepared statement with values bound in order, read whole.
-    Recordset select(const QString& sql, const QVariantList& values, const QString& source);
+    // Runs a prepared statement with values bound by name (or in order, see inOrder); DataError
+    // on failure.
+    QSqlQuery& run(const QString& sql, const NamedValues& values, const QString& source);
+    // Rows of a prepared statement with values bound by name (or in order), read whole.
+    Recordset select(const QString& sql, const NamedValues& values, const QString& source);
+    // The same with values bound in order (a list of values, not braces: {} means NamedValues).
+    template <typename List>
+    requires std::same_as<List, QVariantList> Recordset select(const QString& sql, const List& values,
+                                                               const QString& source) {
+        return select(sql, inOrder(values), source);
+    }
     // The translated dialect of the program's own fixed SELECT texts (SELECT TOP n).
     static QString translateDialect(const QString& sql);
     // Closes the connection; the next use opens the file again.
@@ -103,7 +112,9 @@ public:
     void endRead();
 
     // A write transaction: BEGIN IMMEDIATE (waits for other writers), committed by commit(),
-    // rolled back when left without it. Nested guards join the outer transaction.
+    // rolled back when left without it. A guard inside another one is a savepoint: left without
+    // commit() it takes back its own writes only (the outer transaction goes on); committed, its
+    // writes stay with the outer transaction.
     class Transaction {
     public:
         Transaction(SDKDatabase& db, const QString& source);
@@ -113,9 +124,11 @@ public:
         Transaction& operator=(const Transaction&) = delete;
 
     private:
+        QString savepointName() const;
+
         SDKDatabase& m_db;
         QString m_source;
-        bool m_outer = false;
+        int m_level = 0; // 1: the outer transaction
         bool m_done = false;
     };
 
@@ -150,6 +163,10 @@ private:
     Statement& statement(const QString& sql);
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_transactionDepth = 0;
+    // The process's database objects and open write transactions: a write first ends every read.
+    static QList<SDKDatabase*>& allDatabases();
+    static int& writesOpen();
+    static void endAllReads();
     void beginRead();
     void endReadIfDue();
     bool m_reading = false;

@@ -2,148 +2,20 @@
 
 #include "interfaces/DataError.h"
 
+#include "Revision1.h"
+
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <optional>
 
 namespace schema {
 
 namespace {
 
 const QString kSource = QStringLiteral("Schema");
-
-// Column definitions with the checks that keep every value in the range of its field.
-QString textCol(const QString& name) {
-    return QStringLiteral("[%1] TEXT").arg(name);
-}
-
-QString intCol(const QString& name) {
-    return QStringLiteral("[%1] INTEGER NOT NULL DEFAULT 0 CONSTRAINT [%1 fuori intervallo] CHECK "
-                          "(typeof([%1]) = 'integer' AND [%1] BETWEEN -2147483648 AND 2147483647)")
-        .arg(name);
-}
-
-QString boolCol(const QString& name) {
-    return QStringLiteral("[%1] BOOLEAN NOT NULL DEFAULT 0 CONSTRAINT [%1 non Booleano] CHECK ([%1] IN (-1, 0))")
-        .arg(name);
-}
-
-QString moneyCol(const QString& name) {
-    return QStringLiteral("[%1] REAL NOT NULL DEFAULT 0 CONSTRAINT [%1 fuori intervallo] CHECK "
-                          "(typeof([%1]) = 'real' AND [%1] BETWEEN -900000000000 AND 900000000000)")
-        .arg(name);
-}
-
-QString singleCol(const QString& name) {
-    return QStringLiteral("[%1] REAL NOT NULL DEFAULT 0 CONSTRAINT [%1 fuori intervallo] CHECK "
-                          "(typeof([%1]) = 'real' AND abs([%1]) <= 3.4028234663852886e38)")
-        .arg(name);
-}
-
-QString dateCol(const QString& name) {
-    return QStringLiteral("[%1] DATE CONSTRAINT [%1 non e' una data] CHECK ([%1] IS NULL OR "
-                          "([%1] GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' AND date([%1], '+0 days') = [%1]))")
-        .arg(name);
-}
-
-QString idCol(const QString& name) {
-    return QStringLiteral("[%1] INTEGER PRIMARY KEY AUTOINCREMENT").arg(name);
-}
-
-QString refCol(const QString& name, const QString& table, const QString& key, const QString& onDelete) {
-    return QStringLiteral("[%1] INTEGER NOT NULL REFERENCES [%2]([%3]) ON DELETE %4").arg(name, table, key, onDelete);
-}
-
-QString table(const QString& name, const QStringList& columns) {
-    return QStringLiteral("CREATE TABLE [%1] (\n    %2\n)").arg(name, columns.join(QStringLiteral(",\n    ")));
-}
-
-QStringList revision1() {
-    return {
-        QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId),
-        table(QStringLiteral("Veicoli"),
-              {idCol(QStringLiteral("IDVeicolo")),
-               textCol(QStringLiteral("Classe")),
-               textCol(QStringLiteral("Marca")),
-               textCol(QStringLiteral("Modello")),
-               textCol(QStringLiteral("Descrizione_modello")),
-               textCol(QStringLiteral("Cilindrata")),
-               textCol(QStringLiteral("PotenzaFiscale")),
-               textCol(QStringLiteral("PotenzaKW")),
-               textCol(QStringLiteral("Alimentazione")),
-               textCol(QStringLiteral("Descrizione_motore")),
-               QStringLiteral("[Targa] TEXT NOT NULL CONSTRAINT [Targa gia' presente] UNIQUE"),
-               textCol(QStringLiteral("Matricola")),
-               boolCol(QStringLiteral("Usato")),
-               textCol(QStringLiteral("Attuale_Proprietario")),
-               textCol(QStringLiteral("Informazioni_attuale_ proprietario")),
-               textCol(QStringLiteral("Ultimo_Proprietario")),
-               textCol(QStringLiteral("Informazioni_ultimo_proprietario")),
-               dateCol(QStringLiteral("Data_Costruzione")),
-               dateCol(QStringLiteral("Data_Immatricolazione")),
-               textCol(QStringLiteral("Località_Immatricolazione")),
-               dateCol(QStringLiteral("Data_Acquisto")),
-               dateCol(QStringLiteral("Data_Possesso")),
-               textCol(QStringLiteral("Località_Acquisto")),
-               moneyCol(QStringLiteral("CostoAcquisto")),
-               textCol(QStringLiteral("ModalitaAcquisto")),
-               intCol(QStringLiteral("KmIniziali")),
-               boolCol(QStringLiteral("Attivo")),
-               intCol(QStringLiteral("KmPrevistiMese")),
-               singleCol(QStringLiteral("ConsumoMedio")),
-               textCol(QStringLiteral("PossessorePrincipale")),
-               textCol(QStringLiteral("PossessoreSecondario")),
-               boolCol(QStringLiteral("Aziendale")),
-               intCol(QStringLiteral("ProspettivaVitaKm")),
-               textCol(QStringLiteral("Note"))}),
-        table(QStringLiteral("TipiAttivita"), {idCol(QStringLiteral("ID")), QStringLiteral("[Attivita] TEXT NOT NULL"),
-                                               QStringLiteral("[Tipo] TEXT NOT NULL DEFAULT ''")}),
-        table(QStringLiteral("Attivita Programmate"),
-              {idCol(QStringLiteral("IDAttivitaProgrammata")),
-               refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
-                      QStringLiteral("CASCADE")),
-               refCol(QStringLiteral("IDTipoAttivita"), QStringLiteral("TipiAttivita"), QStringLiteral("ID"),
-                      QStringLiteral("RESTRICT")),
-               moneyCol(QStringLiteral("Importo")), dateCol(QStringLiteral("DataScadenza")),
-               intCol(QStringLiteral("KMScadenza")), textCol(QStringLiteral("Note")),
-               boolCol(QStringLiteral("Periodica")), intCol(QStringLiteral("OgniKm")),
-               intCol(QStringLiteral("OgniMesi")), boolCol(QStringLiteral("UsaData")), boolCol(QStringLiteral("UsaKm")),
-               intCol(QStringLiteral("PreavvisoKm")), intCol(QStringLiteral("PreavvisoGiorni")),
-               boolCol(QStringLiteral("Controllata")), textCol(QStringLiteral("Driver"))}),
-        table(QStringLiteral("RilevamentiKM"), {idCol(QStringLiteral("IDRilevamento")),
-                                                refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"),
-                                                       QStringLiteral("IDVeicolo"), QStringLiteral("CASCADE")),
-                                                dateCol(QStringLiteral("Data")), intCol(QStringLiteral("KMRilevati")),
-                                                textCol(QStringLiteral("Driver"))}),
-        table(QStringLiteral("SchedeCarburante"),
-              {idCol(QStringLiteral("IDRifornimento")),
-               refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
-                      QStringLiteral("CASCADE")),
-               textCol(QStringLiteral("Carburante")), dateCol(QStringLiteral("DataRifornimento")),
-               singleCol(QStringLiteral("Quantita")), moneyCol(QStringLiteral("PrezzoUnitario")),
-               moneyCol(QStringLiteral("Totale")), intCol(QStringLiteral("Km")), textCol(QStringLiteral("Driver")),
-               textCol(QStringLiteral("Supplier"))}),
-        table(QStringLiteral("PartiUsura"),
-              {idCol(QStringLiteral("IDParte")),
-               refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"), QStringLiteral("IDVeicolo"),
-                      QStringLiteral("CASCADE")),
-               QStringLiteral("[Descrizione] TEXT NOT NULL"), boolCol(QStringLiteral("Attiva")),
-               QStringLiteral("CONSTRAINT [Parte gia' presente] UNIQUE ([IDVeicolo], [Descrizione])")}),
-        table(QStringLiteral("PartiUsuraRilevamenti"),
-              {idCol(QStringLiteral("IDParteRilevamento")),
-               refCol(QStringLiteral("IDParte"), QStringLiteral("PartiUsura"), QStringLiteral("IDParte"),
-                      QStringLiteral("CASCADE")),
-               intCol(QStringLiteral("KMInizio")), intCol(QStringLiteral("KMFine")), dateCol(QStringLiteral("Data"))}),
-        table(QStringLiteral("Costi"), {idCol(QStringLiteral("IDCosto")),
-                                        refCol(QStringLiteral("IDVeicolo"), QStringLiteral("Veicoli"),
-                                               QStringLiteral("IDVeicolo"), QStringLiteral("CASCADE")),
-                                        dateCol(QStringLiteral("Data")), intCol(QStringLiteral("Km")),
-                                        moneyCol(QStringLiteral("Importo")), textCol(QStringLiteral("Descrizione")),
-                                        textCol(QStringLiteral("TipoCosto")), textCol(QStringLiteral("Note"))}),
-    };
-}
 
 // Revision 2: the vehicle's units, the notice thresholds as indexed columns, an index on every key
 // the lists and deadlines read by, and the saved query of the deadlines by date.
@@ -182,17 +54,48 @@ QStringList revision2() {
     };
 }
 
+// Revision 3: the lowest compatible revision recorded in the file (set by applyRevisions).
+QStringList revision3() {
+    return {
+        QStringLiteral("CREATE TABLE [Compatibilita] (\n    [RevisioneMinima] INTEGER NOT NULL\n)"),
+        QStringLiteral("INSERT INTO [Compatibilita] ([RevisioneMinima]) VALUES (0)"),
+    };
+}
+
 } // namespace
+
+QString revisionOneText() {
+    // The file's statements, without its comments and before the fixture's own rows.
+    static const QString text = [] {
+        QStringList lines = QString::fromUtf8(kRevision1File).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("--")); });
+        const QString all = lines.join(QLatin1Char('\n'));
+        return all.first(all.indexOf(QStringLiteral("PRAGMA user_version = 1;")));
+    }();
+    return text;
+}
 
 QStringList revisionStatements(int revision) {
     switch (revision) {
-    case 1:
-        return revision1();
+    case 1: {
+        QStringList statements = revisionOneText().split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+        statements.removeIf([](const QString& s) { return s.trimmed().isEmpty(); });
+        return statements;
+    }
     case 2:
         return revision2();
+    case 3:
+        return revision3();
     default:
         return {};
     }
+}
+
+int lowestCompatibleOf(int revision) {
+    // So far every revision is needed by the program that reads it: revision 2's columns are read
+    // by every list, and revision 3 is where the record starts. A later revision that only adds
+    // indexes or columns with defaults keeps the value of the one before it.
+    return revision;
 }
 
 void applyRevisions(QSqlDatabase& db, int from, int to) {
@@ -208,7 +111,22 @@ void applyRevisions(QSqlDatabase& db, int from, int to) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(revision)))
             throw DataError(q.lastError().nativeErrorCode().toInt(), kSource, q.lastError().databaseText());
+        if (revision >= kFirstCompatibilityRevision) {
+            q.prepare(QStringLiteral("UPDATE [Compatibilita] SET [RevisioneMinima] = ?"));
+            q.addBindValue(lowestCompatibleOf(revision));
+            if (!q.exec())
+                throw DataError(q.lastError().nativeErrorCode().toInt(), kSource, q.lastError().databaseText());
+        }
     }
+}
+
+std::optional<int> lowestCompatibleRevision(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT max([RevisioneMinima]) FROM [Compatibilita]")) || !q.next() || q.isNull(0))
+        return std::nullopt;
+    bool ok = false;
+    const int lowest = q.value(0).toInt(&ok);
+    return ok ? std::optional<int>(lowest) : std::nullopt;
 }
 
 ColumnKind columnKind(const QString& name) {

@@ -1,5 +1,7 @@
 #include "interfaces/SqlErrors.h"
 
+#include <QSqlQuery>
+
 namespace sqlerrors {
 
 namespace {
@@ -55,6 +57,12 @@ DataError toDataError(const QSqlError& error, const QString& source) {
     default:
         return DataError(code, source, text);
     }
+}
+
+void execOrThrow(QSqlDatabase& db, const QString& sql, const QString& source) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw toDataError(q.lastError(), source);
 }
 
 } // namespace sqlerrors

@@ -5,11 +5,14 @@
 
 #include "interfaces/DataError.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
 namespace sqlerrors {
 
 DataError toDataError(const QSqlError& error, const QString& source);
+// Runs one statement on the connection; DataError on failure.
+void execOrThrow(QSqlDatabase& db, const QString& sql, const QString& source);
 
 } // namespace sqlerrors

@@ -8,7 +8,6 @@
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,21 +18,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
+#include <unistd.h>
+
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-int scalar(SDKDatabase& db, const QString& sql) {
-    QSqlQuery q(db.connection());
-    if (!q.exec(sql) || !q.next())
-        qFatal("query failed: %s", qPrintable(sql));
-    return q.value(0).toInt();
-}
 
 // The writer run by the two-process test: inserts n readings for the vehicle, one transaction
 // each, and exits 0 when all were written.
@@ -107,6 +96,8 @@ private slots:
     void missingFolderIsReported();
     void readOnlyFileIsReported();
     void connectionTestWritesNothing();
+    void connectionTestRefusesUnusableLocation_data();
+    void connectionTestRefusesUnusableLocation();
     void initOpensOrRaises();
     void olderRevisionIsUpgradedWithoutLoss();
     void failedUpgradeLeavesTheOlderRevision();
@@ -117,11 +108,14 @@ private slots:
     void recordsetQueriesOnlyRead();
     void dialectOfFixedTexts_data();
     void dialectOfFixedTexts();
+    void longStatementWithTopRuns();
     void quoteSql_data();
     void quoteSql();
     void dateLiteralsCompareWithStoredDates();
     void dateLiteralOfOtherDialectRefused();
     void writeRollsBackWhole();
+    void failedInnerWriteRollsBackOnlyItself();
+    void reportRecordsetsLeaveNoConnection();
     void compactRebuildsSoundDatabase();
     void compactReportsDamage();
     void configurationIsKeptInItsFile();
@@ -150,9 +144,9 @@ void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
     config.AttachSDKDatabase(db);
     QVERIFY2(db.CheckConnessione(), qPrintable(db.lastError()));
     QVERIFY(QFile::exists(DatabaseConfig::defaultDatabasePath()));
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
-    QCOMPARE(scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
     db.close();
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -258,13 +252,7 @@ void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
     SdkFixture f;
     const QString path = f.copyFixture(fixture);
     if (tamper == 1) {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
-        raw.setDatabaseName(path);
-        QVERIFY(raw.open());
-        QSqlQuery(raw).exec(QStringLiteral("PRAGMA user_version = 99"));
-        raw.close();
-        raw = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+        QVERIFY(SdkFixture::rawSql(path, {QStringLiteral("PRAGMA user_version = 99")}));
     } else if (tamper == 2) {
         // Garbage over the last page, where the tables' rows are.
         QFile file(path);
@@ -272,7 +260,7 @@ void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
         file.seek(file.size() - 4096 + 8);
         file.write(QByteArray(4000, char(0xA5)));
     }
-    const QByteArray before = fileHash(path);
+    const QByteArray before = SdkFixture::fileHash(path);
     f.open(path);
     QVERIFY(!f.db->CheckConnessione());
     QVERIFY(!f.db->lastError().isEmpty());
@@ -282,7 +270,7 @@ void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
     QCOMPARE(f.db->ExecuteSql(QStringLiteral("DELETE FROM Veicoli"), QStringLiteral("test"), false, 1).Stato != 0,
              true);
     f.db.reset();
-    QCOMPARE(fileHash(path), before);
+    QCOMPARE(SdkFixture::fileHash(path), before);
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
 }
 
@@ -308,7 +296,7 @@ void TestSdkDatabase::readOnlyFileIsReported() {
     const QString path = f.path();
     f.db->close();
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const QByteArray before = fileHash(path);
+    const QByteArray before = SdkFixture::fileHash(path);
     f.open(path);
     QVERIFY(!f.db->CheckConnessione());
     QVERIFY(f.db->lastError().contains(QStringLiteral("sola lettura")));
@@ -316,7 +304,7 @@ void TestSdkDatabase::readOnlyFileIsReported() {
     QVERIFY(!f.sdk->WriteVeicolo(v));
     QVERIFY(f.errors.last().contains(QStringLiteral("sola lettura")));
     f.db.reset();
-    QCOMPARE(fileHash(path), before);
+    QCOMPARE(SdkFixture::fileHash(path), before);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -330,13 +318,52 @@ void TestSdkDatabase::connectionTestWritesNothing() {
     QVERIFY(!QFile::exists(missing));
 
     const QString old = f.copyFixture(QStringLiteral("revision1.db"));
-    const QByteArray before = fileHash(old);
+    const QByteArray before = SdkFixture::fileHash(old);
     probe.SetFileDatabase(old);
     QVERIFY2(probe.CheckConnessione(), qPrintable(probe.lastError()));
-    QCOMPARE(fileHash(old), before);
+    QCOMPARE(SdkFixture::fileHash(old), before);
 
     probe.SetFileDatabase(f.copyFixture(QStringLiteral("not_a_database.db")));
     QVERIFY(!probe.CheckConnessione());
+}
+
+void TestSdkDatabase::connectionTestRefusesUnusableLocation_data() {
+    QTest::addColumn<QString>("folder"); // "" = the test's own folder
+    QTest::addColumn<QString>("below");  // a path inside it
+    QTest::addColumn<bool>("rootCanWrite");
+    QTest::newRow("folder that does not exist") << QString() << QStringLiteral("manca/ancora") << false;
+    QTest::newRow("a file used as folder") << QString() << QStringLiteral("file.txt") << false;
+    // The process's own /proc entry cannot be written, not even by an administrator.
+    QTest::newRow("folder nobody can write") << QStringLiteral("/proc/self") << QString() << false;
+    QTest::newRow("read-only folder") << QString() << QStringLiteral("sola-lettura") << true;
+}
+
+void TestSdkDatabase::connectionTestRefusesUnusableLocation() {
+    QFETCH(QString, folder);
+    QFETCH(QString, below);
+    QFETCH(bool, rootCanWrite);
+    SdkFixture f;
+    if (folder.isEmpty())
+        folder = f.dir.filePath(below);
+    if (below == QStringLiteral("file.txt")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (rootCanWrite) {
+        if (geteuid() == 0)
+            QSKIP("an administrator may write into a read-only folder");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QString path = folder + QStringLiteral("/Veltranova.db");
+    SDKDatabase probe;
+    probe.SetOpzioneConnessione(false);
+    probe.SetFileDatabase(path);
+    const bool usable = probe.CheckConnessione();
+    if (rootCanWrite)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!usable); // the next start could not create it
+    QVERIFY2(probe.lastError().contains(folder), qPrintable(probe.lastError()));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestSdkDatabase::initOpensOrRaises() {
@@ -345,11 +372,11 @@ void TestSdkDatabase::initOpensOrRaises() {
     QVERIFY(f.db->connection().isOpen());
     // A file that is not a database: the start-up's initialisation raises and writes nothing.
     const QString bad = f.copyFixture(QStringLiteral("not_a_database.db"));
-    const QByteArray before = fileHash(bad);
+    const QByteArray before = SdkFixture::fileHash(bad);
     SDKDatabase db;
     db.SetFileDatabase(bad);
     QVERIFY_THROWS_EXCEPTION(DataError, db.InitSDK());
-    QCOMPARE(fileHash(bad), before);
+    QCOMPARE(SdkFixture::fileHash(bad), before);
 }
 
 void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
@@ -357,7 +384,7 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
     const QString path = f.copyFixture(QStringLiteral("revision1.db"));
     f.open(path);
     QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
-    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
 
     const VeicoloRec panda = f.sdk->ReadVeicolo(QStringLiteral("AB123CD"), true, true, true, true, true);
     QCOMPARE(panda.Marca, QStringLiteral("Fiat"));
@@ -386,9 +413,10 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
     QString targa = QStringLiteral("AB123CD");
     QVERIFY(f.sdk->HasScadenze(targa));
     appclock::setNow(QDateTime());
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                                          "'RilevamentiKM_Veicolo'")),
-             1);
+    QCOMPARE(
+        SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                                 "'RilevamentiKM_Veicolo'")),
+        1);
     // Opening it again does not apply anything twice.
     f.open(path);
     QVERIFY(f.db->CheckConnessione());
@@ -398,15 +426,8 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
 void TestSdkDatabase::failedUpgradeLeavesTheOlderRevision() {
     SdkFixture f;
     const QString path = f.copyFixture(QStringLiteral("revision1.db"));
-    {
-        // An object in the way of revision 2's index: the upgrade fails half-way.
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("block"));
-        raw.setDatabaseName(path);
-        QVERIFY(raw.open());
-        QVERIFY(QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE Costi_Tipo (x)")));
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("block"));
+    // An object in the way of revision 2's index: the upgrade fails half-way.
+    QVERIFY(SdkFixture::rawSql(path, {QStringLiteral("CREATE TABLE Costi_Tipo (x)")}));
     f.open(path);
     QVERIFY(!f.db->CheckConnessione());
     QVERIFY(f.db->lastError().contains(QStringLiteral("revisione 2")));
@@ -414,11 +435,11 @@ void TestSdkDatabase::failedUpgradeLeavesTheOlderRevision() {
     SDKDatabase look;
     look.SetOpzioneConnessione(false);
     look.SetFileDatabase(path);
-    QCOMPARE(scalar(look, QStringLiteral("PRAGMA user_version")), 1);
+    QCOMPARE(SdkFixture::scalar(look, QStringLiteral("PRAGMA user_version")), 1);
     // The columns revision 2 adds before the failing step were rolled back too.
     QSqlQuery q(look.connection());
     QVERIFY(!q.exec(QStringLiteral("SELECT UnitaDistanza FROM Veicoli")));
-    QCOMPARE(scalar(look, QStringLiteral("SELECT count(*) FROM Veicoli")), 2);
+    QCOMPARE(SdkFixture::scalar(look, QStringLiteral("SELECT count(*) FROM Veicoli")), 2);
 }
 
 void TestSdkDatabase::consoleOutcome_data() {
@@ -459,9 +480,9 @@ void TestSdkDatabase::consoleOutcome() {
     const EsitoQueryRec esito = f.db->ExecuteSql(sql, QStringLiteral("PannelloDiControllo.SqlContainer"), true, 60);
     QCOMPARE(esito.Stato == 0, ok);
     QCOMPARE(esito.Descrizione.isEmpty(), ok);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), readings);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Usato NOT IN (-1, 0)")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), vehicles);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), readings);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Usato NOT IN (-1, 0)")), 0);
 }
 
 void TestSdkDatabase::consoleErrorsRaisedOnlyWhenAsked() {
@@ -498,7 +519,7 @@ void TestSdkDatabase::recordsetQueriesOnlyRead() {
     qint32 righe = -1;
     QVERIFY_THROWS_EXCEPTION(DataError, f.db->OpenQuery(sql, QStringLiteral("test"), righe));
     QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi'")), 1);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi'")), 1);
     // Writes still work afterwards.
     f.addVehicle(QStringLiteral("BB222BB"));
     QCOMPARE(f.sdk->CountVeicoli(), 2);
@@ -516,12 +537,49 @@ void TestSdkDatabase::dialectOfFixedTexts_data() {
     QTest::newRow("no top") << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa")
                             << QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
     QTest::newRow("top as a name") << QStringLiteral("SELECT Top FROM t") << QStringLiteral("SELECT Top FROM t");
+    QTest::newRow("top as a column name")
+        << QStringLiteral("SELECT Top1 FROM t") << QStringLiteral("SELECT Top1 FROM t");
+    QTest::newRow("blanks and line breaks") << QStringLiteral("\n  select\tALL\n TOP\t25\r\n a ,b\nFROM t \n ; \n")
+                                            << QStringLiteral("\n  select\tALL\n a ,b\nFROM t LIMIT 25 \n ; \n");
+    QTest::newRow("only one semicolon kept apart")
+        << QStringLiteral("SELECT TOP 2 a FROM t;;") << QStringLiteral("SELECT a FROM t; LIMIT 2;");
+    QTest::newRow("not a select") << QStringLiteral("DELETE TOP 1 FROM t") << QStringLiteral("DELETE TOP 1 FROM t");
+    QTest::newRow("no number") << QStringLiteral("SELECT TOP x FROM t") << QStringLiteral("SELECT TOP x FROM t");
+    QTest::newRow("number glued to a word")
+        << QStringLiteral("SELECT TOP 5a FROM t") << QStringLiteral("SELECT TOP 5a FROM t");
+    QTest::newRow("selected glued") << QStringLiteral("SELECTTOP 5 a FROM t") << QStringLiteral("SELECTTOP 5 a FROM t");
+    QTest::newRow("empty") << QString() << QString();
+    QString gap;
+    for (int i = 0; i < 5000; ++i)
+        gap += QStringLiteral(" \n");
+    QTest::newRow("10,000 blanks and line breaks between words")
+        << QStringLiteral("SELECT") + gap + QStringLiteral("DISTINCT") + gap + QStringLiteral("TOP") + gap +
+               QStringLiteral("3") + gap + QStringLiteral("Marca") + gap + QStringLiteral("FROM") + gap +
+               QStringLiteral("Veicoli") + gap + QStringLiteral(";")
+        << QStringLiteral("SELECT") + gap + QStringLiteral("DISTINCT") + gap + QStringLiteral("Marca") + gap +
+               QStringLiteral("FROM") + gap + QStringLiteral("Veicoli LIMIT 3") + gap + QStringLiteral(";");
 }
 
 void TestSdkDatabase::dialectOfFixedTexts() {
     QFETCH(QString, in);
     QFETCH(QString, out);
     QCOMPARE(SDKDatabase::translateDialect(in), out);
+}
+
+void TestSdkDatabase::longStatementWithTopRuns() {
+    // Blanks and line breaks between the words as a pasted statement may have them.
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    f.addVehicle(QStringLiteral("BB222BB"));
+    QString gap;
+    for (int i = 0; i < 5000; ++i)
+        gap += QStringLiteral(" \n");
+    qint32 righe = 0;
+    const Recordset rs = f.db->OpenQuery(QStringLiteral("SELECT TOP 1") + gap + QStringLiteral("Targa FROM") + gap +
+                                             QStringLiteral("Veicoli ORDER BY Targa") + gap + QStringLiteral(";"),
+                                         QStringLiteral("test"), righe);
+    QCOMPARE(righe, 1);
+    QCOMPARE(rs.at(0, QStringLiteral("Targa")).toString(), QStringLiteral("AA111AA"));
 }
 
 void TestSdkDatabase::quoteSql_data() {
@@ -584,11 +642,59 @@ void TestSdkDatabase::writeRollsBackWhole() {
     a.DataScadenza = std::numeric_limits<double>::quiet_NaN();
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteAttivita(a));
     QVERIFY(f.sdk->GetTipiAttivita().isEmpty());
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
     // And the next write works.
     a.DataScadenza = SdkFixture::date(2025, 1, 1);
     f.sdk->WriteAttivita(a);
     QCOMPARE(f.sdk->GetTipiAttivita().size(), 1);
+}
+
+void TestSdkDatabase::failedInnerWriteRollsBackOnlyItself() {
+    // A caller that catches a failed write inside its own transaction and commits: what the failed
+    // write had done before its failure is gone, the rest stays.
+    SdkFixture f;
+    const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
+    {
+        SDKDatabase::Transaction outer(*f.db, QStringLiteral("test"));
+        f.addReading(id, SdkFixture::date(2024, 1, 1), 1000);
+        ParteUsuraRec p;
+        p.Descrizione = QStringLiteral("Freni");
+        // The part is inserted, then its reading with a date out of range fails.
+        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, std::numeric_limits<double>::quiet_NaN()}};
+        QVERIFY(!f.sdk->AddParteUsura(p, QStringLiteral("AA111AA")));
+        f.addReading(id, SdkFixture::date(2024, 2, 1), 2000);
+        outer.commit();
+    }
+    QVERIFY(!f.sdk->ExistsParteUsura(QStringLiteral("Freni"), QStringLiteral("AA111AA")));
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM PartiUsura")), 0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
+    // An inner write that succeeds stays with the outer commit; an outer rollback takes it too.
+    {
+        SDKDatabase::Transaction outer(*f.db, QStringLiteral("test"));
+        f.addReading(id, SdkFixture::date(2024, 3, 1), 3000);
+    }
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 2);
+}
+
+void TestSdkDatabase::reportRecordsetsLeaveNoConnection() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    SdkFixture other; // a file that is not the shared database's
+    other.addVehicle(QStringLiteral("BB222BB"));
+    other.addVehicle(QStringLiteral("CC333CC"));
+    const QStringList before = QSqlDatabase::connectionNames();
+    for (int i = 0; i < 3; ++i) {
+        const Recordset rs = SDKDatabase::openReportRecordset(other.sdk->GetConnectionStringReport(0),
+                                                              QStringLiteral("SELECT count(*) AS n FROM Veicoli"));
+        QCOMPARE(rs.at(0, QStringLiteral("n")).toInt(), 2);
+    }
+    QCOMPARE(QSqlDatabase::connectionNames(), before);
+    // A later report of the same file sees what was written since.
+    other.addVehicle(QStringLiteral("DD444DD"));
+    QCOMPARE(SDKDatabase::openReportRecordset(other.path(), QStringLiteral("SELECT count(*) AS n FROM Veicoli"))
+                 .at(0, QStringLiteral("n"))
+                 .toInt(),
+             3);
 }
 
 void TestSdkDatabase::compactRebuildsSoundDatabase() {
@@ -605,7 +711,7 @@ void TestSdkDatabase::compactRebuildsSoundDatabase() {
     QVERIFY(f.db->CompactDatabase().isEmpty());
     QVERIFY(f.errors.isEmpty());
     QVERIFY(QFileInfo(f.path()).size() < before);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 11);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM")), 11);
     QVERIFY(f.db->GetDescrizioneDatabase().contains(QDir::toNativeSeparators(f.path())));
 }
 
@@ -620,11 +726,11 @@ void TestSdkDatabase::compactReportsDamage() {
     file.seek(file.size() - 4096 + 8);
     file.write(QByteArray(4000, char(0x5A)));
     file.close();
-    const QByteArray before = fileHash(path);
+    const QByteArray before = SdkFixture::fileHash(path);
     const QStringList problems = f.db->CompactDatabase();
     QVERIFY(!problems.isEmpty());
     QCOMPARE(f.errors, problems);
-    QCOMPARE(fileHash(path), before); // not rebuilt over the damage
+    QCOMPARE(SdkFixture::fileHash(path), before); // not rebuilt over the damage
 }
 
 void TestSdkDatabase::configurationIsKeptInItsFile() {
@@ -706,10 +812,13 @@ void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")), perWriter);
-    QCOMPARE(scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'uno'")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = 'due'")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(DISTINCT KMRilevati) FROM RilevamentiKM")),
+             perWriter);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
 }
 
 void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {

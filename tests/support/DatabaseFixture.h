@@ -9,8 +9,12 @@
 #include "interfaces/SDKDatabase.h"
 #include "interfaces/VeltranovaSDK.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +50,44 @@ struct SdkFixture {
         QFile::copy(QStringLiteral(VELTRANOVA_TEST_DATA "/db/") + name, target);
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return target;
+    }
+
+    // Runs SQL on a file through a connection of its own, closed again at once: a file made or
+    // changed the way another program (or damage) would. False when a statement fails.
+    static bool rawSql(const QString& file, const QStringList& statements) {
+        static int n = 0;
+        const QString name = QStringLiteral("raw-%1").arg(++n);
+        bool ok = true;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(file);
+            ok = raw.open();
+            for (const QString& sql : statements) {
+                QSqlQuery q(raw);
+                if (ok && !q.exec(sql)) {
+                    qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+                    ok = false;
+                }
+            }
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
+    // The first value of the first row of a query on the database object's connection.
+    static int scalar(SDKDatabase& db, const QString& sql) {
+        QSqlQuery q(db.connection());
+        if (!q.exec(sql) || !q.next())
+            qFatal("query failed: %s", qPrintable(sql));
+        return q.value(0).toInt();
+    }
+
+    static QByteArray fileHash(const QString& file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
     static values::Date date(int y, int m, int d) { return values::fromQDate(QDate(y, m, d)); }
