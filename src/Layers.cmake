@@ -12,20 +12,23 @@ endmacro()
 
 # The outside components: the core library, no GUI at all.
 veltranova_layer(interfaces QT Core Sql)
-# The report engine's page model and the exporters write files, they show nothing: no widgets.
-veltranova_layer(reports FOLDERS interfaces QT Core Gui Sql)
-veltranova_layer(export FOLDERS interfaces reports QT Core Gui Sql)
+# The report engine (page model and layout) and the exporters write files, they show nothing:
+# no widgets.
+veltranova_layer(reportengine FOLDERS interfaces QT Core Gui Sql)
+veltranova_layer(export FOLDERS interfaces reportengine QT Core Gui Sql)
 # The stand-ins for the platform controls (the report preview among them).
-veltranova_layer(platform FOLDERS interfaces reports export QT Core Gui Widgets Multimedia PrintSupport Charts)
+veltranova_layer(platform FOLDERS interfaces reportengine export
+    QT Core Gui Widgets Multimedia PrintSupport Charts)
 # The program's own windows, from the shared frame upwards. The start-up reaches the main window
 # and the control panel through factories, the main window reaches the panel through a hook.
 set(gui_modules Core Gui Widgets Multimedia PrintSupport Charts Sql)
-veltranova_layer(frame FOLDERS interfaces reports export platform QT ${gui_modules})
-veltranova_layer(records FOLDERS interfaces reports export platform frame QT ${gui_modules})
-veltranova_layer(reference FOLDERS interfaces reports export platform frame QT ${gui_modules})
-veltranova_layer(admin FOLDERS interfaces reports export platform frame QT ${gui_modules})
-veltranova_layer(mainwindow FOLDERS interfaces reports export platform frame records reference QT ${gui_modules})
+veltranova_layer(frame FOLDERS interfaces reportengine export platform QT ${gui_modules})
+veltranova_layer(records FOLDERS interfaces reportengine export platform frame QT ${gui_modules})
+veltranova_layer(reference FOLDERS interfaces reportengine export platform frame QT ${gui_modules})
+veltranova_layer(admin FOLDERS interfaces reportengine export platform frame QT ${gui_modules})
+veltranova_layer(reports FOLDERS interfaces reportengine export platform frame QT ${gui_modules})
+veltranova_layer(mainwindow FOLDERS interfaces reportengine export platform frame records reports reference QT ${gui_modules})
 # The executable puts the windows together.
-veltranova_layer(app FOLDERS interfaces reports export platform frame records reference admin mainwindow
+veltranova_layer(app FOLDERS interfaces reportengine export platform frame records reports reference admin mainwindow
     QT ${gui_modules})
 unset(gui_modules)
