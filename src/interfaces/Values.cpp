@@ -213,7 +213,14 @@ double readNumber(const QString& text) {
     }
     bool ok = false;
     const double v = num.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (ok && std::isfinite(v))
+        return v;
+    // The text is a well-formed number here, so it failed by its exponent: one too large for a
+    // double is kept as an infinity of its sign, so a range check that follows refuses it instead
+    // of taking it as 0; one too small is 0.
+    if (!num.contains(QLatin1String("e-")))
+        return num.startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    return 0.0;
 }
 
 std::optional<double> toDouble(const QString& text, const QLocale& locale) {

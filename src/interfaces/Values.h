@@ -58,7 +58,8 @@ double roundHalfEven(double v);
 double roundHalfEven(double v, int decimals);
 
 // Reads a number with a point as the only decimal separator: blanks are ignored, the reading
-// stops at the first character that cannot continue the number; no number gives 0.
+// stops at the first character that cannot continue the number; no number gives 0, a number too
+// large for a double an infinity of its sign.
 double readNumber(const QString& text);
 
 // Conversions by the locale's rules (group and decimal separators of the locale). Each gives

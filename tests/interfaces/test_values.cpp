@@ -48,6 +48,9 @@ void TestValues::readNumber_data() {
     QTest::newRow("dangling exponent") << "15e" << 15.0;
     QTest::newRow("second point stops") << "1.2.3" << 1.2;
     QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity();
+    QTest::newRow("too small") << "1e-400" << 0.0;
 }
 
 void TestValues::readNumber() {
