@@ -293,7 +293,8 @@ void AttivitaEditor::deleteRecord() {
 }
 
 void AttivitaEditor::refreshLists() {
-    records::reportOnDataError([this] { m_lists.RefreshDatiVeicolo(); });
+    // A reload that fails leaves the lists as they were; the change itself has been made or said.
+    skipOnDataError([this] { m_lists.RefreshDatiVeicolo(); });
 }
 
 // --- load and selection ---
