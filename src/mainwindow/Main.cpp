@@ -19,6 +19,7 @@
 #include "platform/ExplorerBar.h"
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
+#include "records/AttivitaEditor.h"
 #include "records/RecordLists.h"
 
 #include <QAction>
@@ -191,6 +192,7 @@ void Main::buildWindow() {
     buildVehicleTab(SmartTab_Main->page(0));
     buildRecordTabs();
     buildRecordPickers();
+    buildAttivitaEditor();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -257,6 +259,31 @@ void Main::buildRecordPickers() {
             break;
         }
     }
+}
+
+void Main::buildAttivitaEditor() {
+    m_attivitaEditor = new AttivitaEditor(*this, *m_lists, this);
+    AttivitaEditor& e = *m_attivitaEditor;
+    static_cast<QBoxLayout*>(TabPage(AttivitaEditor::kTab)->layout())->insertWidget(0, e.panel());
+    Label_Veicolo[29] = e.Label_Veicolo_29;
+    Label_Veicolo[31] = e.Label_Veicolo_31;
+    addRecordEditor(&e);
+    BindLookupPicker(lookupbindings::Picker::ResponsabileAttivita, e.Text_Attivita_programmata[9]);
+    hooks.ClearAttivita = [this] { ClearAttivita(); };
+    m_lists->hooks.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
+    m_lists->hooks.AttivitaSvoltePremuto = [this] { return m_attivitaEditor->attivitaSvoltePremuto(); };
+}
+
+void Main::ShowAttivita(qint32 ID) {
+    m_attivitaEditor->ShowAttivita(ID);
+}
+
+void Main::ClearAttivita() {
+    m_attivitaEditor->ClearAttivita();
+}
+
+qint32 Main::GetSelectedAttivitaID() const {
+    return m_attivitaEditor->GetSelectedAttivitaID();
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class AttivitaEditor;
 class ButtonPlus;
 class DatePicker;
 class ExplorerBar;
@@ -164,6 +165,12 @@ public:
     // The window's value picker for `which` (nullptr for the two municipality pickers).
     UserControl_GenericSense* valuePicker(lookupbindings::Picker which) const;
 
+    // --- scheduled-activity editor (activities tab) ---
+    AttivitaEditor& Attivita() { return *m_attivitaEditor; }
+    void ShowAttivita(qint32 ID);
+    void ClearAttivita();
+    qint32 GetSelectedAttivitaID() const;
+
     // The page of a tab of SmartTab_Main (where the record editors of that tab go).
     QWidget* TabPage(int index) const;
     RecordLists& Lists() { return *m_lists; }
@@ -265,6 +272,7 @@ private:
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
     void buildRecordPickers();
+    void buildAttivitaEditor();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
@@ -275,6 +283,7 @@ private:
     std::unique_ptr<RecordLists> m_lists;
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
+    AttivitaEditor* m_attivitaEditor = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;

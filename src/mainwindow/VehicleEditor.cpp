@@ -41,19 +41,12 @@ using records::Show;
 // on update (the same: the registry writes by plate), form on load, cleared text.
 const records::FieldTable<VeicoloRec>& vehicleFields() {
     using V = VeicoloRec;
-    auto text = [](int box, QString V::*field) {
-        return records::Field<V>{Control::Text, box, field, Read::Text, Read::Text, Show::Text, "", ""};
-    };
+    auto text = records::textField<V>;
     auto number = [](int box, qint32 V::*field, const char* name) {
-        return records::Field<V>{Control::Text,      box,          field, Read::LocaleNumber,
-                                 Read::LocaleNumber, Show::Digits, "0",   name};
+        return records::numberField<V>(box, field, Read::LocaleNumber, Read::LocaleNumber, "0", name);
     };
-    auto check = [](int box, bool V::*field) {
-        return records::Field<V>{Control::Check, box, field, Read::Checked, Read::Checked, Show::Check, "", ""};
-    };
-    auto date = [](int picker, values::Date V::*field) {
-        return records::Field<V>{Control::Date, picker, field, Read::Date, Read::Date, Show::Date, "", ""};
-    };
+    auto check = [](int box, bool V::*field) { return records::checkField<V>(box, field); };
+    auto date = records::dateField<V>;
     static const records::FieldTable<V> table{
         text(0, &V::Classe),
         text(1, &V::Marca),
@@ -154,8 +147,7 @@ void Main::buildVehicleTab(QWidget* page) {
     for (int i = 0; i < 3; ++i) {
         Check1[i] = new QCheckBox(QString::fromUtf8(checkCaptions[i]));
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        // The grayed state is the editor's cleared state only; the user toggles between on and off.
-        connect(Check1[i], &QCheckBox::clicked, Check1[i], [box = Check1[i]] { box->setTristate(false); });
+        RecordEditor::prepareCheck(Check1[i]);
     }
     Check1[0]->setToolTip(QStringLiteral("Indica se il veicolo corrente è un usato od è stato acquistato nuovo"));
 
@@ -417,11 +409,7 @@ void VehicleEditor::retranslate() {
 }
 
 void VehicleEditor::setUnitCaptions(const QString& D, const QString& C) {
-    auto set = [this](int label, const QString& caption) {
-        // The caption carries the units as the user typed them: "<b>mi" is text, not markup.
-        m_main.Label_Veicolo[label]->setTextFormat(Qt::PlainText);
-        m_main.Label_Veicolo[label]->setText(caption);
-    };
+    auto set = [this](int label, const QString& caption) { setPlainCaption(m_main.Label_Veicolo[label], caption); };
     set(22, GetText("308") + D + QStringLiteral("/") + C + QStringLiteral(")"));
     set(20, D + GetText("309"));
     set(21, D + GetText("310"));

@@ -58,11 +58,27 @@ template <typename Rec> struct Field {
     Read onInsert;
     Read onUpdate;
     Show onLoad;
-    const char* cleared; // text of a cleared text box ("" or "0"); ignored for the other controls
+    const char* cleared; // text of a cleared text box ("" or "0"); value of a cleared check box ("" grayed)
     const char* name;    // the field's name in a conversion error
 };
 
 template <typename Rec> using FieldTable = std::vector<Field<Rec>>;
+
+// The common rows of a table.
+template <typename Rec> Field<Rec> textField(int box, QString Rec::*field) {
+    return {Control::Text, box, field, Read::Text, Read::Text, Show::Text, "", ""};
+}
+template <typename Rec>
+Field<Rec> numberField(int box, qint32 Rec::*field, Read onInsert, Read onUpdate, const char* cleared,
+                       const char* name) {
+    return {Control::Text, box, field, onInsert, onUpdate, Show::Digits, cleared, name};
+}
+template <typename Rec> Field<Rec> checkField(int box, bool Rec::*field, const char* cleared = "") {
+    return {Control::Check, box, field, Read::Checked, Read::Checked, Show::Check, cleared, ""};
+}
+template <typename Rec> Field<Rec> dateField(int picker, values::Date Rec::*field) {
+    return {Control::Date, picker, field, Read::Date, Read::Date, Show::Date, "", ""};
+}
 
 // Check-box values of the editors: 0 unchecked, 1 checked, 2 grayed.
 int checkValue(const QCheckBox* box);
@@ -96,7 +112,8 @@ protected:
                 textBox(f.index)->setText(QString::fromLatin1(f.cleared));
                 break;
             case Control::Check:
-                setCheckValue(checkBox(f.index), kClearedCheck);
+                // A row may name its cleared value ("0"); the default is the grayed state.
+                setCheckValue(checkBox(f.index), *f.cleared ? f.cleared[0] - '0' : kClearedCheck);
                 break;
             case Control::Date:
                 datePicker(f.index)->setToday();
@@ -113,8 +130,12 @@ protected:
 
     // The record built from the boxes (starting from `r`), with the insert or update conversions;
     // DataError when a number box does not convert.
-    Rec readFields(bool inserting, Rec r = Rec()) const {
-        for (const Field<Rec>& f : fields()) {
+    Rec readFields(bool inserting, Rec r = Rec()) const { return readFields(inserting, r, 0, fields().size()); }
+    // Rows [from, to) only, for an editor with a step of its own between two rows.
+    Rec readFields(bool inserting, Rec r, std::size_t from, std::size_t to) const {
+        const FieldTable<Rec>& table = fields();
+        for (std::size_t i = from; i < to && i < table.size(); ++i) {
+            const Field<Rec>& f = table[i];
             const Read how = inserting ? f.onInsert : f.onUpdate;
             std::visit([&](auto member) { read(f, how, r.*member); }, f.field);
         }

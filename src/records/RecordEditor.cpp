@@ -8,7 +8,9 @@
 #include "records/RecordsHost.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <limits>
@@ -68,14 +70,27 @@ void RecordEditor::preparePicker(DatePicker* picker) {
         calendar->setLocale(values::programLocale());
 }
 
+void RecordEditor::prepareCheck(QCheckBox* box) {
+    connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+}
+
+void RecordEditor::setPlainCaption(QLabel* label, const QString& caption) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+}
+
 bool RecordEditor::refuse(const QString& text) {
     ShowPopUpMessage(text, 10, 2);
     return false;
 }
 
 bool RecordEditor::confirm(int promptId, const QString& subject, const QString& tail) const {
-    return dialogs::msgBox(m_host.HostWindow(), GetText(promptId) + subject + tail, GetText(promptId + 1),
-                           dialogs::Buttons::YesNo, dialogs::Icon::Question) == dialogs::Answer::Yes;
+    return ask(GetText(promptId) + subject + tail, GetText(promptId + 1));
+}
+
+bool RecordEditor::ask(const QString& prompt, const QString& title) const {
+    return dialogs::msgBox(m_host.HostWindow(), prompt, title, dialogs::Buttons::YesNo, dialogs::Icon::Question) ==
+           dialogs::Answer::Yes;
 }
 
 void RecordEditor::showEditor() {

@@ -10,13 +10,36 @@
 // Each editor adds only its own steps through the small hooks below; FieldEditor (FieldTable.h)
 // adds the clearing, loading and reading of the boxes from one field table.
 
+#include "frame/SharedForm.h"
+#include "interfaces/DataError.h"
+
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 class DatePicker;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class RecordsHost;
+
+namespace records {
+
+// Runs one step; a data-component failure is shown as an error popup and the caller goes on.
+// Returns whether the step ran to its end.
+template <typename Step> bool reportOnDataError(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+        return true;
+    } catch (const DataError& e) {
+        ShowPopUpMessage(e.description(), 10, 1);
+        return false;
+    }
+}
+
+} // namespace records
 
 class RecordEditor : public QObject {
     Q_OBJECT
@@ -53,12 +76,18 @@ public:
     // shows its days as the program does, whatever the desktop's locale.
     static void prepareBox(QLineEdit* box);
     static void preparePicker(DatePicker* picker);
+    // A check box clears to grayed, but the user toggles it between on and off only.
+    static void prepareCheck(QCheckBox* box);
+    // A caption the program composes from stored texts (units): "<b>mi" is text, not markup.
+    static void setPlainCaption(QLabel* label, const QString& caption);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
     // The question before overwriting or deleting: a Yes/No box with the question icon, prompt
     // message `promptId` + `subject` + `tail`, title message promptId + 1. True on Yes only.
     bool confirm(int promptId, const QString& subject, const QString& tail = QStringLiteral("?")) const;
+    // The same box with a prompt and a title of the caller's own.
+    bool ask(const QString& prompt, const QString& title) const;
 
 protected:
     RecordsHost& host() const { return m_host; }

@@ -1,0 +1,354 @@
+// The scheduled-activity editor: its controls and field table, New/Save/Undo/Delete, loading and
+// clearing, and the reactions of its boxes.
+
+#include "records/AttivitaEditor.h"
+
+#include "frame/FunzioniVeltranova.h"
+#include "frame/SharedForm.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DatePicker.h"
+#include "records/RecordLists.h"
+#include "records/RecordsHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+using records::Control;
+using records::Read;
+using records::Show;
+
+// The activity field by field, in the order the editor loads and reads them (the catalogue entry,
+// boxes 0 and 2, comes first and is handled by the editor itself). Whole numbers are point numbers
+// on insert and locale numbers on update; the check boxes clear to unticked.
+const records::FieldTable<AttivitaRec>& attivitaFields() {
+    using A = AttivitaRec;
+    auto text = records::textField<A>;
+    auto number = [](int box, qint32 A::*field, const char* name) {
+        return records::numberField<A>(box, field, Read::PointNumber, Read::LocaleNumber, "", name);
+    };
+    auto check = [](int box, bool A::*field) { return records::checkField<A>(box, field, "0"); };
+    static const records::FieldTable<A> table{
+        records::dateField<A>(0, &A::DataScadenza),
+        number(3, &A::KMScadenza, "Km"),
+        {Control::Text, 4, &A::Importo, Read::Currency, Read::Currency, Show::Currency, "", "Importo"},
+        text(1, &A::Note),
+        check(0, &A::Periodica),
+        check(1, &A::UsaData),
+        check(2, &A::UsaKm),
+        number(7, &A::OgniKm, "Ogni Km"),
+        number(8, &A::OgniMesi, "Ogni mesi"),
+        number(5, &A::PreavvisoKm, "Preavviso Km"),
+        number(6, &A::PreavvisoGiorni, "Preavviso gg"),
+        text(9, &A::Driver),
+    };
+    return table;
+}
+
+// The rows before the empty notice boxes receive their defaults, and after.
+constexpr std::size_t kBeforeDefaults = 7;
+
+} // namespace
+
+AttivitaEditor::AttivitaEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovaAttivita, kTab, parent), m_lists(lists) {
+    buildPanel(host.HostWindow());
+    ClearAttivita();
+    // The boxes start unticked, which gives no change to react to: the interval boxes hide now.
+    Check_programmata_Click(0);
+}
+
+void AttivitaEditor::buildPanel(QWidget* page) {
+    m_panel = new QWidget(page);
+    m_panel->setObjectName(QStringLiteral("Panel_Attivita"));
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+
+    for (int i = 0; i < 10; ++i) {
+        Text_Attivita_programmata[i] = new QLineEdit;
+        Text_Attivita_programmata[i]->setObjectName(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
+        prepareBox(Text_Attivita_programmata[i]);
+        connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
+                [this, i] { Text_Attivita_programmata_Change(i); });
+    }
+    Text_Attivita_programmata[9]->setToolTip(QStringLiteral("Può individuare la persona che esegue questa attività"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (int i = 0; i < 10; ++i)
+            if (now && now == Text_Attivita_programmata[i])
+                Text_Attivita_programmata_GotFocus(i);
+    });
+
+    const char* const checkCaptions[4] = {"Periodica", "Usa data", "Usa Km", "Usa data e km"};
+    for (int i = 0; i < 4; ++i) {
+        Check_programmata[i] = new QCheckBox(QString::fromUtf8(checkCaptions[i]));
+        Check_programmata[i]->setObjectName(QStringLiteral("Check_programmata_%1").arg(i));
+        prepareCheck(Check_programmata[i]);
+        connect(Check_programmata[i], &QCheckBox::stateChanged, this, [this, i] { Check_programmata_Click(i); });
+    }
+
+    DTPicker_Programmata = new DatePicker;
+    DTPicker_Programmata->setObjectName(QStringLiteral("DTPicker_Programmata"));
+    preparePicker(DTPicker_Programmata);
+    connect(DTPicker_Programmata, &DatePicker::change, this, &AttivitaEditor::DTPicker_Programmata_Change);
+    Label_DTPicker_Programmata = new QLabel(QStringLiteral("Scadenze: data"));
+    Label_DTPicker_Programmata->setObjectName(QStringLiteral("Label_DTPicker_Programmata"));
+
+    auto label = [](const QString& name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption));
+        l->setObjectName(name);
+        return l;
+    };
+    const std::pair<int, const char*> textLabels[] = {{0, "Attività"},    {2, "Tipo"},         {4, "Importo"},
+                                                      {1, "Note"},        {6, "Preavviso gg"}, {8, "Ogni mesi"},
+                                                      {9, "Responsabile"}};
+    for (const auto& [box, caption] : textLabels)
+        Label_Text_Attivita_programmata[box] =
+            label(QStringLiteral("Label_Text_Attivita_programmata_%1").arg(box), caption);
+    Label_Attivita_programmata[2] = label(QStringLiteral("Label_Attivita_programmata_2"), "Km");
+    Label_Veicolo_31 = label(QStringLiteral("Label_Veicolo_31"), "Preavviso Km");
+    Label_Veicolo_29 = label(QStringLiteral("Label_Veicolo_29"), "Ogni Km");
+
+    // Each box in a row of its own, so that a picker can sit beside it.
+    auto boxRow = [this](int box) {
+        auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("Row_Text_Attivita_programmata_%1").arg(box));
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(Text_Attivita_programmata[box], 1);
+        return holder;
+    };
+    auto add = [grid](QLabel* caption, QWidget* control, int row, int col, int span = 1) {
+        grid->addWidget(caption, row, col);
+        grid->addWidget(control, row, col + 1, 1, span);
+    };
+    QLabel* const* T = Label_Text_Attivita_programmata;
+    add(T[0], boxRow(0), 0, 0, 3);
+    add(T[2], boxRow(2), 0, 4, 1);
+    add(T[4], boxRow(4), 1, 0);
+    add(Label_DTPicker_Programmata, DTPicker_Programmata, 1, 2);
+    add(T[9], boxRow(9), 1, 4);
+    add(Label_Attivita_programmata[2], boxRow(3), 2, 0);
+    add(Label_Veicolo_31, boxRow(5), 2, 2);
+    add(T[6], boxRow(6), 2, 4);
+    grid->addWidget(Check_programmata[0], 3, 0, 1, 2);
+    add(Label_Veicolo_29, boxRow(7), 3, 2);
+    add(T[8], boxRow(8), 3, 4);
+    auto* checks = new QHBoxLayout;
+    for (int i = 1; i < 4; ++i)
+        checks->addWidget(Check_programmata[i]);
+    checks->addStretch(1);
+    grid->addLayout(checks, 4, 0, 1, 6);
+    add(T[1], boxRow(1), 5, 0, 5);
+    for (int c : {1, 3, 5})
+        grid->setColumnStretch(c, 1);
+
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new ButtonPlus(QString::fromUtf8(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    ButtonPlus_New_Attivita = button("ButtonPlus_New_Attivita", "Nuova");
+    ButtonPlus_Save_Attivita = button("ButtonPlus_Save_Attivita", "Salva");
+    ButtonPlus_Undo_Attivita = button("ButtonPlus_Undo_Attivita", "Annulla");
+    ButtonPlus_Delete_Attivita = button("ButtonPlus_Delete_Attivita", "Elimina");
+    ButtonPlus_Attivita_Svolta = button("ButtonPlus_Attivita_Svolta", "");
+    ButtonPlus_Attivita_NonSvolta = button("ButtonPlus_Attivita_NonSvolta", "");
+    ButtonPlus_AttivitaSvolte = button("ButtonPlus_AttivitaSvolte", "Non svolte");
+    QStyle* style = m_panel->style();
+    ButtonPlus_Attivita_Svolta->setPicture(style->standardPixmap(QStyle::SP_DialogApplyButton));
+    ButtonPlus_Attivita_NonSvolta->setPicture(style->standardPixmap(QStyle::SP_DialogCancelButton));
+    ButtonPlus_Attivita_Svolta->setToolTip(QStringLiteral("Imposta la corrente attività come svolta (eseguita)"));
+    ButtonPlus_Attivita_NonSvolta->setToolTip(
+        QStringLiteral("Imposta la corrente attività come non svolta (non eseguita)"));
+    ButtonPlus_AttivitaSvolte->setToolTip(
+        QStringLiteral("Se selezionato visualizza le attività non ancora svolte per il veicolo corrente"));
+    // A click does only what its operation does: the pressed state is the toggle's own business.
+    for (ButtonPlus* b : {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita,
+                          ButtonPlus_Delete_Attivita, ButtonPlus_Attivita_Svolta, ButtonPlus_Attivita_NonSvolta})
+        b->setCheckable(false);
+    connect(ButtonPlus_New_Attivita, &ButtonPlus::clicked, this, [this] { NewAttivita(); });
+    connect(ButtonPlus_Save_Attivita, &ButtonPlus::clicked, this, [this] { SaveAttivita(); });
+    connect(ButtonPlus_Undo_Attivita, &ButtonPlus::clicked, this, [this] { UndoAttivita(); });
+    connect(ButtonPlus_Delete_Attivita, &ButtonPlus::clicked, this, [this] { DeleteAttivita(); });
+    connect(ButtonPlus_Attivita_Svolta, &ButtonPlus::clicked, this, [this] { SetAttivitaSvolta(); });
+    connect(ButtonPlus_Attivita_NonSvolta, &ButtonPlus::clicked, this, [this] { SetAttivitaNonSvolta(); });
+    connect(ButtonPlus_AttivitaSvolte, &ButtonPlus::clicked, this, [this] { ButtonPlus_AttivitaSvolte_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    for (ButtonPlus* b :
+         {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita, ButtonPlus_Delete_Attivita})
+        buttons->addWidget(b);
+    buttons->addSpacing(16);
+    buttons->addWidget(ButtonPlus_Attivita_Svolta);
+    buttons->addWidget(ButtonPlus_Attivita_NonSvolta);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonPlus_AttivitaSvolte);
+    column->addLayout(buttons);
+}
+
+const records::FieldTable<AttivitaRec>& AttivitaEditor::fields() const {
+    return attivitaFields();
+}
+
+// --- New, Save, Undo, Delete ---
+
+bool AttivitaEditor::mayStartNew() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("217"));
+    // Starting again drops what is typed: only on Yes.
+    return !isNew() || confirm(218, QString(), QString());
+}
+
+void AttivitaEditor::clearEditor() {
+    Text_Attivita_programmata[0]->clear();
+    Text_Attivita_programmata[2]->clear();
+    clearFields();
+    records::setCheckValue(Check_programmata[3], 0);
+}
+
+void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
+    a.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    TipoAttivitaRec voce;
+    voce.Attivita = Text_Attivita_programmata[0]->text();
+    voce.Tipo = Text_Attivita_programmata[2]->text();
+    qint32 aggiungi = -1;
+    const qint32 idTipo = host().Sdk().GetIDTipoAttivita(voce, aggiungi);
+    a.TipoAttivita = host().Sdk().ReadTipoAttivita(idTipo);
+    a = readFields(inserting, a, 0, kBeforeDefaults);
+    // The user sees the defaults written into the boxes.
+    if (Text_Attivita_programmata[5]->text().isEmpty())
+        Text_Attivita_programmata[5]->setText(QStringLiteral("100"));
+    if (Text_Attivita_programmata[6]->text().isEmpty())
+        Text_Attivita_programmata[6]->setText(QStringLiteral("7"));
+    a = readFields(inserting, a, kBeforeDefaults, fields().size());
+}
+
+bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
+    return records::reportOnDataError([&] {
+        readRecord(inserting, a);
+        host().Sdk().WriteAttivita(a);
+        ClearAttivita();
+        if (inserting)
+            setNew(false);
+        m_lists.RefreshDatiVeicolo();
+    });
+}
+
+bool AttivitaEditor::insertRecord() {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText("239"));
+    if (Text_Attivita_programmata[0]->text().isEmpty())
+        return refuse(GetText("240"));
+    bool esiste = false;
+    if (!records::reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
+        return false;
+    if (!esiste)
+        return refuse(GetText("241") + targa + QStringLiteral("!"));
+    return write(true, AttivitaRec());
+}
+
+bool AttivitaEditor::updateRecord() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("203"));
+    const qint32 key = GetSelectedAttivitaID();
+    if (key == 0)
+        return refuse(GetText("204"));
+    if (!confirm(205, QString::number(key)))
+        return false;
+    AttivitaRec a;
+    a.IDAttivitaProgrammata = key;
+    return write(false, a);
+}
+
+void AttivitaEditor::deleteRecord() {
+    if (host().TargaCorrente().isEmpty()) {
+        refuse(GetText("180"));
+        return;
+    }
+    const qint32 key = GetSelectedAttivitaID();
+    if (key == 0)
+        return;
+    AttivitaRec a;
+    skipOnDataError([&] { a = host().Sdk().ReadAttivita(key); });
+    if (!confirm(181, a.TipoAttivita.Attivita))
+        return;
+    // An activity that could not be deleted stays in the editor and in the list, and the user is told.
+    if (!records::reportOnDataError([&] { host().Sdk().RemoveAttivita(key); }))
+        return;
+    ClearAttivita();
+    refreshLists();
+}
+
+void AttivitaEditor::refreshLists() {
+    // A reload that fails leaves the lists as they were; the change itself has been made or said.
+    skipOnDataError([this] { m_lists.RefreshDatiVeicolo(); });
+}
+
+// --- load and selection ---
+
+void AttivitaEditor::ShowAttivita(qint32 ID) {
+    ClearAttivita();
+    records::reportOnDataError([&] {
+        const AttivitaRec a = host().Sdk().ReadAttivita(ID);
+        Text_Attivita_programmata[0]->setText(a.TipoAttivita.Attivita);
+        Text_Attivita_programmata[2]->setText(a.TipoAttivita.Tipo);
+        fillFields(a);
+    });
+}
+
+qint32 AttivitaEditor::GetSelectedAttivitaID() const {
+    return m_lists.selectedId(RecordList::AttivitaProgrammate);
+}
+
+// --- reactions ---
+
+void AttivitaEditor::Check_programmata_Click(int Index) {
+    if (Index != 0)
+        return;
+    const int v = records::checkValue(Check_programmata[0]);
+    if (v != 0 && v != 1)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(Text_Attivita_programmata[7]), static_cast<QWidget*>(Label_Veicolo_29),
+                       static_cast<QWidget*>(Text_Attivita_programmata[8]),
+                       static_cast<QWidget*>(Label_Text_Attivita_programmata[8])})
+        w->setVisible(v == 1);
+}
+
+void AttivitaEditor::DTPicker_Programmata_Change() {
+    records::setCheckValue(Check_programmata[1], 1);
+}
+
+void AttivitaEditor::Text_Attivita_programmata_Change(int Index) {
+    if (Index != 0 || !Check_programmata[2])
+        return;
+    // An activity with a due distance is watched by its km.
+    if (values::readNumber(Text_Attivita_programmata[3]->text()) > 0) {
+        records::setCheckValue(Check_programmata[1], 0);
+        records::setCheckValue(Check_programmata[2], 1);
+    }
+}
+
+void AttivitaEditor::Text_Attivita_programmata_GotFocus(int /*Index*/) {
+    SelectAllText();
+}
+
+void AttivitaEditor::setUnitCaptions(const QString& D, const QString& /*capacity*/) {
+    setPlainCaption(Label_Attivita_programmata[2], D + GetText("313"));
+    setPlainCaption(Label_Veicolo_31, GetText("314") + D);
+    setPlainCaption(Label_Veicolo_29, GetText("315") + D + QStringLiteral(" "));
+    Check_programmata[2]->setText(GetText("316") + D);
+    Check_programmata[3]->setText(GetText("317") + D);
+}
