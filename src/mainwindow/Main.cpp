@@ -20,6 +20,8 @@
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
+#include "records/RilevamentiEditor.h"
+#include "records/SchedeCarburanteEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,6 +193,7 @@ void Main::buildWindow() {
     buildVehicleTab(SmartTab_Main->page(0));
     buildRecordTabs();
     buildRecordPickers();
+    buildKmFuelEditors();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -257,6 +260,30 @@ void Main::buildRecordPickers() {
             break;
         }
     }
+}
+
+void Main::buildKmFuelEditors() {
+    using lookupbindings::Picker;
+    // Each editor above the list of its tab.
+    auto place = [this](int tab, RecordEditor* editor, QWidget* panel) {
+        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel);
+        addRecordEditor(editor);
+    };
+    m_rilevamentiEditor = new RilevamentiEditor(*this, *m_lists, this);
+    RilevamentiEditor& km = *m_rilevamentiEditor;
+    place(2, &km, km.panel());
+    BindLookupPicker(Picker::Conducente, km.Text_KmRilevati_Conducente);
+    hooks.ClearRilevamentoKM = [&km] { km.ClearRilevamentoKM(); };
+    m_lists->hooks.ShowRilevamentoKM = [&km](qint32 id) { km.ShowRilevamentoKM(id); };
+
+    m_schedeEditor = new SchedeCarburanteEditor(*this, *m_lists, this);
+    SchedeCarburanteEditor& fuel = *m_schedeEditor;
+    place(5, &fuel, fuel.panel());
+    BindLookupPicker(Picker::Carburante, fuel.Text_SchedaCarb[0]);
+    BindLookupPicker(Picker::Schede_Conducente, fuel.Text_SchedaCarb[1]);
+    BindLookupPicker(Picker::Distributore, fuel.Text_SchedaCarb[6]);
+    hooks.ClearSchedaCarburante = [&fuel] { fuel.ClearSchedaCarburante(); };
+    m_lists->hooks.ShowSchedaCarburante = [&fuel](qint32 id) { fuel.ShowSchedaCarburante(id); };
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

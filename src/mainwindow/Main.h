@@ -46,6 +46,8 @@ class QLineEdit;
 class QMenu;
 class RecordEditor;
 class RecordLists;
+class RilevamentiEditor;
+class SchedeCarburanteEditor;
 class TabStrip;
 class UserControl_Comuni;
 class UserControl_GenericSense;
@@ -167,6 +169,9 @@ public:
     // The page of a tab of SmartTab_Main (where the record editors of that tab go).
     QWidget* TabPage(int index) const;
     RecordLists& Lists() { return *m_lists; }
+    // The editors of the odometer and fuel tabs.
+    RilevamentiEditor& Rilevamenti() const { return *m_rilevamentiEditor; }
+    SchedeCarburanteEditor& SchedeCarburante() const { return *m_schedeEditor; }
 
     // --- controls ---
     ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
@@ -265,6 +270,7 @@ private:
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
     void buildRecordPickers();
+    void buildKmFuelEditors();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
@@ -275,6 +281,8 @@ private:
     std::unique_ptr<RecordLists> m_lists;
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
+    RilevamentiEditor* m_rilevamentiEditor = nullptr;
+    SchedeCarburanteEditor* m_schedeEditor = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;

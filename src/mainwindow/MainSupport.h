@@ -4,6 +4,7 @@
 
 #include "frame/SharedForm.h"
 #include "interfaces/DataError.h"
+#include "records/RecordEditor.h"
 
 #include <QApplication>
 #include <QString>
@@ -22,13 +23,7 @@ public:
 // Runs one step; a data-component failure is shown as an error popup and the caller goes on.
 // Returns whether the step ran to its end.
 template <typename Step> bool reportOnDataError(Step&& step) {
-    try {
-        std::forward<Step>(step)();
-        return true;
-    } catch (const DataError& e) {
-        ShowPopUpMessage(e.description(), 10, 1);
-        return false;
-    }
+    return RecordEditor::reportOnError(std::forward<Step>(step));
 }
 
 } // namespace mainwindow

@@ -19,6 +19,7 @@
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
+#include "records/RilevamentiEditor.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -41,9 +42,7 @@ using records::Show;
 // on update (the same: the registry writes by plate), form on load, cleared text.
 const records::FieldTable<VeicoloRec>& vehicleFields() {
     using V = VeicoloRec;
-    auto text = [](int box, QString V::*field) {
-        return records::Field<V>{Control::Text, box, field, Read::Text, Read::Text, Show::Text, "", ""};
-    };
+    constexpr auto text = &records::textField<V>;
     auto number = [](int box, qint32 V::*field, const char* name) {
         return records::Field<V>{Control::Text,      box,          field, Read::LocaleNumber,
                                  Read::LocaleNumber, Show::Digits, "0",   name};
@@ -328,8 +327,7 @@ QString VehicleEditor::pageCaption(int page) {
 void VehicleEditor::clearEditor() {
     clearFields();
     // The odometer editor's date (on its own tab) starts from today as well.
-    if (auto* p = m_main.SmartTab_Main->findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
-        p->setToday();
+    m_main.Rilevamenti().DTPicker_KmRilevati->setToday();
 }
 
 bool VehicleEditor::mayStartNew() {

@@ -10,10 +10,18 @@
 // Each editor adds only its own steps through the small hooks below; FieldEditor (FieldTable.h)
 // adds the clearing, loading and reading of the boxes from one field table.
 
+#include "interfaces/DataError.h"
+
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
+class ButtonPlus;
 class DatePicker;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class RecordsHost;
@@ -53,12 +61,46 @@ public:
     // shows its days as the program does, whatever the desktop's locale.
     static void prepareBox(QLineEdit* box);
     static void preparePicker(DatePicker* picker);
+    // The four buttons of the edit cycle, named ButtonPlus_New_<kind>, ..._Save_, ..._Undo_ and
+    // ..._Delete_<kind>, wired to New, Save, Undo and Delete, in a row of their own. Undo shows a
+    // picture instead of a caption.
+    struct Buttons {
+        ButtonPlus* New = nullptr;
+        ButtonPlus* Save = nullptr;
+        ButtonPlus* Undo = nullptr;
+        ButtonPlus* Delete = nullptr;
+        QHBoxLayout* row = nullptr;
+    };
+    Buttons makeButtons(const QString& kind, const QString& newCaption);
+    // The controls of an editor's panel, named and prepared: a box, a date picker, a caption
+    // (plain text: a unit the user typed is not markup), and the row a box sits in, where a
+    // value picker can go beside it (named Row_<box>).
+    static QLineEdit* makeBox(const QString& name);
+    static DatePicker* makePicker(const QString& name);
+    static QLabel* makeCaption(const QString& name, const QString& text);
+    static QWidget* boxRow(QLineEdit* box);
+    // The panel that goes above the editor's list: the grid of captions and boxes, then the buttons.
+    static QWidget* makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons);
+    // The whole text of the box is selected each time it gets the focus (SelectAllText).
+    static void selectAllOnFocus(QLineEdit* box);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
     // The question before overwriting or deleting: a Yes/No box with the question icon, prompt
     // message `promptId` + `subject` + `tail`, title message promptId + 1. True on Yes only.
     bool confirm(int promptId, const QString& subject, const QString& tail = QStringLiteral("?")) const;
+
+    // Runs one step of an operation; a data-component failure ends it with the error's
+    // description in a notice of kind 1. True when the step ran to its end.
+    template <typename Step> static bool reportOnError(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const DataError& e) {
+            showError(e);
+            return false;
+        }
+    }
 
 protected:
     RecordsHost& host() const { return m_host; }
@@ -80,15 +122,19 @@ protected:
     // its plate) keeps these empty.
     virtual void showRecord(qint32 /*id*/) {}
     virtual QString rowClickRefusal() const { return QString(); }
-    // The new-record state after Undo.
+    // The new-record state after Undo, what Undo sets after the clearing (default values of the
+    // new record) and the box that takes the focus after it.
     virtual bool newAfterUndo() const { return true; }
+    virtual void prepareUndo() {}
+    virtual QWidget* undoBox() const { return firstBox(); }
     // The texts the editor composes itself, after a language switch.
     virtual void retranslate() {}
 
     bool event(QEvent* event) override;
 
 private:
-    void focusFirstBox();
+    static void showError(const DataError& e);
+    void focusBox(QWidget* box);
 
     RecordsHost& m_host;
     bool RecordsHost::*m_flag;
