@@ -266,7 +266,8 @@ void Main::buildKmFuelEditors() {
     using lookupbindings::Picker;
     // Each editor above the list of its tab.
     auto place = [this](int tab, RecordEditor* editor, QWidget* panel) {
-        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel);
+        // At the top of the tab also while its list is empty (and hidden).
+        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
         addRecordEditor(editor);
     };
     m_rilevamentiEditor = new RilevamentiEditor(*this, *m_lists, this);
