@@ -3,6 +3,7 @@
 // with all its lists filled.
 
 #include "Fleet.h"
+#include "WindowSetup.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
@@ -27,30 +28,8 @@
 
 namespace {
 
-// A program folder with the language file, settings of their own, the shared database object on
-// the fleet, and the fleet's "today".
-struct WindowSetup {
-    QTemporaryDir dir;
-
-    WindowSetup() {
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program);
-        const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        // The shipped language file, beside this source in the tree.
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/files/");
-        QFile::copy(source + QStringLiteral("Veltranova.lan"),
-                    program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
-        setExecutableFolder(program);
-        setUserProgramFolder(dir.filePath(QStringLiteral("user")));
-        SettingsStore::setFolder(dir.filePath(QStringLiteral("settings")));
-        appclock::setNow(QDateTime(benchfleet::today(), QTime(9, 0)));
-        useSharedDatabaseFile(benchfleet::path());
-        sharedSDKDatabase().InitSDK();
-    }
-};
-
-WindowSetup& setup() {
-    static WindowSetup s;
+benchfleet::WindowSetup& setup() {
+    static benchfleet::WindowSetup s;
     return s;
 }
 

@@ -21,6 +21,8 @@
 #include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
 #include "records/RecordLists.h"
+#include "records/RilevamentiEditor.h"
+#include "records/SchedeCarburanteEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +195,7 @@ void Main::buildWindow() {
     buildRecordTabs();
     buildRecordPickers();
     buildAttivitaEditor();
+    buildKmFuelEditors();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -264,10 +267,9 @@ void Main::buildRecordPickers() {
 void Main::buildAttivitaEditor() {
     m_attivitaEditor = new AttivitaEditor(*this, *m_lists, this);
     AttivitaEditor& e = *m_attivitaEditor;
-    static_cast<QBoxLayout*>(TabPage(AttivitaEditor::kTab)->layout())->insertWidget(0, e.panel());
+    placeRecordEditor(AttivitaEditor::kTab, &e, e.panel());
     Label_Veicolo[29] = e.Label_Veicolo_29;
     Label_Veicolo[31] = e.Label_Veicolo_31;
-    addRecordEditor(&e);
     BindLookupPicker(lookupbindings::Picker::ResponsabileAttivita, e.Text_Attivita_programmata[9]);
     hooks.ClearAttivita = [this] { ClearAttivita(); };
     m_lists->hooks.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
@@ -284,6 +286,31 @@ void Main::ClearAttivita() {
 
 qint32 Main::GetSelectedAttivitaID() const {
     return m_attivitaEditor->GetSelectedAttivitaID();
+}
+
+void Main::placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel) {
+    // Above the list of its tab, at the top also while the list is empty (and hidden).
+    static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
+    addRecordEditor(editor);
+}
+
+void Main::buildKmFuelEditors() {
+    using lookupbindings::Picker;
+    m_rilevamentiEditor = new RilevamentiEditor(*this, *m_lists, this);
+    RilevamentiEditor& km = *m_rilevamentiEditor;
+    placeRecordEditor(2, &km, km.panel());
+    BindLookupPicker(Picker::Conducente, km.Text_KmRilevati_Conducente);
+    hooks.ClearRilevamentoKM = [&km] { km.ClearRilevamentoKM(); };
+    m_lists->hooks.ShowRilevamentoKM = [&km](qint32 id) { km.ShowRilevamentoKM(id); };
+
+    m_schedeEditor = new SchedeCarburanteEditor(*this, *m_lists, this);
+    SchedeCarburanteEditor& fuel = *m_schedeEditor;
+    placeRecordEditor(5, &fuel, fuel.panel());
+    BindLookupPicker(Picker::Carburante, fuel.Text_SchedaCarb[0]);
+    BindLookupPicker(Picker::Schede_Conducente, fuel.Text_SchedaCarb[1]);
+    BindLookupPicker(Picker::Distributore, fuel.Text_SchedaCarb[6]);
+    hooks.ClearSchedaCarburante = [&fuel] { fuel.ClearSchedaCarburante(); };
+    m_lists->hooks.ShowSchedaCarburante = [&fuel](qint32 id) { fuel.ShowSchedaCarburante(id); };
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

@@ -47,6 +47,8 @@ class QLineEdit;
 class QMenu;
 class RecordEditor;
 class RecordLists;
+class RilevamentiEditor;
+class SchedeCarburanteEditor;
 class TabStrip;
 class UserControl_Comuni;
 class UserControl_GenericSense;
@@ -174,6 +176,9 @@ public:
     // The page of a tab of SmartTab_Main (where the record editors of that tab go).
     QWidget* TabPage(int index) const;
     RecordLists& Lists() { return *m_lists; }
+    // The editors of the odometer and fuel tabs.
+    RilevamentiEditor& Rilevamenti() const { return *m_rilevamentiEditor; }
+    SchedeCarburanteEditor& SchedeCarburante() const { return *m_schedeEditor; }
 
     // --- controls ---
     ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
@@ -273,6 +278,9 @@ private:
     void buildRecordTabs();
     void buildRecordPickers();
     void buildAttivitaEditor();
+    // Puts a record editor's panel on its tab and registers it for the unit captions.
+    void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
+    void buildKmFuelEditors();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
@@ -284,6 +292,8 @@ private:
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
     AttivitaEditor* m_attivitaEditor = nullptr;
+    RilevamentiEditor* m_rilevamentiEditor = nullptr;
+    SchedeCarburanteEditor* m_schedeEditor = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;

@@ -19,6 +19,7 @@
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
+#include "records/RilevamentiEditor.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -320,8 +321,7 @@ QString VehicleEditor::pageCaption(int page) {
 void VehicleEditor::clearEditor() {
     clearFields();
     // The odometer editor's date (on its own tab) starts from today as well.
-    if (auto* p = m_main.SmartTab_Main->findChild<DatePicker*>(QStringLiteral("DTPicker_KmRilevati")))
-        p->setToday();
+    m_main.Rilevamenti().DTPicker_KmRilevati->setToday();
 }
 
 bool VehicleEditor::mayStartNew() {

@@ -68,6 +68,12 @@ public:
 
     const QList<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
+    // Drops the answers, inputs and files queued and not asked for yet.
+    void clearQueued() {
+        m_answers.clear();
+        m_inputs.clear();
+        m_files.clear();
+    }
     // The calls of one kind, in order.
     QList<Call> callsOf(const QString& kind) const;
 

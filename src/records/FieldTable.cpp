@@ -27,6 +27,10 @@ QString singleToText(float v) {
     return values::toText(values::shortestDecimal(v));
 }
 
+QString singleToPointText(float v) {
+    return QString::number(values::shortestDecimal(v), 'g', 15);
+}
+
 DataError conversionError(const QString& source, const QString& field) {
     return DataError(
         13, source,

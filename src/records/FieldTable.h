@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,7 @@ enum class Read {
     LocaleNumber, // the whole text by the locale's rules, rounded half to even; else a conversion error
     LocaleSingle, // the whole text by the locale's rules as a Single; else a conversion error
     PointNumber,  // the leading number with a point as decimal separator, rounded half to even; none gives 0
+                  // (a Single keeps its decimals)
     Checked,      // true when the check box's value is 1 (not 0, not 2 grayed)
     Date,         // the picker's value
 };
@@ -40,6 +42,7 @@ enum class Show {
     Currency, // the amount by the locale's rules
     Digits,   // a whole number in decimal digits
     Single,   // the shortest decimal form by the locale's rules
+    Point,    // the shortest decimal form with a point as decimal separator (as PointNumber reads it)
     Check,    // 1 when true, 0 when false
     Date,     // the date into the picker
 };
@@ -86,6 +89,8 @@ void setCheckValue(QCheckBox* box, int value);
 
 // A Single as the run time writes it: its shortest decimal form, by the locale's rules.
 QString singleToText(float v);
+// Its shortest decimal form with a point, which PointNumber reads back to the same Single.
+QString singleToPointText(float v);
 
 // The error of a box whose text is not a number of its kind (the run time's type mismatch).
 DataError conversionError(const QString& source, const QString& field);
@@ -149,7 +154,9 @@ private:
     void show(const Field<Rec>& f, const QString& v) { setText(f, v); }
     void show(const Field<Rec>& f, qint32 v) { setText(f, QString::number(v)); }
     void show(const Field<Rec>& f, values::Currency v) { setText(f, values::currencyToText(v)); }
-    void show(const Field<Rec>& f, float v) { setText(f, singleToText(v)); }
+    void show(const Field<Rec>& f, float v) {
+        setText(f, f.onLoad == Show::Point ? singleToPointText(v) : singleToText(v));
+    }
     void show(const Field<Rec>& f, bool v) { setCheckValue(checkBox(f.index), v ? 1 : 0); }
     void show(const Field<Rec>& f, values::Date v) { datePicker(f.index)->setValue(v); }
 
@@ -170,8 +177,9 @@ private:
             throw conversionError(saveSource(), QString::fromUtf8(f.name));
         v = *n;
     }
-    void read(const Field<Rec>& f, Read, float& v) const {
-        const auto n = values::toDouble(text(f));
+    void read(const Field<Rec>& f, Read how, float& v) const {
+        const auto n =
+            how == Read::PointNumber ? std::optional<double>(values::readNumber(text(f))) : values::toDouble(text(f));
         if (!n || std::fabs(*n) > double(std::numeric_limits<float>::max()))
             throw conversionError(saveSource(), QString::fromUtf8(f.name));
         v = float(*n);

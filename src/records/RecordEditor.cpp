@@ -1,5 +1,6 @@
 #include "records/RecordEditor.h"
 
+#include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/Values.h"
@@ -7,11 +8,17 @@
 #include "platform/Dialogs.h"
 #include "records/RecordsHost.h"
 
+#include "platform/ButtonPlus.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -32,7 +39,7 @@ void RecordEditor::New() {
     clearEditor();
     prepareNew();
     setNew(true);
-    focusFirstBox();
+    focusBox(firstBox());
 }
 
 bool RecordEditor::Save() {
@@ -42,7 +49,8 @@ bool RecordEditor::Save() {
 void RecordEditor::Undo() {
     setNew(newAfterUndo());
     clearEditor();
-    focusFirstBox();
+    prepareUndo();
+    focusBox(undoBox());
 }
 
 void RecordEditor::Delete() {
@@ -97,10 +105,96 @@ void RecordEditor::showEditor() {
     m_host.SelectTab(m_tab);
 }
 
-void RecordEditor::focusFirstBox() {
+void RecordEditor::focusBox(QWidget* box) {
     showEditor();
-    if (QWidget* box = firstBox())
+    if (box)
         box->setFocus();
+}
+
+QLineEdit* RecordEditor::makeBox(const QString& name) {
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    prepareBox(box);
+    return box;
+}
+
+DatePicker* RecordEditor::makePicker(const QString& name) {
+    auto* picker = new DatePicker;
+    picker->setObjectName(name);
+    preparePicker(picker);
+    return picker;
+}
+
+QLabel* RecordEditor::makeCaption(const QString& name, const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget* RecordEditor::boxRow(QLineEdit* box) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("Row_") + box->objectName());
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(box, 1);
+    return row;
+}
+
+QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    return panel;
+}
+
+RecordEditor::Buttons RecordEditor::makeButtons(const QString& kind, const QString& newCaption) {
+    Buttons b;
+    auto make = [&kind](const char* role, const QString& caption) {
+        auto* button = new ButtonPlus(caption);
+        button->setObjectName(QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), kind));
+        return button;
+    };
+    b.New = make("New", newCaption);
+    b.Save = make("Save", QStringLiteral("Salva"));
+    b.Undo = make("Undo", QString());
+    b.Undo->setPicture(b.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
+    b.Undo->setToolTip(QStringLiteral("Annulla"));
+    b.Delete = make("Delete", QStringLiteral("Elimina"));
+    connect(b.New, &ButtonPlus::clicked, this, [this] { New(); });
+    connect(b.Save, &ButtonPlus::clicked, this, [this] { Save(); });
+    connect(b.Undo, &ButtonPlus::clicked, this, [this] { Undo(); });
+    connect(b.Delete, &ButtonPlus::clicked, this, [this] { Delete(); });
+    b.row = new QHBoxLayout;
+    for (ButtonPlus* button : {b.New, b.Save, b.Undo, b.Delete})
+        b.row->addWidget(button);
+    b.row->addStretch(1);
+    return b;
+}
+
+namespace {
+
+// Selects the whole text of its box when the box gets the focus.
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched == parent())
+            SelectAllText();
+        return false;
+    }
+};
+
+} // namespace
+
+void RecordEditor::selectAllOnFocus(QLineEdit* box) {
+    box->installEventFilter(new SelectOnFocus(box));
 }
 
 bool RecordEditor::event(QEvent* event) {

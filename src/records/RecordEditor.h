@@ -18,8 +18,11 @@
 
 #include <utility>
 
+class ButtonPlus;
 class DatePicker;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -80,6 +83,28 @@ public:
     static void prepareCheck(QCheckBox* box);
     // A caption the program composes from stored texts (units): "<b>mi" is text, not markup.
     static void setPlainCaption(QLabel* label, const QString& caption);
+    // The four buttons of the edit cycle, named ButtonPlus_New_<kind>, ..._Save_, ..._Undo_ and
+    // ..._Delete_<kind>, wired to New, Save, Undo and Delete, in a row of their own. Undo shows a
+    // picture instead of a caption.
+    struct Buttons {
+        ButtonPlus* New = nullptr;
+        ButtonPlus* Save = nullptr;
+        ButtonPlus* Undo = nullptr;
+        ButtonPlus* Delete = nullptr;
+        QHBoxLayout* row = nullptr;
+    };
+    Buttons makeButtons(const QString& kind, const QString& newCaption);
+    // The controls of an editor's panel, named and prepared: a box, a date picker, a caption
+    // (plain text: a unit the user typed is not markup), and the row a box sits in, where a
+    // value picker can go beside it (named Row_<box>).
+    static QLineEdit* makeBox(const QString& name);
+    static DatePicker* makePicker(const QString& name);
+    static QLabel* makeCaption(const QString& name, const QString& text);
+    static QWidget* boxRow(QLineEdit* box);
+    // The panel that goes above the editor's list: the grid of captions and boxes, then the buttons.
+    static QWidget* makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons);
+    // The whole text of the box is selected each time it gets the focus (SelectAllText).
+    static void selectAllOnFocus(QLineEdit* box);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
@@ -109,15 +134,18 @@ protected:
     // its plate) keeps these empty.
     virtual void showRecord(qint32 /*id*/) {}
     virtual QString rowClickRefusal() const { return QString(); }
-    // The new-record state after Undo.
+    // The new-record state after Undo, what Undo sets after the clearing (default values of the
+    // new record) and the box that takes the focus after it.
     virtual bool newAfterUndo() const { return true; }
+    virtual void prepareUndo() {}
+    virtual QWidget* undoBox() const { return firstBox(); }
     // The texts the editor composes itself, after a language switch.
     virtual void retranslate() {}
 
     bool event(QEvent* event) override;
 
 private:
-    void focusFirstBox();
+    void focusBox(QWidget* box);
 
     RecordsHost& m_host;
     bool RecordsHost::*m_flag;

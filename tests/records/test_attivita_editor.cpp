@@ -187,8 +187,8 @@ private slots:
         QTest::newRow("largest") << "2147483647" << QVariant(2147483647) << QVariant(2147483647);
         QTest::newRow("too large") << "2147483648" << QVariant() << QVariant();
         QTest::newRow("negative") << "-15" << QVariant(-15) << QVariant(-15);
-        // Beyond any number the point reading gives no number at all.
-        QTest::newRow("overflow") << "1e400" << QVariant(0) << QVariant();
+        // Beyond any double: far outside the 32-bit range, so the save fails.
+        QTest::newRow("overflow") << "1e400" << QVariant() << QVariant();
     }
     void numberConversions() {
         QFETCH(QString, text);

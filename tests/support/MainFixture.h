@@ -72,6 +72,8 @@ public:
         endCodes.clear();
         opener.clear();
         dialogs.clearCalls();
+        // A test that failed before its questions came must not leave answers to the next one.
+        dialogs.clearQueued();
         clearPopups();
     }
 
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<Main> newMain() {
         SharedForm::instance().clearCalls();
         dialogs.clearCalls();
+        // A test that failed before its questions came must not leave answers to the next one.
+        dialogs.clearQueued();
         auto w = std::make_unique<Main>();
         w->show();
         return w;

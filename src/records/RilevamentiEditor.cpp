@@ -1,0 +1,182 @@
+#include "records/RilevamentiEditor.h"
+
+#include "interfaces/LanguageManager.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
+#include "records/RecordLists.h"
+#include "records/RecordsHost.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using records::Control;
+using records::Read;
+using records::Show;
+
+// The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
+// date and time). The km read with a point, on insert and on update alike.
+const records::FieldTable<RilevamentoKMRec>& readingFields() {
+    using R = RilevamentoKMRec;
+    static const records::FieldTable<R> table{
+        {Control::Text, 0, &R::KMRilevati, Read::PointNumber, Read::PointNumber, Show::Digits, "0", "Km rilevati"},
+        records::textField<R>(1, &R::Driver),
+    };
+    return table;
+}
+
+} // namespace
+
+RilevamentiEditor::RilevamentiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovoRilevamento, 2, parent), m_lists(lists) {
+    buildPanel();
+}
+
+void RilevamentiEditor::buildPanel() {
+    DTPicker_KmRilevati = makePicker(QStringLiteral("DTPicker_KmRilevati"));
+    Label_DTPicker_KmRilevati =
+        makeCaption(QStringLiteral("Label_DTPicker_KmRilevati"), QStringLiteral("Data rilevamento"));
+    Text_KmRilevati = makeBox(QStringLiteral("Text_KmRilevati"));
+    Text_KmRilevati_Conducente = makeBox(QStringLiteral("Text_KmRilevati_Conducente"));
+    selectAllOnFocus(Text_KmRilevati);
+    connect(Text_KmRilevati, &QLineEdit::returnPressed, this, [this] { Text_KmRilevati_KeyPress(13); });
+    Label_KmRilevati[0] = makeCaption(QStringLiteral("Label_KmRilevati_0"), QStringLiteral("Conducente"));
+    Label_KmRilevati[1] = makeCaption(QStringLiteral("Label_KmRilevati_1"), QStringLiteral("Km rilevati"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label_DTPicker_KmRilevati, 0, 0);
+    grid->addWidget(DTPicker_KmRilevati, 0, 1);
+    grid->addWidget(Label_KmRilevati[1], 1, 0);
+    grid->addWidget(Text_KmRilevati, 1, 1);
+    grid->addWidget(Label_KmRilevati[0], 2, 0);
+    grid->addWidget(boxRow(Text_KmRilevati_Conducente), 2, 1);
+    grid->setColumnMinimumWidth(1, 260);
+    grid->setColumnStretch(2, 1);
+
+    const Buttons b = makeButtons(QStringLiteral("Rilevamento"), QStringLiteral("Nuovo"));
+    ButtonPlus_New_Rilevamento = b.New;
+    ButtonPlus_Save_Rilevamento = b.Save;
+    ButtonPlus_Undo_Rilevamento = b.Undo;
+    ButtonPlus_Delete_Rilevamento = b.Delete;
+    m_panel = makePanel(QStringLiteral("Panel_Rilevamenti"), grid, b.row);
+}
+
+const records::FieldTable<RilevamentoKMRec>& RilevamentiEditor::fields() const {
+    return readingFields();
+}
+
+QLineEdit* RilevamentiEditor::textBox(int index) const {
+    return index == 0 ? Text_KmRilevati : Text_KmRilevati_Conducente;
+}
+
+void RilevamentiEditor::setUnitCaptions(const QString& distance, const QString&) {
+    Label_KmRilevati[1]->setText(distance + GetText("318"));
+}
+
+void RilevamentiEditor::Text_KmRilevati_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13)
+        InsertRilevamentoKM();
+}
+
+qint32 RilevamentiEditor::GetSelectedRilevamentoKMID() const {
+    return m_lists.selectedId(RecordList::RilevamentiKM);
+}
+
+RilevamentoKMRec RilevamentiEditor::record(qint32 id, bool inserting) const {
+    RilevamentoKMRec r = readFields(inserting);
+    r.IDRilevamento = id;
+    r.Data = DTPicker_KmRilevati->value();
+    r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    return r;
+}
+
+bool RilevamentiEditor::mayStartNew() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("214"));
+    return !isNew() || confirm(215, QString(), QString());
+}
+
+void RilevamentiEditor::clearEditor() {
+    DTPicker_KmRilevati->setNow();
+    clearFields();
+}
+
+bool RilevamentiEditor::insertRecord() {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText("143"));
+    bool written = false;
+    records::reportOnDataError([&] {
+        if (!host().Sdk().ExistsVeicolo(targa)) {
+            refuse(GetText("144") + targa + QStringLiteral("!"));
+            return;
+        }
+        // The test is on the number as typed: 0.3 passes and is stored as 0.
+        if (values::readNumber(Text_KmRilevati->text()) <= 0.0) {
+            refuse(GetText("145"));
+            return;
+        }
+        RilevamentoKMRec r = record(0, true);
+        host().Sdk().WriteRilevamentoKM(r);
+        written = true;
+        m_lists.LoadRilevamentiKM();
+    });
+    // A reading written stays written: the next Save must not add it a second time.
+    if (written)
+        setNew(false);
+    return written;
+}
+
+bool RilevamentiEditor::updateRecord() {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText("207"));
+    const qint32 id = GetSelectedRilevamentoKMID();
+    if (id == 0)
+        return refuse(GetText("208"));
+    bool written = false;
+    records::reportOnDataError([&] {
+        const RilevamentoKMRec stored = host().Sdk().ReadRilevamentoKM(id);
+        if (!confirm(209, values::dateToText(stored.Data)))
+            return;
+        RilevamentoKMRec r = record(id, false);
+        host().Sdk().WriteRilevamentoKM(r);
+        written = true;
+        m_lists.LoadRilevamentiKM();
+        // A changed reading can move the deadlines by km.
+        m_lists.RefreshDatiVeicolo();
+    });
+    return written;
+}
+
+void RilevamentiEditor::deleteRecord() {
+    if (host().TargaCorrente().isEmpty()) {
+        refuse(GetText("183"));
+        return;
+    }
+    const qint32 id = GetSelectedRilevamentoKMID();
+    if (id <= 0)
+        return;
+    // A reading that could not be read or removed is said so and stays in the editor.
+    records::reportOnDataError([&] {
+        const RilevamentoKMRec stored = host().Sdk().ReadRilevamentoKM(id);
+        if (!confirm(184, values::dateToText(stored.Data), QStringLiteral(" ?")))
+            return;
+        host().Sdk().RemoveRilevamentoKM(id);
+        clearEditor();
+        m_lists.LoadRilevamentiKM();
+    });
+}
+
+void RilevamentiEditor::showRecord(qint32 id) {
+    clearEditor();
+    records::reportOnDataError([&] {
+        const RilevamentoKMRec r = host().Sdk().ReadRilevamentoKM(id);
+        DTPicker_KmRilevati->setValue(r.Data);
+        fillFields(r);
+    });
+}

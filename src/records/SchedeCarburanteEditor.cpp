@@ -1,0 +1,253 @@
+#include "records/SchedeCarburanteEditor.h"
+
+#include "frame/SharedForm.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/SettingsStore.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
+#include "platform/Dialogs.h"
+#include "records/RecordLists.h"
+#include "records/RecordsHost.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using records::Control;
+using records::Read;
+using records::Show;
+
+// The boxes of a fuel record in the order a shown record fills them: the unit price comes after
+// the quantity (its change recomputes the total) and before the total (so the stored total wins).
+// The date is the picker's, set apart: clearing the boxes leaves it alone.
+const records::FieldTable<SchedaCarburanteRec>& fuelFields() {
+    using S = SchedaCarburanteRec;
+    constexpr auto text = &records::textField<S>;
+    auto amount = [](int box, values::Currency S::*field, const char* name) {
+        return records::Field<S>{Control::Text, box, field, Read::Currency, Read::Currency, Show::Currency, "0", name};
+    };
+    static const records::FieldTable<S> table{
+        text(0, &S::Carburante),
+        {Control::Text, 2, &S::Quantita, Read::PointNumber, Read::PointNumber, Show::Point, "0", "Quantità"},
+        amount(3, &S::PrezzoUnitario, "Prezzo unitario"),
+        amount(4, &S::Totale, "Totale"),
+        {Control::Text, 5, &S::Km, Read::PointNumber, Read::PointNumber, Show::Digits, "0", "Km"},
+        text(1, &S::Driver),
+        text(6, &S::Supplier),
+    };
+    return table;
+}
+
+// An amount typed in a box, read as the save reads it (a point counts as the decimal comma);
+// nullopt when it is not a number.
+std::optional<double> amount(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return values::toDouble(t);
+}
+
+} // namespace
+
+SchedeCarburanteEditor::SchedeCarburanteEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovaScheda, 5, parent), m_lists(lists) {
+    buildPanel();
+}
+
+void SchedeCarburanteEditor::buildPanel() {
+    DTPicker_SchedaCarb = makePicker(QStringLiteral("DTPicker_SchedaCarb"));
+    Label_DTPicker_SchedaCarb =
+        makeCaption(QStringLiteral("Label_DTPicker_SchedaCarb"), QStringLiteral("Data rifornimento"));
+    const char* const captions[kBoxCount] = {"Carburante", "Conducente", "Quantità",    "Prezzo unitario",
+                                             "Totale",     nullptr,      "Distributore"};
+    for (int i = 0; i < kBoxCount; ++i) {
+        Text_SchedaCarb[i] = makeBox(QStringLiteral("Text_SchedaCarb_%1").arg(i));
+        selectAllOnFocus(Text_SchedaCarb[i]);
+        connect(Text_SchedaCarb[i], &QLineEdit::textChanged, this, [this, i] { Text_SchedaCarb_Change(i); });
+        if (captions[i])
+            Label_Text_SchedaCarb[i] =
+                makeCaption(QStringLiteral("Label_Text_SchedaCarb_%1").arg(i), QString::fromUtf8(captions[i]));
+    }
+    // The km caption is the vehicle's distance unit alone.
+    Label_SchedaCarb[0] = makeCaption(QStringLiteral("Label_SchedaCarb_0"), QString());
+
+    // Two columns: what was bought on the left, who and where on the right.
+    auto* grid = new QGridLayout;
+    auto place = [&](int box, int row, int column) {
+        grid->addWidget(box == 5 ? Label_SchedaCarb[0] : Label_Text_SchedaCarb[box], row, column);
+        grid->addWidget(boxRow(Text_SchedaCarb[box]), row, column + 1);
+    };
+    grid->addWidget(Label_DTPicker_SchedaCarb, 0, 0);
+    grid->addWidget(DTPicker_SchedaCarb, 0, 1);
+    place(2, 1, 0);
+    place(3, 2, 0);
+    place(4, 3, 0);
+    place(5, 4, 0);
+    place(0, 0, 2);
+    place(1, 1, 2);
+    place(6, 2, 2);
+    grid->setColumnMinimumWidth(1, 180);
+    grid->setColumnMinimumWidth(3, 220);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    const Buttons b = makeButtons(QStringLiteral("SchedaCarburante"), QStringLiteral("Nuova"));
+    ButtonPlus_New_SchedaCarburante = b.New;
+    ButtonPlus_Save_SchedaCarburante = b.Save;
+    ButtonPlus_Undo_SchedaCarburante = b.Undo;
+    ButtonPlus_Delete_SchedaCarburante = b.Delete;
+    m_panel = makePanel(QStringLiteral("Panel_SchedeCarburante"), grid, b.row);
+}
+
+const records::FieldTable<SchedaCarburanteRec>& SchedeCarburanteEditor::fields() const {
+    return fuelFields();
+}
+
+void SchedeCarburanteEditor::setUnitCaptions(const QString& distance, const QString&) {
+    Label_SchedaCarb[0]->setText(distance);
+}
+
+std::optional<double> SchedeCarburanteEditor::quantity(const QString& text) {
+    // A number starts with a digit, or with a point and a digit, after its sign.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d|\\.\\d)"));
+    QString t = text;
+    t.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    return values::readNumber(text);
+}
+
+void SchedeCarburanteEditor::Text_SchedaCarb_Change(int Index) {
+    if (Index != 3)
+        return;
+    const std::optional<double> q = quantity(Text_SchedaCarb[2]->text());
+    const std::optional<double> p = amount(Text_SchedaCarb[3]->text());
+    if (!q || !p)
+        return;
+    const double total = values::roundHalfEven(*q * *p, 2);
+    if (!std::isfinite(total))
+        return;
+    Text_SchedaCarb[4]->setText(values::toText(total));
+}
+
+qint32 SchedeCarburanteEditor::GetSelectedSchedaCarburanteID() const {
+    return m_lists.selectedId(RecordList::SchedeCarburante);
+}
+
+SchedaCarburanteRec SchedeCarburanteEditor::record(qint32 id, bool inserting) const {
+    SchedaCarburanteRec s = readFields(inserting);
+    s.IDRifornimento = id;
+    s.DataRifornimento = DTPicker_SchedaCarb->value();
+    s.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    return s;
+}
+
+bool SchedeCarburanteEditor::mayStartNew() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("279"));
+    return !isNew() || confirm(280, QString(), QString());
+}
+
+void SchedeCarburanteEditor::prepareNew() {
+    DTPicker_SchedaCarb->setNow();
+    Text_SchedaCarb[0]->setText(sharedSettingsStore().GetStringValue(host().TargaCorrente()));
+}
+
+bool SchedeCarburanteEditor::insertRecord() {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText("282"));
+    SchedaCarburanteRec scheda;
+    bool written = false;
+    records::reportOnDataError([&] {
+        if (!host().Sdk().ExistsVeicolo(targa)) {
+            refuse(GetText("283") + targa + QStringLiteral("!"));
+            return;
+        }
+        scheda = record(0, true);
+        host().Sdk().WriteSchedaCarburante(scheda);
+        written = true;
+    });
+    if (!written)
+        return false;
+    // From here the record is stored: whatever fails after it, the next Save does not add it again.
+    m_lists.LoadSchedeCarburante();
+    setNew(false);
+    sharedSettingsStore().SetStringValue(targa, scheda.Carburante);
+    offerReading(scheda);
+    return true;
+}
+
+void SchedeCarburanteEditor::offerReading(const SchedaCarburanteRec& scheda) {
+    const QString prompt = QStringLiteral("Desideri inserire anche un rilevamento km per la data ") +
+                           values::formatDate(scheda.DataRifornimento, QStringLiteral("dd/mmm/yyyy")) +
+                           QStringLiteral(" e km ") + QString::number(scheda.Km) + QStringLiteral("?");
+    if (dialogs::msgBox(host().HostWindow(), prompt, QStringLiteral("Creazione automatica rilevamento km"),
+                        dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+        return;
+    // The fuel record stays listed whatever happens to its reading; a failure is said.
+    records::reportOnDataError([&] {
+        RilevamentoKMRec r;
+        r.KMRilevati = scheda.Km;
+        r.Data = scheda.DataRifornimento;
+        r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        host().Sdk().WriteRilevamentoKM(r);
+        m_lists.LoadRilevamentiKM();
+    });
+}
+
+bool SchedeCarburanteEditor::updateRecord() {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText("286"));
+    bool written = false;
+    records::reportOnDataError([&] {
+        if (!host().Sdk().ExistsVeicolo(targa)) {
+            refuse(GetText("287") + targa + QStringLiteral("!"));
+            return;
+        }
+        const qint32 id = GetSelectedSchedaCarburanteID();
+        if (id == 0) {
+            refuse(GetText("288"));
+            return;
+        }
+        const SchedaCarburanteRec stored = host().Sdk().ReadSchedaCarburante(id);
+        if (!confirm(289, values::dateToText(stored.DataRifornimento)))
+            return;
+        SchedaCarburanteRec scheda = record(id, false);
+        host().Sdk().WriteSchedaCarburante(scheda);
+        written = true;
+        m_lists.LoadSchedeCarburante();
+        sharedSettingsStore().SetStringValue(targa, scheda.Carburante);
+    });
+    return written;
+}
+
+void SchedeCarburanteEditor::deleteRecord() {
+    const qint32 id = GetSelectedSchedaCarburanteID();
+    if (id == 0)
+        return;
+    // A record that could not be read or removed is said so and stays in the editor.
+    records::reportOnDataError([&] {
+        const SchedaCarburanteRec stored = host().Sdk().ReadSchedaCarburante(id);
+        if (!confirm(284, values::dateToText(stored.DataRifornimento)))
+            return;
+        host().Sdk().RemoveSchedaCarburante(id);
+        clearEditor();
+        m_lists.LoadSchedeCarburante();
+    });
+}
+
+void SchedeCarburanteEditor::showRecord(qint32 id) {
+    // A failure reaches the list's row click, which shows it.
+    const SchedaCarburanteRec s = host().Sdk().ReadSchedaCarburante(id);
+    clearEditor();
+    DTPicker_SchedaCarb->setValue(s.DataRifornimento);
+    fillFields(s);
+}
