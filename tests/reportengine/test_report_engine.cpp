@@ -133,10 +133,7 @@ void TestReportEngine::breaksPagesBetweenBands() {
 }
 
 void TestReportEngine::laysOutTheSheetOnThreePages() {
-    sample::Rows rows;
-    const int counts[] = {30, 20, 5, 4, 10, 40};
-    std::copy(std::begin(counts), std::end(counts), rows.counts);
-    sample::Sheet sheet = sample::makeSheet(rows);
+    sample::Sheet sheet = sample::makeSheet(sample::threePages());
     const PageModel m = runReport(*sheet.report);
     QCOMPARE(m.pages.size(), 3);
     for (int p = 0; p < 3; ++p) {

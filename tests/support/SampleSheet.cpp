@@ -191,6 +191,10 @@ std::shared_ptr<ReportDefinition> makeSection(SheetSection s, int rows) {
 
 } // namespace
 
+Rows threePages() {
+    return Rows{{30, 20, 5, 4, 10, 40}};
+}
+
 QString sectionTitle(SheetSection s) {
     return QString::fromUtf8(spec(s).title);
 }

@@ -16,6 +16,9 @@ struct Rows {
     int counts[SectionCount] = {3, 2, 3, 2, 2, 4};
 };
 
+// Enough rows for three A4 pages, the last rows of the wear parts on the third.
+Rows threePages();
+
 // Row i (from 0) of every section: texts "<field> <i+1>", dates 1/1/2024 + i days, distances
 // 1000 * (i+1), amounts 100.25 * (i+1). Done deadlines (Controllata): true, false, null, repeating.
 // Wear parts: the first half Attiva true, the rest false.
