@@ -66,6 +66,8 @@ private slots:
     void laysOutTheSheetOnThreePages();
     void sheetDocumentHoldsTypedTables();
     void groupChangePrintsFooterThenNewHeader();
+    void sumsOverGroupOrReport_data();
+    void sumsOverGroupOrReport();
     void italicsFollowTheRowHook();
     void hiddenSubReportTakesNoRoom();
     void emptySectionPrintsItsHeader();
@@ -252,6 +254,40 @@ void TestReportEngine::groupChangePrintsFooterThenNewHeader() {
             order << t;
     QCOMPARE(order, QStringList({"Schede parti usura", "Descrizione 1", "Descrizione 2", "Fine gruppo",
                                  "Schede parti usura", "Descrizione 3", "Descrizione 4", "Fine gruppo"}));
+}
+
+void TestReportEngine::sumsOverGroupOrReport_data() {
+    QTest::addColumn<int>("summary");
+    QTest::addColumn<QStringList>("footers");
+    QTest::newRow("group") << int(Summary::GroupSum) << QStringList({"3,50", "4,00"});
+    QTest::newRow("report") << int(Summary::ReportSum) << QStringList({"7,50", "7,50"});
+}
+
+void TestReportEngine::sumsOverGroupOrReport() {
+    QFETCH(int, summary);
+    QFETCH(QStringList, footers);
+    ReportDefinition r;
+    r.groupField = QStringLiteral("Key");
+    r.data = Recordset({QStringLiteral("Key"), QStringLiteral("Amount")},
+                       {QStringLiteral("A"), 1.5, QStringLiteral("A"), 2.0, QStringLiteral("B"), QVariant(),
+                        QStringLiteral("B"), 4.0});
+    r.detail.height = 10;
+    Control amount;
+    amount.kind = ControlKind::Field;
+    amount.dataField = QStringLiteral("Amount");
+    amount.outputFormat = QStringLiteral("#,##0.00");
+    amount.rect = QRectF(0, 0, 80, 10);
+    r.detail.add(amount);
+    r.groupFooter.height = 10;
+    amount.summary = Summary(summary);
+    r.groupFooter.add(amount);
+    const PageModel m = runReport(r);
+    QStringList totals;
+    for (const Table& t : tablesOf(m.document))
+        totals << t.totals;
+    QCOMPARE(totals, footers);
+    // A null amount prints nothing and adds nothing.
+    QCOMPARE(textsOf(m.pages[0]), QStringList({"1,50", "2,00", footers[0], "", "4,00", footers[1]}));
 }
 
 void TestReportEngine::italicsFollowTheRowHook() {
