@@ -11,23 +11,23 @@ namespace {
 
 enum class Kind { Text, Date, Distance, Amount, Flag };
 
-struct ColumnSpec {
+struct ColumnPlan {
     const char* caption;
     const char* field;
     Kind kind;
     const char* format;
 };
 
-struct SectionSpec {
+struct SectionPlan {
     const char* title;
-    QList<ColumnSpec> columns;
+    QList<ColumnPlan> columns;
     const char* totalOf; // field summed in the group footer, or nullptr
     const char* groupField;
     const char* hidden; // a field the rows carry but no column shows
 };
 
-const SectionSpec& spec(SheetSection s) {
-    static const SectionSpec specs[SectionCount] = {
+const SectionPlan& planOf(SheetSection s) {
+    static const SectionPlan plans[SectionCount] = {
         {"Costi",
          {{"Descrizione", "Descrizione", Kind::Text, ""},
           {"Tipo", "TipoCosto", Kind::Text, ""},
@@ -77,7 +77,7 @@ const SectionSpec& spec(SheetSection s) {
          "Attiva",
          "Attiva"},
     };
-    return specs[s];
+    return plans[s];
 }
 
 constexpr qreal kWidth = 523;
@@ -128,25 +128,25 @@ QVariant valueOf(Kind kind, const QString& name, int i, int rows) {
 }
 
 std::shared_ptr<ReportDefinition> makeSection(SheetSection s, int rows) {
-    const SectionSpec& sp = spec(s);
+    const SectionPlan& plan = planOf(s);
     auto r = std::make_shared<ReportDefinition>();
-    r->name = QString::fromUtf8(sp.title);
+    r->name = QString::fromUtf8(plan.title);
     r->titleControl = QStringLiteral("MainLabel");
-    r->groupField = QString::fromUtf8(sp.groupField);
-    const qreal width = kWidth / sp.columns.size();
+    r->groupField = QString::fromUtf8(plan.groupField);
+    const qreal width = kWidth / plan.columns.size();
 
     r->groupHeader.height = 3 * kLine;
     r->groupHeader.add(label(QStringLiteral("MainLabel"), QString(), QRectF(0, 0, kWidth, kLine), true));
     r->groupHeader.add(rule(kLine + 1));
-    const QString title = QString::fromUtf8(sp.title);
+    const QString title = QString::fromUtf8(plan.title);
     r->groupHeader.onFormat = [title](report::Section& sec, const FormatContext&) {
         sec.control("MainLabel")->caption = title;
     };
     r->detail.height = kLine;
 
     QStringList fields;
-    for (int c = 0; c < sp.columns.size(); ++c) {
-        const ColumnSpec& col = sp.columns[c];
+    for (int c = 0; c < plan.columns.size(); ++c) {
+        const ColumnPlan& col = plan.columns[c];
         const QRectF cell(c * width, 0, width - 2, kLine);
         r->groupHeader.add(label(QString(), QString::fromUtf8(col.caption), cell.translated(0, 2 * kLine), true));
         Control f = field(QString::fromUtf8(col.field), QString::fromUtf8(col.format), cell);
@@ -155,19 +155,19 @@ std::shared_ptr<ReportDefinition> makeSection(SheetSection s, int rows) {
         r->detail.add(f);
         fields << f.dataField;
     }
-    if (*sp.hidden)
-        fields << QString::fromUtf8(sp.hidden);
+    if (*plan.hidden)
+        fields << QString::fromUtf8(plan.hidden);
 
-    if (sp.totalOf) {
+    if (plan.totalOf) {
         r->groupFooter.height = kLine;
         r->groupFooter.add(label(QString(), QStringLiteral("Totale"), QRectF(0, 0, width, kLine), true));
-        Control total = field(QString::fromUtf8(sp.totalOf), QStringLiteral("#,##0.00"),
+        Control total = field(QString::fromUtf8(plan.totalOf), QStringLiteral("#,##0.00"),
                               QRectF(kWidth - width, 0, width - 2, kLine));
         total.summary = Summary::GroupSum;
         total.alignment = Qt::AlignRight | Qt::AlignVCenter;
         r->groupFooter.add(total);
     }
-    if (QString::fromUtf8(sp.hidden) == QLatin1String("Controllata")) {
+    if (QString::fromUtf8(plan.hidden) == QLatin1String("Controllata")) {
         // Done deadlines in italics; a row with no answer keeps the previous row's style.
         r->detail.onFormat = [](report::Section& sec, const FormatContext& ctx) {
             const QVariant done = ctx.field(QStringLiteral("Controllata"));
@@ -180,10 +180,10 @@ std::shared_ptr<ReportDefinition> makeSection(SheetSection s, int rows) {
 
     QList<QVariant> cells;
     for (int i = 0; i < rows; ++i) {
-        for (const ColumnSpec& col : sp.columns)
+        for (const ColumnPlan& col : plan.columns)
             cells << valueOf(col.kind, QString::fromUtf8(col.field), i, rows);
-        if (*sp.hidden)
-            cells << valueOf(Kind::Flag, QString::fromUtf8(sp.hidden), i, rows);
+        if (*plan.hidden)
+            cells << valueOf(Kind::Flag, QString::fromUtf8(plan.hidden), i, rows);
     }
     r->data = Recordset(fields, cells);
     return r;
@@ -196,7 +196,7 @@ Rows threePages() {
 }
 
 QString sectionTitle(SheetSection s) {
-    return QString::fromUtf8(spec(s).title);
+    return QString::fromUtf8(planOf(s).title);
 }
 
 Sheet makeSheet(const Rows& rows) {
