@@ -21,6 +21,8 @@ struct ItemPainter {
         font.setPixelSize(qMax(1, qRound(t.pointSize * scale)));
         font.setBold(t.bold);
         font.setItalic(t.italic);
+        // Ligatures would put "ﬁ" glyphs into a PDF's text, where nobody finds "identificativi".
+        font.setStyleStrategy(QFont::PreferNoShaping);
         p.setFont(font);
         p.setPen(t.color);
         int flags = int(t.alignment);
