@@ -5,11 +5,15 @@
 #include <QFileDevice>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <future>
+#include <vector>
 
 #include <unistd.h>
 
@@ -89,38 +93,64 @@ struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
-QImage renderPage(const Page& page, const QSize& size, qreal scale) {
-    QImage image(size, QImage::Format_RGB888);
-    image.setDotsPerMeterX(qRound(TiffExporter::kDotsPerInch / 0.0254));
-    image.setDotsPerMeterY(qRound(TiffExporter::kDotsPerInch / 0.0254));
+// Rows of one compressed strip (about 160 KiB of pixels at A4 width).
+constexpr int kRowsPerStrip = 32;
+
+// A page drawn and compressed, ready for the file: the strips are zlib streams, as the TIFF
+// Deflate compression stores them.
+struct EncodedPage {
+    QSize size;
+    QList<QByteArray> strips;
+};
+
+EncodedPage encodePage(const Page& page, const QSize& size, qreal scale) {
+    // Drawn in the painter's own format, the fast one; stored as 24-bit colour.
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     paintPage(painter, page, scale);
     painter.end();
-    return image;
+
+    EncodedPage encoded{size, {}};
+    QByteArray rows;
+    for (int top = 0; top < size.height(); top += kRowsPerStrip) {
+        const int count = std::min(kRowsPerStrip, size.height() - top);
+        rows.resize(qsizetype(size.width()) * 3 * count);
+        auto* out = reinterpret_cast<uchar*>(rows.data());
+        for (int y = top; y < top + count; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x, out += 3) {
+                out[0] = uchar(qRed(in[x]));
+                out[1] = uchar(qGreen(in[x]));
+                out[2] = uchar(qBlue(in[x]));
+            }
+        }
+        // Fast compression: pages are mostly white, a harder squeeze gains little. qCompress puts
+        // the length in front of the zlib stream.
+        encoded.strips << qCompress(rows, 1).mid(4);
+    }
+    return encoded;
 }
 
-bool writePage(TIFF* tif, const QImage& image, int number, int count) {
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width()));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height()));
+bool writePage(TIFF* tif, const EncodedPage& page, int number, int count) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(page.size.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(page.size.height()));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
-    TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(PREDICTOR_HORIZONTAL));
-    // Fast compression: pages are mostly white, the gain of a harder squeeze is small.
-    TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_TOPLEFT));
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(TiffExporter::kDotsPerInch));
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(TiffExporter::kDotsPerInch));
     TIFFSetField(tif, TIFFTAG_SUBFILETYPE, uint32_t(FILETYPE_PAGE));
     TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(number), uint16_t(count));
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    for (int y = 0; y < image.height(); ++y) {
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(kRowsPerStrip));
+    for (int i = 0; i < page.strips.size(); ++i) {
         // libtiff takes a non-const buffer but does not change it.
-        if (TIFFWriteScanline(tif, const_cast<uchar*>(image.constScanLine(y)), uint32_t(y), 0) < 0)
+        QByteArray strip = page.strips.at(i);
+        if (TIFFWriteRawStrip(tif, uint32_t(i), strip.data(), tmsize_t(strip.size())) < 0)
             return false;
     }
     return TIFFWriteDirectory(tif) != 0;
@@ -143,10 +173,17 @@ bool TiffExporter::writeTo(QIODevice& io, const PageModel& model) {
     TIFFOpenOptionsFree(options);
     if (!tif)
         return fail(error.isEmpty() ? io.errorString() : error);
+    // Pages are drawn and compressed side by side, a few at a time, and written in order.
     const int count = int(model.pages.size());
-    for (int i = 0; i < count; ++i) {
-        if (!writePage(tif.get(), renderPage(model.pages.at(i), size, scale), i, count))
-            return fail(error.isEmpty() ? io.errorString() : error);
+    const int batch = std::max(1, QThread::idealThreadCount());
+    for (int first = 0; first < count; first += batch) {
+        std::vector<std::future<EncodedPage>> pages;
+        for (int i = first; i < std::min(count, first + batch); ++i)
+            pages.push_back(std::async(std::launch::async, encodePage, std::cref(model.pages.at(i)), size, scale));
+        for (int i = 0; i < int(pages.size()); ++i) {
+            if (!writePage(tif.get(), pages[i].get(), first + i, count))
+                return fail(error.isEmpty() ? io.errorString() : error);
+        }
     }
     tif.reset();
     if (!error.isEmpty())
