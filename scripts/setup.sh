@@ -10,6 +10,7 @@ PACKAGES=(
     libtiff-dev libgl-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
+    libtiff-tools python3-xlrd unrtf
     clang clang-format libclang-rt-14-dev llvm
 )
 

@@ -3,19 +3,17 @@
 // The sheet as a PDF file: one PDF page per laid-out page, the text kept as text (selectable and
 // searchable).
 
-#include "export/Exporter.h"
+#include "export/SavedFileExporter.h"
 
 namespace report {
 
-class PdfExporter : public Exporter {
+class PdfExporter : public SavedFileExporter {
 public:
     QString extension() const override { return QStringLiteral("pdf"); }
     QString nameFilter() const override { return QStringLiteral("PDF (*.pdf)"); }
-    bool write(const PageModel& model, const QString& fileName) override;
-    QString errorString() const override { return m_error; }
 
-private:
-    QString m_error;
+protected:
+    bool writeTo(QIODevice& device, const PageModel& model) override;
 };
 
 } // namespace report

@@ -396,6 +396,22 @@ QString formatDate(Date d, const QString& format) {
     return formatDate(toQDate(d), format);
 }
 
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString formatNumber(double v, const QString& format, const QLocale& locale) {
     int decimals = 0;
     bool emptyZero = false;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -92,6 +93,9 @@ QDate dayFromStored(const char* text, qsizetype size);
 QString formatDate(Date d, const QString& format);
 QString formatDate(const QDate& d, const QString& format);
 QString italianMonthAbbreviation(int month);
+
+// True for a value that holds a number of any width (not a text that reads as one).
+bool isNumber(const QVariant& v);
 
 // Number formats "#,##0", "#,###" and "#,##0.00" with the locale's separators.
 QString formatNumber(double v, const QString& format, const QLocale& locale = programLocale());

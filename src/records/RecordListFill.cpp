@@ -14,26 +14,10 @@ QString s(const char* text) {
     return QString::fromUtf8(text);
 }
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isTrue(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (isNumber(v))
+    if (values::isNumber(v))
         return v.toDouble() != 0;
     const QString t = v.toString().trimmed();
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1");
@@ -49,7 +33,7 @@ QString dateText(const QVariant& v) {
     default:
         break;
     }
-    if (isNumber(v))
+    if (values::isNumber(v))
         return values::formatDate(values::Date(v.toDouble()), s("dd/mm/yyyy"));
     const QString t = v.toString();
     const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
