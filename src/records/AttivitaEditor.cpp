@@ -154,7 +154,7 @@ void AttivitaEditor::buildPanel(QWidget* page) {
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
 
-    auto button = [this](const char* name, const char* caption) {
+    auto button = [](const char* name, const char* caption) {
         auto* b = new ButtonPlus(QString::fromUtf8(caption));
         b->setObjectName(QString::fromLatin1(name));
         return b;
