@@ -5,15 +5,23 @@
 
 #include "Fleet.h"
 #include "frame/ReportsControl.h"
+#include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
 #include "interfaces/SDKDatabase.h"
 #include "interfaces/SettingsStore.h"
+#include "mainwindow/Main.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace benchfleet {
 
@@ -38,5 +46,43 @@ struct WindowSetup {
         sharedSDKDatabase().InitSDK();
     }
 };
+
+// A window on a copy of the fleet that `seed` adds to before the program's own connection opens
+// the file, with the vehicle whose plate `seed` returns loaded.
+struct SeededWindow {
+    QTemporaryDir copyDir;
+    QString file = copyDir.filePath(QStringLiteral("fleet.db"));
+    bool copied = QFile::copy(path(), file);
+    QString targa;
+    std::unique_ptr<WindowSetup> setup;
+    std::unique_ptr<Main> w;
+
+    explicit SeededWindow(const std::function<QString(const QString& file)>& seed) {
+        if (!copied)
+            throw std::runtime_error("fleet not copied");
+        targa = seed(file);
+        setup = std::make_unique<WindowSetup>(file);
+        w = std::make_unique<Main>();
+        w->show();
+        w->setTargaCorrente(targa);
+        w->LoadVeicolo();
+    }
+
+    // The window benchmarks that may follow read the fleet itself, with no other window about.
+    void release() {
+        w->hide();
+        useSharedDatabaseFile(path());
+        SharedForm::instance().clearCalls();
+    }
+};
+
+// The counters of a timed step: its mean over the iterations against its target.
+inline void reportStep(benchmark::State& state, double totalMs, double targetMs, int rows) {
+    const double ms = totalMs / double(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["step_ms"] = ms;
+    state.counters["target_ms"] = targetMs;
+    state.counters["met"] = ms < targetMs ? 1 : 0;
+}
 
 } // namespace benchfleet

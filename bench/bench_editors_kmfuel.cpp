@@ -70,40 +70,18 @@ QString seed(const QString& file) {
     return targa;
 }
 
-// The fleet copied once and seeded, and a window with the seeded vehicle loaded. Questions are
-// answered from a script.
+// Kept until the program ends: the window goes with the application. Questions are answered
+// from a script.
 struct Bench {
-    QTemporaryDir copyDir;
-    QString file = copyDir.filePath(QStringLiteral("fleet.db"));
-    bool copied = QFile::copy(benchfleet::path(), file);
-    QString targa = copied ? seed(file) : QString();
-    benchfleet::WindowSetup setup{file};
     dialogs::ScriptedDialogs answers;
     dialogs::ScopedSeam seam{&answers};
-    std::unique_ptr<Main> w;
-
-    Bench() {
-        if (!copied)
-            throw std::runtime_error("fleet not copied");
-        w = std::make_unique<Main>();
-        w->show();
-        w->setTargaCorrente(targa);
-        w->LoadVeicolo();
-    }
+    benchfleet::SeededWindow window{seed};
+    std::unique_ptr<Main>& w = window.w;
 };
 
-// Kept until the program ends: the window goes with the application.
 Bench& bench() {
     static Bench* b = new Bench;
     return *b;
-}
-
-void report(benchmark::State& state, double totalMs, double targetMs, int rows) {
-    const double ms = totalMs / double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["step_ms"] = ms;
-    state.counters["target_ms"] = targetMs;
-    state.counters["met"] = ms < targetMs ? 1 : 0;
 }
 
 // Times `step` alone in each iteration.
@@ -117,7 +95,7 @@ void timed(benchmark::State& state, ListView& list, double targetMs, const std::
         step();
         totalMs += double(t.nsecsElapsed()) / 1e6;
     }
-    report(state, totalMs, targetMs, list.itemCount());
+    benchfleet::reportStep(state, totalMs, targetMs, list.itemCount());
 }
 
 void BM_KmFuel_SaveReading(benchmark::State& state) {
@@ -176,10 +154,7 @@ void BM_KmFuel_ShowClickedRow(benchmark::State& state) {
             fuel.clickItem(row % fuel.itemCount());
         });
     state.counters["per_click_ms"] = state.counters["step_ms"] / 2;
-    // The window benchmarks that may follow read the fleet itself, with no other window about.
-    b.w->hide();
-    useSharedDatabaseFile(benchfleet::path());
-    SharedForm::instance().clearCalls();
+    b.window.release();
 }
 
 } // namespace

@@ -20,11 +20,13 @@
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
+#include "records/GraficoKm.h"
 #include "records/RecordLists.h"
 #include "records/RilevamentiEditor.h"
 #include "records/SchedeCarburanteEditor.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -196,6 +198,7 @@ void Main::buildWindow() {
     buildRecordPickers();
     buildAttivitaEditor();
     buildKmFuelEditors();
+    buildKmChart();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -311,6 +314,17 @@ void Main::buildKmFuelEditors() {
     BindLookupPicker(Picker::Distributore, fuel.Text_SchedaCarb[6]);
     hooks.ClearSchedaCarburante = [&fuel] { fuel.ClearSchedaCarburante(); };
     m_lists->hooks.ShowSchedaCarburante = [&fuel](qint32 id) { fuel.ShowSchedaCarburante(id); };
+}
+
+void Main::buildKmChart() {
+    // Under the odometer editor and its list.
+    m_graficoKm = new GraficoKm(*this, TabPage(2), this);
+    TabPage(2)->layout()->addWidget(m_graficoKm->MSChart1);
+    m_lists->hooks.DrawKmChart = [this] { DrawKmChart(); };
+}
+
+void Main::DrawKmChart() {
+    m_graficoKm->DrawKmChart();
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

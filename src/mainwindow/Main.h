@@ -36,6 +36,7 @@ class ExplorerBar;
 class ExplorerBarEntry;
 class ExplorerBarSection;
 class FramePlus;
+class GraficoKm;
 class ListView;
 class LogoBox;
 class QAction;
@@ -179,6 +180,9 @@ public:
     // The editors of the odometer and fuel tabs.
     RilevamentiEditor& Rilevamenti() const { return *m_rilevamentiEditor; }
     SchedeCarburanteEditor& SchedeCarburante() const { return *m_schedeEditor; }
+    // The odometer chart of the odometer tab, redrawn after every load of the odometer list.
+    GraficoKm& Grafico() const { return *m_graficoKm; }
+    void DrawKmChart();
 
     // --- controls ---
     ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
@@ -281,6 +285,7 @@ private:
     // Puts a record editor's panel on its tab and registers it for the unit captions.
     void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
     void buildKmFuelEditors();
+    void buildKmChart();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
@@ -294,6 +299,7 @@ private:
     AttivitaEditor* m_attivitaEditor = nullptr;
     RilevamentiEditor* m_rilevamentiEditor = nullptr;
     SchedeCarburanteEditor* m_schedeEditor = nullptr;
+    GraficoKm* m_graficoKm = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;
