@@ -19,6 +19,8 @@
 #include "platform/ExplorerBar.h"
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
+#include "records/CostiEditor.h"
+#include "records/PartiUsuraEditor.h"
 #include "records/RecordLists.h"
 
 #include <QAction>
@@ -191,6 +193,7 @@ void Main::buildWindow() {
     buildVehicleTab(SmartTab_Main->page(0));
     buildRecordTabs();
     buildRecordPickers();
+    buildCostAndWearEditors();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -257,6 +260,26 @@ void Main::buildRecordPickers() {
             break;
         }
     }
+}
+
+void Main::buildCostAndWearEditors() {
+    RecordLists& l = Lists();
+    auto* costi = new CostiEditor(*this, l, this);
+    static_cast<QBoxLayout*>(TabPage(4)->layout())->insertWidget(0, costi->panel());
+    addRecordEditor(costi);
+    l.hooks.ShowCosto = [costi](qint32 id) { costi->ShowCosto(id); };
+    hooks.ClearCosto = [costi] { costi->ClearCosto(); };
+
+    auto* parti = new PartiUsuraEditor(*this, l, this);
+    static_cast<QBoxLayout*>(TabPage(6)->layout())->insertWidget(0, parti->panel());
+    addRecordEditor(parti);
+    BindLookupPicker(lookupbindings::Picker::PartiUsura, parti->Text_PartiUsura[2]);
+    l.hooks.ShowRilevamentoParteUsura = [parti](const QString& descrizione, const QString& kmInizio,
+                                                const QString& kmFine, values::Date data) {
+        parti->ShowRilevamentoParteUsura(descrizione, kmInizio, kmFine, data);
+    };
+    l.hooks.DescrizioneParteUsura = [parti] { return parti->Text_PartiUsura[2]->text(); };
+    hooks.ClearParteUsura = [parti] { parti->ClearParteUsura(); };
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

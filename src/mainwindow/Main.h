@@ -265,6 +265,8 @@ private:
     void buildVehicleTab(QWidget* page);
     void buildRecordTabs();
     void buildRecordPickers();
+    // The cost editor and the wear-parts editor, above their lists.
+    void buildCostAndWearEditors();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;

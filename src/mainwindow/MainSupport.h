@@ -19,16 +19,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Runs one step; a data-component failure is shown as an error popup and the caller goes on.
-// Returns whether the step ran to its end.
-template <typename Step> bool reportOnDataError(Step&& step) {
-    try {
-        std::forward<Step>(step)();
-        return true;
-    } catch (const DataError& e) {
-        ShowPopUpMessage(e.description(), 10, 1);
-        return false;
-    }
-}
+using ::reportOnDataError;
 
 } // namespace mainwindow

@@ -3,13 +3,16 @@
 #include "frame/SharedForm.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/Values.h"
+#include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "records/RecordsHost.h"
 
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QLineEdit>
+#include <QVariant>
 
 #include <limits>
 
@@ -40,7 +43,7 @@ bool RecordEditor::Save() {
 void RecordEditor::Undo() {
     setNew(newAfterUndo());
     clearEditor();
-    focusFirstBox();
+    focusAfterUndo();
 }
 
 void RecordEditor::Delete() {
@@ -68,6 +71,13 @@ void RecordEditor::preparePicker(DatePicker* picker) {
         calendar->setLocale(values::programLocale());
 }
 
+ButtonPlus* RecordEditor::makeButton(const char* name, const QString& caption, QBoxLayout* row) {
+    auto* button = new ButtonPlus(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    row->addWidget(button);
+    return button;
+}
+
 bool RecordEditor::refuse(const QString& text) {
     ShowPopUpMessage(text, 10, 2);
     return false;
@@ -86,6 +96,24 @@ void RecordEditor::focusFirstBox() {
     showEditor();
     if (QWidget* box = firstBox())
         box->setFocus();
+}
+
+namespace {
+const char* const kBoxIndex = "recordEditorBoxIndex";
+}
+
+void RecordEditor::watchFocus(QWidget* box, int index) {
+    box->setProperty(kBoxIndex, index);
+    box->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const QVariant index = watched->property(kBoxIndex);
+        if (index.isValid())
+            boxGotFocus(index.toInt());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool RecordEditor::event(QEvent* event) {

@@ -13,7 +13,9 @@
 #include <QObject>
 #include <QString>
 
+class ButtonPlus;
 class DatePicker;
+class QBoxLayout;
 class QLineEdit;
 class QWidget;
 class RecordsHost;
@@ -53,6 +55,8 @@ public:
     // shows its days as the program does, whatever the desktop's locale.
     static void prepareBox(QLineEdit* box);
     static void preparePicker(DatePicker* picker);
+    // One of the editor's buttons (New, Save, Undo, Delete), added to `row`.
+    static ButtonPlus* makeButton(const char* name, const QString& caption, QBoxLayout* row);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
@@ -80,16 +84,22 @@ protected:
     // its plate) keeps these empty.
     virtual void showRecord(qint32 /*id*/) {}
     virtual QString rowClickRefusal() const { return QString(); }
-    // The new-record state after Undo.
+    // The new-record state after Undo, and where the focus goes then (the first box, its tab shown).
     virtual bool newAfterUndo() const { return true; }
+    virtual void focusAfterUndo() { focusFirstBox(); }
     // The texts the editor composes itself, after a language switch.
     virtual void retranslate() {}
 
-    bool event(QEvent* event) override;
+    // Each box of an editor's array that gets the focus calls boxGotFocus with its index.
+    void watchFocus(QWidget* box, int index);
+    virtual void boxGotFocus(int /*index*/) {}
 
-private:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void focusFirstBox();
 
+private:
     RecordsHost& m_host;
     bool RecordsHost::*m_flag;
     int m_tab;
