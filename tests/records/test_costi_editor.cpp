@@ -2,7 +2,7 @@
 // questions answered Yes and No, the refusals, Undo, Delete, a row shown in the editor, the unit
 // caption and a database locked by another program while a cost is saved or deleted.
 
-#include "support/MainFixture.h"
+#include "support/EditorFixture.h"
 #include "support/WriteLock.h"
 
 #include "interfaces/LanguageManager.h"
@@ -31,12 +31,6 @@ class TestCostiEditor : public QObject {
     CostiEditor* e = nullptr;
     qint32 idVeicolo = 0;
 
-    QString currentFile() const {
-        QDir d(f->tmp.path());
-        const QStringList files = d.entryList({QStringLiteral("Veltranova*.db")}, QDir::Files, QDir::Time);
-        return d.filePath(files.first());
-    }
-
     QList<CostoRec> stored() {
         QList<CostoRec> costi;
         f->sdk().OpenCosti(kTarga, costi);
@@ -60,35 +54,20 @@ class TestCostiEditor : public QObject {
 
     ListView& list() { return *w->Lists().ListView_Costi; }
 
-    void selectCost(qint32 id) {
-        const int row = list().findItem(QStringLiteral("ID:%1").arg(id));
-        QVERIFY(row >= 0);
-        list().selectRow(row);
-    }
+    void selectCost(qint32 id) { editortest::selectRecord(list(), id); }
 
     void type(const QString& descrizione, const QString& tipo, const QString& importo, const QString& km) {
-        const QString texts[4] = {descrizione, tipo, importo, km};
-        for (int i = 0; i < 4; ++i) {
-            e->Text_Costi[i]->clear();
-            QTest::keyClicks(e->Text_Costi[i], texts[i]);
-        }
+        editortest::type(e->Text_Costi, {descrizione, tipo, importo, km});
     }
-
-    QList<dialogs::ScriptedDialogs::Call> questions() const { return f->dialogs.callsOf(QStringLiteral("message")); }
 
 private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
 
     void init() {
-        f->reset();
-        idVeicolo = f->addVehicle(kTarga);
-        w = f->newMain();
+        w = editortest::windowWithVehicle(*f, kTarga, idVeicolo);
         e = w->findChild<CostiEditor*>();
         QVERIFY(e);
-        MainFixture::clickPlate(*w, kTarga);
-        f->dialogs.clearCalls();
-        MainFixture::clearPopups();
     }
     void cleanup() {
         w.reset();
@@ -97,10 +76,7 @@ private slots:
 
     void sitsAboveTheCostsList() {
         QWidget* page = w->TabPage(4);
-        auto* layout = qobject_cast<QBoxLayout*>(page->layout());
-        QVERIFY(layout);
-        QCOMPARE(layout->indexOf(e->panel()), 0);
-        QVERIFY(layout->indexOf(&list()) > 0);
+        editortest::checkAboveList(page, e->panel(), &list());
         for (int i = 0; i < 4; ++i)
             QVERIFY(page->isAncestorOf(e->Text_Costi[i]));
     }
@@ -189,11 +165,7 @@ private slots:
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }
 
-    void updateAsksWithTheStoredDescription_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
+    void updateAsksWithTheStoredDescription_data() { MainFixture::yesNoRows(); }
 
     void updateAsksWithTheStoredDescription() {
         QFETCH(bool, yes);
@@ -204,11 +176,11 @@ private slots:
         f->dialogs.queueAnswer(yes ? dialogs::Answer::Yes : dialogs::Answer::No);
         e->ButtonPlus_Save_Costo->click();
 
-        QCOMPARE(questions().size(), 1);
-        QCOMPARE(questions().first().text, GetText("277") + QStringLiteral("Bollo?"));
-        QCOMPARE(questions().first().title, GetText("278"));
-        QCOMPARE(questions().first().icon, dialogs::Icon::Question);
-        QCOMPARE(questions().first().buttons, dialogs::Buttons::YesNo);
+        QCOMPARE(f->questions().size(), 1);
+        QCOMPARE(f->questions().first().text, GetText("277") + QStringLiteral("Bollo?"));
+        QCOMPARE(f->questions().first().title, GetText("278"));
+        QCOMPARE(f->questions().first().icon, dialogs::Icon::Question);
+        QCOMPARE(f->questions().first().buttons, dialogs::Buttons::YesNo);
         const CostoRec c = f->sdk().ReadCosto(id);
         QCOMPARE(c.Descrizione, yes ? QStringLiteral("Bollo 2024") : QStringLiteral("Bollo"));
         QCOMPARE(c.Km, yes ? 200 : 100);
@@ -255,7 +227,7 @@ private slots:
         QCOMPARE(MainFixture::popupTexts(2), QStringList{notice});
         QCOMPARE(MainFixture::popups().size(), 1);
         QCOMPARE(MainFixture::popups().first().secs, qint16(10));
-        QCOMPARE(questions().size(), 0);
+        QCOMPARE(f->questions().size(), 0);
         QCOMPARE(stored().size(), 1);
         QCOMPARE(w->ModoNuovoCosto, nuovo);
         QCOMPARE(e->Text_Costi[0]->text(), descrizione);
@@ -278,11 +250,7 @@ private slots:
         QCOMPARE(e->Text_Costi[0]->text(), QStringLiteral("typed"));
     }
 
-    void newWhileANewCostIsPending_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
+    void newWhileANewCostIsPending_data() { MainFixture::yesNoRows(); }
 
     void newWhileANewCostIsPending() {
         QFETCH(bool, yes);
@@ -290,9 +258,9 @@ private slots:
         type(QStringLiteral("Olio"), QStringLiteral("Ricambi"), QStringLiteral("10"), QStringLiteral("7"));
         f->dialogs.queueAnswer(yes ? dialogs::Answer::Yes : dialogs::Answer::No);
         e->ButtonPlus_New_Costo->click();
-        QCOMPARE(questions().size(), 1);
-        QCOMPARE(questions().first().text, GetText("212"));
-        QCOMPARE(questions().first().title, GetText("213"));
+        QCOMPARE(f->questions().size(), 1);
+        QCOMPARE(f->questions().first().text, GetText("212"));
+        QCOMPARE(f->questions().first().title, GetText("213"));
         QVERIFY(w->ModoNuovoCosto);
         QCOMPARE(e->Text_Costi[0]->text(), yes ? QString() : QStringLiteral("Olio"));
         QCOMPARE(e->Text_Costi[3]->text(), yes ? QStringLiteral("0") : QStringLiteral("7"));
@@ -306,7 +274,7 @@ private slots:
         e->DTPicker_Costi->setValue(values::fromQDate(QDate(2020, 1, 1)));
         e->ButtonPlus_Undo_Costo->click();
         QVERIFY(w->ModoNuovoCosto);
-        QCOMPARE(questions().size(), 0);
+        QCOMPARE(f->questions().size(), 0);
         QCOMPARE(MainFixture::popups().size(), 0);
         QCOMPARE(w->SmartTab_Main->currentIndex(), 2);
         const QString cleared[4] = {QString(), QString(), QStringLiteral("0"), QStringLiteral("0")};
@@ -324,17 +292,13 @@ private slots:
         load();
         e->Text_Costi[0]->setText(QStringLiteral("typed"));
         e->ButtonPlus_Delete_Costo->click();
-        QCOMPARE(questions().size(), 0);
+        QCOMPARE(f->questions().size(), 0);
         QCOMPARE(MainFixture::popups().size(), 0);
         QCOMPARE(stored().size(), 1);
         QCOMPARE(e->Text_Costi[0]->text(), QStringLiteral("typed"));
     }
 
-    void deleteAsksWithTheStoredDescription_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
+    void deleteAsksWithTheStoredDescription_data() { MainFixture::yesNoRows(); }
 
     void deleteAsksWithTheStoredDescription() {
         QFETCH(bool, yes);
@@ -346,9 +310,9 @@ private slots:
         e->Text_Costi[0]->setText(QStringLiteral("typed"));
         f->dialogs.queueAnswer(yes ? dialogs::Answer::Yes : dialogs::Answer::No);
         e->DeleteCosto();
-        QCOMPARE(questions().size(), 1);
-        QCOMPARE(questions().first().text, GetText("294") + QStringLiteral("Bollo?"));
-        QCOMPARE(questions().first().title, GetText("295"));
+        QCOMPARE(f->questions().size(), 1);
+        QCOMPARE(f->questions().first().text, GetText("294") + QStringLiteral("Bollo?"));
+        QCOMPARE(f->questions().first().title, GetText("295"));
         QCOMPARE(stored().size(), yes ? 1 : 2);
         QCOMPARE(stored().first().IDCosto, yes ? keep : id);
         QCOMPARE(list().itemCount(), yes ? 1 : 2);
@@ -408,7 +372,7 @@ private slots:
         type(QStringLiteral("Olio"), QStringLiteral("Ricambi"), QStringLiteral("10"), QStringLiteral("7"));
         MainFixture::clearPopups();
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             QVERIFY(!e->InsertCosto());
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
             QCOMPARE(MainFixture::popups().size(), 1);
@@ -429,7 +393,7 @@ private slots:
         type(QStringLiteral("Bollo 2024"), QString(), QStringLiteral("1"), QStringLiteral("1"));
         MainFixture::clearPopups();
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             QVERIFY(!e->UpdateCosto());
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
             f->dialogs.queueAnswer(dialogs::Answer::Yes);
