@@ -264,14 +264,18 @@ void Main::buildRecordPickers() {
 
 void Main::buildCostAndWearEditors() {
     RecordLists& l = Lists();
+    // Each panel sits at the top of its tab at its own height, also while the list is hidden.
+    auto place = [this](int tab, QWidget* panel) {
+        static_cast<QBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
+    };
     auto* costi = new CostiEditor(*this, l, this);
-    static_cast<QBoxLayout*>(TabPage(4)->layout())->insertWidget(0, costi->panel());
+    place(4, costi->panel());
     addRecordEditor(costi);
     l.hooks.ShowCosto = [costi](qint32 id) { costi->ShowCosto(id); };
     hooks.ClearCosto = [costi] { costi->ClearCosto(); };
 
     auto* parti = new PartiUsuraEditor(*this, l, this);
-    static_cast<QBoxLayout*>(TabPage(6)->layout())->insertWidget(0, parti->panel());
+    place(6, parti->panel());
     addRecordEditor(parti);
     BindLookupPicker(lookupbindings::Picker::PartiUsura, parti->Text_PartiUsura[2]);
     l.hooks.ShowRilevamentoParteUsura = [parti](const QString& descrizione, const QString& kmInizio,

@@ -76,7 +76,7 @@ private slots:
 
     void sitsAboveTheCostsList() {
         QWidget* page = w->TabPage(4);
-        editortest::checkAboveList(page, e->panel(), &list());
+        editortest::checkAboveList(*w, 4, e->panel(), &list());
         for (int i = 0; i < 4; ++i)
             QVERIFY(page->isAncestorOf(e->Text_Costi[i]));
     }

@@ -91,8 +91,7 @@ private slots:
     }
 
     void sitsAboveTheListWithItsPicker() {
-        QWidget* page = w->TabPage(6);
-        editortest::checkAboveList(page, e->panel(), &list());
+        editortest::checkAboveList(*w, 6, e->panel(), &list());
         // The value picker stands beside the description box and writes into it.
         QCOMPARE(w->UserControl_GenericSense_PartiUsura->parentWidget(), e->Text_PartiUsura[2]->parentWidget());
         QVERIFY(!w->UserControl_GenericSense_PartiUsura->isHidden());

@@ -40,12 +40,19 @@ inline void selectRecord(ListView& list, qint32 id) {
     list.selectRow(row);
 }
 
-// The editor's panel is the first thing on its tab page, above the list.
-inline void checkAboveList(QWidget* page, QWidget* panel, QWidget* list) {
+// The editor's panel is the first thing on its tab page, above the list; while the list is hidden
+// (empty) the panel keeps its own height at the top of the page.
+inline void checkAboveList(Main& w, int tab, QWidget* panel, QWidget* list) {
+    QWidget* page = w.TabPage(tab);
     auto* layout = qobject_cast<QBoxLayout*>(page->layout());
     QVERIFY(layout);
     QCOMPARE(layout->indexOf(panel), 0);
     QVERIFY(layout->indexOf(list) > 0);
+    QVERIFY(list->isHidden());
+    w.SelectTab(tab);
+    layout->activate();
+    QCOMPARE(panel->height(), panel->sizeHint().height());
+    QCOMPARE(panel->y(), layout->contentsRect().top());
 }
 
 } // namespace editortest
