@@ -3,6 +3,7 @@
 // it) and each row shown in the editor is timed.
 
 #include "Fleet.h"
+#include "WindowFolders.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
@@ -45,16 +46,7 @@ struct EditorsSetup {
     QString targa;
 
     EditorsSetup() {
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program);
-        const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/files/");
-        QFile::copy(source + QStringLiteral("Veltranova.lan"),
-                    program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
-        setExecutableFolder(program);
-        setUserProgramFolder(dir.filePath(QStringLiteral("user")));
-        SettingsStore::setFolder(dir.filePath(QStringLiteral("settings")));
-        appclock::setNow(QDateTime(benchfleet::today(), QTime(9, 0)));
+        benchfleet::useWindowFolders(dir);
         // The saves write: they go to a copy, the shared fleet stays as built.
         const QString file = dir.filePath(QStringLiteral("fleet.db"));
         if (!QFile::copy(benchfleet::path(), file))
@@ -64,6 +56,8 @@ struct EditorsSetup {
 
         w = std::make_unique<Main>();
         w->show();
+        // The window goes with the application, not after it with the statics.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { w.reset(); });
         const QStringList plates = w->Sdk().GetTarghe();
         targa = plates.at(plates.size() / 3);
         addRecords(file);

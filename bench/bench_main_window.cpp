@@ -3,6 +3,7 @@
 // with all its lists filled.
 
 #include "Fleet.h"
+#include "WindowFolders.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
@@ -33,17 +34,7 @@ struct WindowSetup {
     QTemporaryDir dir;
 
     WindowSetup() {
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program);
-        const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        // The shipped language file, beside this source in the tree.
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/files/");
-        QFile::copy(source + QStringLiteral("Veltranova.lan"),
-                    program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
-        setExecutableFolder(program);
-        setUserProgramFolder(dir.filePath(QStringLiteral("user")));
-        SettingsStore::setFolder(dir.filePath(QStringLiteral("settings")));
-        appclock::setNow(QDateTime(benchfleet::today(), QTime(9, 0)));
+        benchfleet::useWindowFolders(dir);
         useSharedDatabaseFile(benchfleet::path());
         sharedSDKDatabase().InitSDK();
     }
