@@ -84,17 +84,17 @@ void CostiEditor::buildPanel() {
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 1);
 
-    auto* buttons = new QHBoxLayout;
-    ButtonPlus_New_Costo = makeButton("ButtonPlus_New_Costo", QStringLiteral("Nuova"), buttons);
-    ButtonPlus_Save_Costo = makeButton("ButtonPlus_Save_Costo", QStringLiteral("Salva"), buttons);
-    ButtonPlus_Undo_Costo = makeButton("ButtonPlus_Undo_Costo", QStringLiteral("Annulla"), buttons);
-    ButtonPlus_Delete_Costo = makeButton("ButtonPlus_Delete_Costo", QStringLiteral("Elimina"), buttons);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 2, 0, 1, 6);
-    connect(ButtonPlus_New_Costo, &ButtonPlus::clicked, this, [this] { ButtonPlus_New_Costo_Click(); });
-    connect(ButtonPlus_Save_Costo, &ButtonPlus::clicked, this, [this] { ButtonPlus_Save_Costo_Click(); });
-    connect(ButtonPlus_Undo_Costo, &ButtonPlus::clicked, this, [this] { ButtonPlus_Undo_Costo_Click(); });
-    connect(ButtonPlus_Delete_Costo, &ButtonPlus::clicked, this, [this] { ButtonPlus_Delete_Costo_Click(); });
+    grid->addLayout(buttonRow({
+                        {ButtonPlus_New_Costo, "ButtonPlus_New_Costo", QStringLiteral("Nuova"),
+                         [this] { ButtonPlus_New_Costo_Click(); }},
+                        {ButtonPlus_Save_Costo, "ButtonPlus_Save_Costo", QStringLiteral("Salva"),
+                         [this] { ButtonPlus_Save_Costo_Click(); }},
+                        {ButtonPlus_Undo_Costo, "ButtonPlus_Undo_Costo", QStringLiteral("Annulla"),
+                         [this] { ButtonPlus_Undo_Costo_Click(); }},
+                        {ButtonPlus_Delete_Costo, "ButtonPlus_Delete_Costo", QStringLiteral("Elimina"),
+                         [this] { ButtonPlus_Delete_Costo_Click(); }},
+                    }),
+                    2, 0, 1, 6);
     clearFields();
 }
 

@@ -97,19 +97,19 @@ void PartiUsuraEditor::buildPanel() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    ButtonPlus_New_PartiUsura = makeButton("ButtonPlus_New_PartiUsura", QStringLiteral("Nuova"), buttons);
-    ButtonPlus_Save_ParteUsura = makeButton("ButtonPlus_Save_ParteUsura", QStringLiteral("Salva"), buttons);
+    grid->addLayout(buttonRow({
+                        {ButtonPlus_New_PartiUsura, "ButtonPlus_New_PartiUsura", QStringLiteral("Nuova"),
+                         [this] { ButtonPlus_New_PartiUsura_Click(); }},
+                        {ButtonPlus_Save_ParteUsura, "ButtonPlus_Save_ParteUsura", QStringLiteral("Salva"),
+                         [this] { ButtonPlus_Save_ParteUsura_Click(); }},
+                        {ButtonPlus_Undo_ParteUsura, "ButtonPlus_Undo_ParteUsura", QString(),
+                         [this] { ButtonPlus_Undo_ParteUsura_Click(); }},
+                        {ButtonPlus_Delete_ParteUsura, "ButtonPlus_Delete_ParteUsura", QStringLiteral("Elimina"),
+                         [this] { ButtonPlus_Delete_ParteUsura_Click(); }},
+                    }),
+                    2, 0, 1, 6);
     // Undo has a picture and no caption.
-    ButtonPlus_Undo_ParteUsura = makeButton("ButtonPlus_Undo_ParteUsura", QString(), buttons);
     ButtonPlus_Undo_ParteUsura->setPicture(QApplication::style()->standardIcon(QStyle::SP_ArrowBack).pixmap(16, 16));
-    ButtonPlus_Delete_ParteUsura = makeButton("ButtonPlus_Delete_ParteUsura", QStringLiteral("Elimina"), buttons);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 2, 0, 1, 6);
-    connect(ButtonPlus_New_PartiUsura, &ButtonPlus::clicked, this, [this] { ButtonPlus_New_PartiUsura_Click(); });
-    connect(ButtonPlus_Save_ParteUsura, &ButtonPlus::clicked, this, [this] { ButtonPlus_Save_ParteUsura_Click(); });
-    connect(ButtonPlus_Undo_ParteUsura, &ButtonPlus::clicked, this, [this] { ButtonPlus_Undo_ParteUsura_Click(); });
-    connect(ButtonPlus_Delete_ParteUsura, &ButtonPlus::clicked, this, [this] { ButtonPlus_Delete_ParteUsura_Click(); });
     clearFields();
 }
 

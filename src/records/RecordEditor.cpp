@@ -8,9 +8,9 @@
 #include "platform/Dialogs.h"
 #include "records/RecordsHost.h"
 
-#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -71,11 +71,16 @@ void RecordEditor::preparePicker(DatePicker* picker) {
         calendar->setLocale(values::programLocale());
 }
 
-ButtonPlus* RecordEditor::makeButton(const char* name, const QString& caption, QBoxLayout* row) {
-    auto* button = new ButtonPlus(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    row->addWidget(button);
-    return button;
+QHBoxLayout* RecordEditor::buttonRow(std::initializer_list<ButtonDef> buttons) {
+    auto* row = new QHBoxLayout;
+    for (const ButtonDef& b : buttons) {
+        b.button = new ButtonPlus(b.caption);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        row->addWidget(b.button);
+        connect(b.button, &ButtonPlus::clicked, this, b.click);
+    }
+    row->addStretch(1);
+    return row;
 }
 
 bool RecordEditor::refuse(const QString& text) {

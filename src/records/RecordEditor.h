@@ -13,9 +13,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
 class ButtonPlus;
 class DatePicker;
-class QBoxLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 class RecordsHost;
@@ -55,8 +58,15 @@ public:
     // shows its days as the program does, whatever the desktop's locale.
     static void prepareBox(QLineEdit* box);
     static void preparePicker(DatePicker* picker);
-    // One of the editor's buttons (New, Save, Undo, Delete), added to `row`.
-    static ButtonPlus* makeButton(const char* name, const QString& caption, QBoxLayout* row);
+    // The editor's buttons (New, Save, Undo, Delete) in one row, left to right; each is made into
+    // its member and calls its handler when clicked.
+    struct ButtonDef {
+        ButtonPlus*& button;
+        const char* name;
+        QString caption;
+        std::function<void()> click;
+    };
+    QHBoxLayout* buttonRow(std::initializer_list<ButtonDef> buttons);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
