@@ -4,6 +4,7 @@
 // own, the shared database object on a fleet file, and the fleet's "today".
 
 #include "Fleet.h"
+#include "WindowFolders.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "interfaces/Clock.h"
@@ -31,17 +32,7 @@ struct WindowSetup {
     QTemporaryDir dir;
 
     explicit WindowSetup(const QString& database = path()) {
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QDir().mkpath(program);
-        const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        // The shipped language file, beside this source in the tree.
-        const QString source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/files/");
-        QFile::copy(source + QStringLiteral("Veltranova.lan"),
-                    program + QStringLiteral("/") + exe + QStringLiteral(".lan"));
-        setExecutableFolder(program);
-        setUserProgramFolder(dir.filePath(QStringLiteral("user")));
-        SettingsStore::setFolder(dir.filePath(QStringLiteral("settings")));
-        appclock::setNow(QDateTime(benchfleet::today(), QTime(9, 0)));
+        useWindowFolders(dir);
         useSharedDatabaseFile(database);
         sharedSDKDatabase().InitSDK();
     }

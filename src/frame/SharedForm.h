@@ -9,6 +9,8 @@
 // Display times are taken as a 16-bit product of Secs and 1000: outside -32..32 seconds the
 // time last set stays in force. Every call waits 50 ms before and after.
 
+#include "interfaces/DataError.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -51,3 +53,15 @@ private:
 
 // Short form for the callers: SharedForm::instance().ShowPopUpMessage(...).
 void ShowPopUpMessage(const QString& Message, qint16 Secs, qint32 KindMessage);
+
+// Runs one step; a data-component failure is shown as an error popup and the caller goes on.
+// Returns whether the step ran to its end.
+template <typename Step> bool reportOnDataError(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+        return true;
+    } catch (const DataError& e) {
+        ShowPopUpMessage(e.description(), 10, 1);
+        return false;
+    }
+}

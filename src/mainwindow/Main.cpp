@@ -20,14 +20,16 @@
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
+#include "records/CostiEditor.h"
 #include "records/GraficoKm.h"
+#include "records/PartiUsuraEditor.h"
 #include "records/RecordLists.h"
 #include "records/RilevamentiEditor.h"
 #include "records/SchedeCarburanteEditor.h"
 
 #include <QAction>
-#include <QChartView>
 #include <QApplication>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -199,6 +201,7 @@ void Main::buildWindow() {
     buildAttivitaEditor();
     buildKmFuelEditors();
     buildKmChart();
+    buildCostAndWearEditors();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
     resize(1100, 720);
@@ -325,6 +328,24 @@ void Main::buildKmChart() {
 
 void Main::DrawKmChart() {
     m_graficoKm->DrawKmChart();
+}
+
+void Main::buildCostAndWearEditors() {
+    RecordLists& l = Lists();
+    auto* costi = m_costiEditor = new CostiEditor(*this, l, this);
+    placeRecordEditor(4, costi, costi->panel());
+    l.hooks.ShowCosto = [costi](qint32 id) { costi->ShowCosto(id); };
+    hooks.ClearCosto = [costi] { costi->ClearCosto(); };
+
+    auto* parti = new PartiUsuraEditor(*this, l, this);
+    placeRecordEditor(6, parti, parti->panel());
+    BindLookupPicker(lookupbindings::Picker::PartiUsura, parti->Text_PartiUsura[2]);
+    l.hooks.ShowRilevamentoParteUsura = [parti](const QString& descrizione, const QString& kmInizio,
+                                                const QString& kmFine, values::Date data) {
+        parti->ShowRilevamentoParteUsura(descrizione, kmInizio, kmFine, data);
+    };
+    l.hooks.DescrizioneParteUsura = [parti] { return parti->Text_PartiUsura[2]->text(); };
+    hooks.ClearParteUsura = [parti] { parti->ClearParteUsura(); };
 }
 
 UserControl_GenericSense* Main::valuePicker(lookupbindings::Picker which) const {

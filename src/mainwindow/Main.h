@@ -30,6 +30,7 @@
 #include <memory>
 
 class AttivitaEditor;
+class CostiEditor;
 class ButtonPlus;
 class DatePicker;
 class ExplorerBar;
@@ -286,6 +287,8 @@ private:
     void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
     void buildKmFuelEditors();
     void buildKmChart();
+    // The cost editor and the wear-parts editor, above their lists.
+    void buildCostAndWearEditors();
     void placeContainer();
     std::unique_ptr<VeltranovaSDK> m_sdk;
     QHash<int, QMetaObject::Connection> m_pickerBindings;
@@ -299,6 +302,7 @@ private:
     AttivitaEditor* m_attivitaEditor = nullptr;
     RilevamentiEditor* m_rilevamentiEditor = nullptr;
     SchedeCarburanteEditor* m_schedeEditor = nullptr;
+    CostiEditor* m_costiEditor = nullptr;
     GraficoKm* m_graficoKm = nullptr;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;

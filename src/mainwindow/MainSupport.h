@@ -20,7 +20,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The record editors' rule: a data-component failure is shown as an error popup.
-using records::reportOnDataError;
+using ::reportOnDataError;
 
 } // namespace mainwindow

@@ -108,6 +108,9 @@ protected:
     virtual DatePicker* datePicker(int /*index*/) const { return nullptr; }
     // The operation named in a conversion error.
     virtual QString saveSource() const = 0;
+    // Whether a number box that does not convert leaves its field as it was instead of raising
+    // the conversion error.
+    virtual bool keepsFieldOnFailedConversion() const { return false; }
 
     // Every box of the table to its cleared state, in the table's order.
     void clearFields() {
@@ -165,24 +168,24 @@ private:
     void read(const Field<Rec>& f, Read, values::Currency& v) const { v = ParseCurrency(text(f)); }
     void read(const Field<Rec>& f, Read, bool& v) const { v = checkValue(checkBox(f.index)) == 1; }
     void read(const Field<Rec>& f, Read how, qint32& v) const {
-        if (how == Read::PointNumber) {
-            const auto n = values::toInt32(values::readNumber(text(f)));
-            if (!n)
-                throw conversionError(saveSource(), QString::fromUtf8(f.name));
+        const auto n =
+            how == Read::PointNumber ? values::toInt32(values::readNumber(text(f))) : values::toInt32(text(f));
+        if (n)
             v = *n;
-            return;
-        }
-        const auto n = values::toInt32(text(f));
-        if (!n)
-            throw conversionError(saveSource(), QString::fromUtf8(f.name));
-        v = *n;
+        else
+            failedConversion(f);
     }
     void read(const Field<Rec>& f, Read how, float& v) const {
         const auto n =
             how == Read::PointNumber ? std::optional<double>(values::readNumber(text(f))) : values::toDouble(text(f));
-        if (!n || std::fabs(*n) > double(std::numeric_limits<float>::max()))
+        if (n && std::fabs(*n) <= double(std::numeric_limits<float>::max()))
+            v = float(*n);
+        else
+            failedConversion(f);
+    }
+    void failedConversion(const Field<Rec>& f) const {
+        if (!keepsFieldOnFailedConversion())
             throw conversionError(saveSource(), QString::fromUtf8(f.name));
-        v = float(*n);
     }
 };
 

@@ -4,11 +4,10 @@
 #include "frame/SharedForm.h"
 #include "interfaces/LanguageManager.h"
 #include "interfaces/Values.h"
+#include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "records/RecordsHost.h"
-
-#include "platform/ButtonPlus.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <limits>
 
@@ -50,6 +50,10 @@ void RecordEditor::Undo() {
     setNew(newAfterUndo());
     clearEditor();
     prepareUndo();
+    focusAfterUndo();
+}
+
+void RecordEditor::focusAfterUndo() {
     focusBox(undoBox());
 }
 
@@ -85,6 +89,18 @@ void RecordEditor::prepareCheck(QCheckBox* box) {
 void RecordEditor::setPlainCaption(QLabel* label, const QString& caption) {
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
+}
+
+QHBoxLayout* RecordEditor::buttonRow(std::initializer_list<ButtonDef> buttons) {
+    auto* row = new QHBoxLayout;
+    for (const ButtonDef& b : buttons) {
+        b.button = new ButtonPlus(b.caption);
+        b.button->setObjectName(QString::fromLatin1(b.name));
+        row->addWidget(b.button);
+        connect(b.button, &ButtonPlus::clicked, this, b.click);
+    }
+    row->addStretch(1);
+    return row;
 }
 
 bool RecordEditor::refuse(const QString& text) {
@@ -195,6 +211,24 @@ protected:
 
 void RecordEditor::selectAllOnFocus(QLineEdit* box) {
     box->installEventFilter(new SelectOnFocus(box));
+}
+
+namespace {
+const char* const kBoxIndex = "recordEditorBoxIndex";
+}
+
+void RecordEditor::watchFocus(QWidget* box, int index) {
+    box->setProperty(kBoxIndex, index);
+    box->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const QVariant index = watched->property(kBoxIndex);
+        if (index.isValid())
+            boxGotFocus(index.toInt());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool RecordEditor::event(QEvent* event) {

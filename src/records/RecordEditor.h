@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 class ButtonPlus;
@@ -29,19 +31,8 @@ class QWidget;
 class RecordsHost;
 
 namespace records {
-
-// Runs one step; a data-component failure is shown as an error popup and the caller goes on.
-// Returns whether the step ran to its end.
-template <typename Step> bool reportOnDataError(Step&& step) {
-    try {
-        std::forward<Step>(step)();
-        return true;
-    } catch (const DataError& e) {
-        ShowPopUpMessage(e.description(), 10, 1);
-        return false;
-    }
-}
-
+// The record editors' rule: a data-component failure is shown as an error popup.
+using ::reportOnDataError;
 } // namespace records
 
 class RecordEditor : public QObject {
@@ -105,6 +96,15 @@ public:
     static QWidget* makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons);
     // The whole text of the box is selected each time it gets the focus (SelectAllText).
     static void selectAllOnFocus(QLineEdit* box);
+    // The editor's buttons (New, Save, Undo, Delete) in one row, left to right; each is made into
+    // its member and calls its handler when clicked.
+    struct ButtonDef {
+        ButtonPlus*& button;
+        const char* name;
+        QString caption;
+        std::function<void()> click;
+    };
+    QHBoxLayout* buttonRow(std::initializer_list<ButtonDef> buttons);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
@@ -139,10 +139,17 @@ protected:
     virtual bool newAfterUndo() const { return true; }
     virtual void prepareUndo() {}
     virtual QWidget* undoBox() const { return firstBox(); }
+    // Where the focus goes after Undo: by default undoBox(), its tab shown.
+    virtual void focusAfterUndo();
     // The texts the editor composes itself, after a language switch.
     virtual void retranslate() {}
 
+    // Each box of an editor's array that gets the focus calls boxGotFocus with its index.
+    void watchFocus(QWidget* box, int index);
+    virtual void boxGotFocus(int /*index*/) {}
+
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void focusBox(QWidget* box);

@@ -13,12 +13,6 @@ class TestVehicleLockedDatabase : public QObject {
 
     std::unique_ptr<MainFixture> f;
 
-    QString currentFile() const {
-        QDir d(f->tmp.path());
-        const QStringList files = d.entryList({QStringLiteral("Veltranova*.db")}, QDir::Files, QDir::Time);
-        return d.filePath(files.first());
-    }
-
 private slots:
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
@@ -31,7 +25,7 @@ private slots:
         w->Text_Veicolo[2]->setText(QStringLiteral("Punto"));
         MainFixture::clearPopups();
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             w->SaveAndReloadVeicolo();
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
             QCOMPARE(MainFixture::popupTexts(0), QStringList());
@@ -53,7 +47,7 @@ private slots:
         w->Text_Veicolo[7]->setText(QStringLiteral("NEW1"));
         MainFixture::clearPopups();
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             w->SaveAndReloadVeicolo();
             QVERIFY(!MainFixture::popupTexts(1).isEmpty());
             QVERIFY(w->ModoNuovoVeicolo);
@@ -71,7 +65,7 @@ private slots:
         MainFixture::clearPopups();
         const QStringList bar = MainFixture::entries(w->barSection(QStringLiteral("Veicoli")));
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             f->dialogs.queueAnswer(dialogs::Answer::Yes);
             w->DeleteVeicolo();
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
@@ -89,7 +83,7 @@ private slots:
         MainFixture::clickPlate(*w, QStringLiteral("AA111AA"));
         MainFixture::clearPopups();
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             f->dialogs.queueAnswer(dialogs::Answer::Yes);
             f->dialogs.queueInput(QStringLiteral("BB222BB"));
             w->DuplicateVeicolo();

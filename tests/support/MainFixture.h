@@ -93,6 +93,19 @@ public:
         Impostazioni() = ImpostazioniRec{};
     }
 
+    // The file of the test database (for another program to lock it).
+    QString databaseFile() const { return tmp.filePath(QStringLiteral("Veltranova%1.db").arg(m_databases)); }
+
+    // The message boxes asked so far, in order.
+    QList<dialogs::ScriptedDialogs::Call> questions() const { return dialogs.callsOf(QStringLiteral("message")); }
+
+    // The rows of a test run once with the answer Yes and once with No (column "yes").
+    static void yesNoRows() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
     // The data component on the test database, for setting data up and reading it back.
     VeltranovaSDK& sdk() { return *m_sdk; }
 

@@ -1,0 +1,206 @@
+#include "records/CostiEditor.h"
+
+#include "frame/FunzioniVeltranova.h"
+#include "frame/SharedForm.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DatePicker.h"
+#include "records/RecordLists.h"
+#include "records/RecordsHost.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using records::Control;
+using records::Read;
+using records::Show;
+
+constexpr int kTabCosti = 4;
+
+// The cost record field by field: box, field, conversion on insert and on update, form on load,
+// cleared text. The record's key, vehicle and note are not the editor's.
+const records::FieldTable<CostoRec>& costoFields() {
+    using C = CostoRec;
+    static const records::FieldTable<C> table{
+        {Control::Date, 0, &C::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
+        {Control::Text, 0, &C::Descrizione, Read::Text, Read::Text, Show::Text, "", "Descrizione"},
+        {Control::Text, 1, &C::TipoCosto, Read::Text, Read::Text, Show::Text, "", "TipoCosto"},
+        {Control::Text, 2, &C::Importo, Read::Currency, Read::Currency, Show::Currency, "0", "Importo"},
+        {Control::Text, 3, &C::Km, Read::PointNumber, Read::LocaleNumber, Show::Digits, "0", "Km"},
+    };
+    return table;
+}
+
+} // namespace
+
+CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTabCosti, parent), m_lists(lists) {
+    buildPanel();
+}
+
+void CostiEditor::buildPanel() {
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("Panel_Costi"));
+    auto* grid = new QGridLayout(m_panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    DTPicker_Costi = new DatePicker;
+    DTPicker_Costi->setObjectName(QStringLiteral("DTPicker_Costi"));
+    preparePicker(DTPicker_Costi);
+    Label_DTPicker_Costi = new QLabel(QStringLiteral("Data"));
+    Label_DTPicker_Costi->setObjectName(QStringLiteral("Label_DTPicker_Costi"));
+    for (int i = 0; i < 4; ++i) {
+        Text_Costi[i] = new QLineEdit;
+        Text_Costi[i]->setObjectName(QStringLiteral("Text_Costi_%1").arg(i));
+        prepareBox(Text_Costi[i]);
+        watchFocus(Text_Costi[i], i);
+    }
+    // The km box's caption names the vehicle's distance unit; it is empty until a vehicle is loaded.
+    Label_Costi[31] = new QLabel;
+    Label_Costi[31]->setObjectName(QStringLiteral("Label_Costi_31"));
+    Label_Costi[31]->setTextFormat(Qt::PlainText);
+
+    const char* const captions[4] = {"Descrizione", "Tipo", "Importo", nullptr};
+    auto caption = [](int box, const char* text) {
+        auto* label = new QLabel(text ? QString::fromUtf8(text) : QString());
+        label->setObjectName(QStringLiteral("Label_Text_Costi_%1").arg(box));
+        return label;
+    };
+    grid->addWidget(Label_DTPicker_Costi, 0, 0);
+    grid->addWidget(DTPicker_Costi, 0, 1);
+    grid->addWidget(caption(0, captions[0]), 0, 2);
+    grid->addWidget(Text_Costi[0], 0, 3);
+    grid->addWidget(caption(1, captions[1]), 0, 4);
+    grid->addWidget(Text_Costi[1], 0, 5);
+    grid->addWidget(caption(2, captions[2]), 1, 0);
+    grid->addWidget(Text_Costi[2], 1, 1);
+    grid->addWidget(Label_Costi[31], 1, 2);
+    grid->addWidget(Text_Costi[3], 1, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 1);
+
+    grid->addLayout(buttonRow({
+                        {ButtonPlus_New_Costo, "ButtonPlus_New_Costo", QStringLiteral("Nuova"),
+                         [this] { ButtonPlus_New_Costo_Click(); }},
+                        {ButtonPlus_Save_Costo, "ButtonPlus_Save_Costo", QStringLiteral("Salva"),
+                         [this] { ButtonPlus_Save_Costo_Click(); }},
+                        {ButtonPlus_Undo_Costo, "ButtonPlus_Undo_Costo", QStringLiteral("Annulla"),
+                         [this] { ButtonPlus_Undo_Costo_Click(); }},
+                        {ButtonPlus_Delete_Costo, "ButtonPlus_Delete_Costo", QStringLiteral("Elimina"),
+                         [this] { ButtonPlus_Delete_Costo_Click(); }},
+                    }),
+                    2, 0, 1, 6);
+    clearFields();
+}
+
+const records::FieldTable<CostoRec>& CostiEditor::fields() const {
+    return costoFields();
+}
+
+qint32 CostiEditor::GetSelectedCostoID() const {
+    return m_lists.selectedId(RecordList::Costi);
+}
+
+void CostiEditor::Text_Costi_GotFocus(int /*Index*/) {
+    SelectAllText();
+}
+
+void CostiEditor::setUnitCaptions(const QString& distance, const QString& /*capacity*/) {
+    Label_Costi[31]->setText(distance);
+}
+
+bool CostiEditor::mayStartNew() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("211"));
+    return !isNew() || confirm(212, QString(), QString());
+}
+
+void CostiEditor::prepareNew() {
+    DTPicker_Costi->setNow();
+}
+
+QWidget* CostiEditor::firstBox() const {
+    return DTPicker_Costi;
+}
+
+void CostiEditor::focusAfterUndo() {
+    // Undo stays where it is: no tab change.
+    DTPicker_Costi->setNow();
+    DTPicker_Costi->setFocus();
+}
+
+bool CostiEditor::vehicleKnown(int noVehicleId, int unknownId) {
+    const QString targa = host().TargaCorrente();
+    if (targa.isEmpty())
+        return refuse(GetText(noVehicleId));
+    bool esiste = false;
+    if (!reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
+        return false;
+    return esiste || refuse(GetText(unknownId) + targa + QStringLiteral("!"));
+}
+
+bool CostiEditor::write(CostoRec& c) {
+    return reportOnDataError([&] {
+        c.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        host().Sdk().WriteCosto(c);
+    });
+}
+
+bool CostiEditor::InsertCosto() {
+    if (!vehicleKnown(291, 292))
+        return false;
+    // Only an empty box is refused: blanks are a description.
+    if (Text_Costi[0]->text().isEmpty())
+        return refuse(GetText("293"));
+    CostoRec c = readFields(true);
+    if (!write(c))
+        return false;
+    m_lists.LoadCosti();
+    setNew(false);
+    return true;
+}
+
+bool CostiEditor::UpdateCosto() {
+    if (!vehicleKnown(274, 275))
+        return false;
+    const qint32 id = GetSelectedCostoID();
+    if (id == 0)
+        return refuse(GetText("276"));
+    CostoRec stored;
+    skipOnDataError([&] { stored = host().Sdk().ReadCosto(id); });
+    if (!confirm(277, stored.Descrizione))
+        return false;
+    CostoRec c;
+    c.IDCosto = id;
+    c = readFields(false, c);
+    if (!write(c))
+        return false;
+    m_lists.LoadCosti();
+    return true;
+}
+
+void CostiEditor::DeleteCosto() {
+    const qint32 id = GetSelectedCostoID();
+    if (id == 0)
+        return;
+    CostoRec stored;
+    skipOnDataError([&] { stored = host().Sdk().ReadCosto(id); });
+    if (!confirm(294, stored.Descrizione))
+        return;
+    // A cost that could not be deleted stays in the editor and in the list.
+    if (!reportOnDataError([&] { host().Sdk().RemoveCosto(id); }))
+        return;
+    ClearCosto();
+    m_lists.LoadCosti();
+}
+
+void CostiEditor::ShowCosto(qint32 id) {
+    const CostoRec c = host().Sdk().ReadCosto(id);
+    ClearCosto();
+    fillFields(c);
+}

@@ -1,0 +1,252 @@
+#include "records/PartiUsuraEditor.h"
+
+#include "frame/FunzioniVeltranova.h"
+#include "frame/SharedForm.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ButtonPlus.h"
+#include "platform/DatePicker.h"
+#include "records/RecordLists.h"
+#include "records/RecordsHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace {
+
+using records::Control;
+using records::Read;
+using records::Show;
+
+constexpr int kTabPartiUsura = 6;
+
+// The reading field by field: box, field, conversion on insert and on update, form on load,
+// cleared text. Its key and its part come from the list and the description box.
+const records::FieldTable<RilevamentoParteUsuraRec>& rilevamentoFields() {
+    using R = RilevamentoParteUsuraRec;
+    static const records::FieldTable<R> table{
+        {Control::Text, 0, &R::KMInizio, Read::PointNumber, Read::PointNumber, Show::Digits, "", "Km inizio"},
+        {Control::Text, 1, &R::KMFine, Read::PointNumber, Read::PointNumber, Show::Digits, "", "Km fine"},
+        {Control::Date, 0, &R::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
+    };
+    return table;
+}
+
+} // namespace
+
+PartiUsuraEditor::PartiUsuraEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovaParteUsura, kTabPartiUsura, parent), m_lists(lists) {
+    buildPanel();
+}
+
+void PartiUsuraEditor::buildPanel() {
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("Panel_PartiUsura"));
+    auto* grid = new QGridLayout(m_panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    for (int i = 0; i < 3; ++i) {
+        Text_PartiUsura[i] = new QLineEdit;
+        Text_PartiUsura[i]->setObjectName(QStringLiteral("Text_PartiUsura_%1").arg(i));
+        prepareBox(Text_PartiUsura[i]);
+        watchFocus(Text_PartiUsura[i], i);
+    }
+    Label_PartiUsura[1] = new QLabel(QStringLiteral("Km inizio"));
+    Label_PartiUsura[2] = new QLabel(QStringLiteral("Km fine"));
+    for (int i = 1; i < 3; ++i) {
+        Label_PartiUsura[i]->setObjectName(QStringLiteral("Label_PartiUsura_%1").arg(i));
+        Label_PartiUsura[i]->setTextFormat(Qt::PlainText);
+    }
+    Label_Text_PartiUsura[2] = new QLabel(QStringLiteral("Descrizione parte"));
+    Label_Text_PartiUsura[2]->setObjectName(QStringLiteral("Label_Text_PartiUsura_2"));
+
+    Check_PartiUsura_Attivo = new QCheckBox(QStringLiteral("Attiva"));
+    Check_PartiUsura_Attivo->setObjectName(QStringLiteral("Check_PartiUsura_Attivo"));
+    Check_PartiUsura_Attivo->setToolTip(QStringLiteral("Indica se questa parte è in attività"));
+    // A new part is in use unless the user says otherwise.
+    records::setCheckValue(Check_PartiUsura_Attivo, 1);
+
+    DTPicker_PartiUsura = new DatePicker;
+    DTPicker_PartiUsura->setObjectName(QStringLiteral("DTPicker_PartiUsura"));
+    preparePicker(DTPicker_PartiUsura);
+    Label_DTPicker_PartiUsura = new QLabel(QStringLiteral("Data"));
+    Label_DTPicker_PartiUsura->setObjectName(QStringLiteral("Label_DTPicker_PartiUsura"));
+
+    // The description box sits in a row of its own: the value picker goes beside it.
+    auto* descrizione = new QWidget;
+    descrizione->setObjectName(QStringLiteral("Row_Text_PartiUsura_2"));
+    auto* row = new QHBoxLayout(descrizione);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(Text_PartiUsura[2], 1);
+
+    grid->addWidget(Label_Text_PartiUsura[2], 0, 0);
+    grid->addWidget(descrizione, 0, 1, 1, 3);
+    grid->addWidget(Check_PartiUsura_Attivo, 0, 4, 1, 2);
+    grid->addWidget(Label_PartiUsura[1], 1, 0);
+    grid->addWidget(Text_PartiUsura[0], 1, 1);
+    grid->addWidget(Label_PartiUsura[2], 1, 2);
+    grid->addWidget(Text_PartiUsura[1], 1, 3);
+    grid->addWidget(Label_DTPicker_PartiUsura, 1, 4);
+    grid->addWidget(DTPicker_PartiUsura, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    grid->addLayout(buttonRow({
+                        {ButtonPlus_New_PartiUsura, "ButtonPlus_New_PartiUsura", QStringLiteral("Nuova"),
+                         [this] { ButtonPlus_New_PartiUsura_Click(); }},
+                        {ButtonPlus_Save_ParteUsura, "ButtonPlus_Save_ParteUsura", QStringLiteral("Salva"),
+                         [this] { ButtonPlus_Save_ParteUsura_Click(); }},
+                        {ButtonPlus_Undo_ParteUsura, "ButtonPlus_Undo_ParteUsura", QString(),
+                         [this] { ButtonPlus_Undo_ParteUsura_Click(); }},
+                        {ButtonPlus_Delete_ParteUsura, "ButtonPlus_Delete_ParteUsura", QStringLiteral("Elimina"),
+                         [this] { ButtonPlus_Delete_ParteUsura_Click(); }},
+                    }),
+                    2, 0, 1, 6);
+    // Undo has a picture and no caption.
+    ButtonPlus_Undo_ParteUsura->setPicture(QApplication::style()->standardIcon(QStyle::SP_ArrowBack).pixmap(16, 16));
+    clearFields();
+}
+
+const records::FieldTable<RilevamentoParteUsuraRec>& PartiUsuraEditor::fields() const {
+    return rilevamentoFields();
+}
+
+qint32 PartiUsuraEditor::GetSelectedParteUsuraID() const {
+    qint32 id = 0;
+    skipOnDataError([&] { id = m_lists.GetSelectedParteUsuraID(); });
+    return id;
+}
+
+void PartiUsuraEditor::Text_PartiUsura_GotFocus(int /*Index*/) {
+    SelectAllText();
+}
+
+void PartiUsuraEditor::setUnitCaptions(const QString& distance, const QString& /*capacity*/) {
+    m_distance = distance;
+    Label_PartiUsura[1]->setText(distance + GetText("319"));
+    Label_PartiUsura[2]->setText(distance + GetText("320"));
+}
+
+void PartiUsuraEditor::retranslate() {
+    // The translation put back the captions without a unit.
+    if (!m_distance.isNull())
+        setUnitCaptions(m_distance, QString());
+}
+
+void PartiUsuraEditor::ShowRilevamentoParteUsura(const QString& descrizione, const QString& kmInizio,
+                                                 const QString& kmFine, values::Date data) {
+    Text_PartiUsura[2]->setText(descrizione);
+    Text_PartiUsura[0]->setText(kmInizio);
+    Text_PartiUsura[1]->setText(kmFine);
+    DTPicker_PartiUsura->setValue(data);
+    Text_PartiUsura[0]->setFocus();
+}
+
+bool PartiUsuraEditor::mayStartNew() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("258"));
+    return !isNew() || confirm(259, QString(), QString());
+}
+
+void PartiUsuraEditor::ButtonPlus_Save_ParteUsura_Click() {
+    if (records::checkValue(Check_PartiUsura_Attivo) == 0 && confirm(272, QString(), QString()))
+        records::setCheckValue(Check_PartiUsura_Attivo, 1);
+    Save();
+}
+
+bool PartiUsuraEditor::findOrAddParte(ParteUsuraRec& parte) {
+    VeltranovaSDK& sdk = host().Sdk();
+    const QString targa = host().TargaCorrente();
+    const QString typed = Text_PartiUsura[2]->text();
+    skipOnDataError([&] { parte.IDVeicolo = sdk.GetIDVeicolo(targa); });
+    parte.Descrizione = typed.trimmed();
+    parte.Attiva = records::checkValue(Check_PartiUsura_Attivo) != 0;
+    bool esiste = false;
+    skipOnDataError([&] { esiste = sdk.ExistsParteUsura(typed, targa); });
+    if (!esiste) {
+        // The data component reports its own failure.
+        if (!sdk.AddParteUsura(parte, targa))
+            return false;
+    }
+    // The stored part gives its key, to a part just created too. Without it the reading would
+    // belong to no part: the save ends, the failure shown.
+    return reportOnDataError([&] { parte = sdk.FindParteUsura(esiste ? typed : parte.Descrizione, targa, false); });
+}
+
+bool PartiUsuraEditor::SaveParteUsura() {
+    if (host().TargaCorrente().isEmpty())
+        return refuse(GetText("265"));
+    if (Text_PartiUsura[2]->text().trimmed().isEmpty()) {
+        refuse(GetText("266"));
+        Text_PartiUsura[2]->setFocus();
+        return false;
+    }
+    const double kmInizio = values::readNumber(Text_PartiUsura[0]->text());
+    if (!(kmInizio > 0)) {
+        refuse(GetText("267"));
+        Text_PartiUsura[0]->setFocus();
+        return false;
+    }
+    // An empty or 0 km end is a reading still going on: it is stored as 0.
+    const double kmFine = values::readNumber(Text_PartiUsura[1]->text());
+    if (kmFine > 0 && !(kmFine > kmInizio)) {
+        refuse(GetText("268"));
+        Text_PartiUsura[1]->setFocus();
+        return false;
+    }
+    const qint32 selected = GetSelectedParteUsuraID();
+    if (selected == 0 && !isNew())
+        ShowPopUpMessage(GetText("269"), 10, 2);
+
+    // A km that does not fit a reading is shown as an error before anything is written.
+    RilevamentoParteUsuraRec r;
+    if (!reportOnDataError([&] { r = readFields(true); }))
+        return false;
+
+    ParteUsuraRec parte;
+    if (!findOrAddParte(parte))
+        return false;
+    r.IDParte = parte.IDParte;
+    r.IDParteRilevamento = 0;
+    if (selected >= 1 && !isNew()) {
+        RilevamentoParteUsuraRec stored;
+        skipOnDataError([&] { stored = host().Sdk().ReadRilevamentoParteUsura(selected); });
+        if (!confirm(270, values::dateToText(stored.Data)))
+            return false;
+        r.IDParteRilevamento = selected;
+    }
+    bool inserito = false;
+    if (!host().Sdk().WriteRilevamentoParteUsura(r, inserito))
+        return false;
+
+    Text_PartiUsura[2]->setText(parte.Descrizione);
+    ClearParteUsura();
+    skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+    setNew(false);
+    return true;
+}
+
+void PartiUsuraEditor::DeleteParteUsura() {
+    if (host().TargaCorrente().isEmpty()) {
+        refuse(GetText("262"));
+        return;
+    }
+    const qint32 selected = GetSelectedParteUsuraID();
+    if (selected == 0)
+        return;
+    RilevamentoParteUsuraRec stored;
+    skipOnDataError([&] { stored = host().Sdk().ReadRilevamentoParteUsura(selected); });
+    if (!confirm(263, values::dateToText(stored.Data)))
+        return;
+    // A reading that could not be deleted stays in the editor and in the list.
+    if (!reportOnDataError([&] { host().Sdk().RemoveRilevamentoParteUsura(selected); }))
+        return;
+    ClearParteUsura();
+    skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+}
