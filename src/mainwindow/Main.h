@@ -30,6 +30,7 @@
 #include <memory>
 
 class AttivitaEditor;
+class BarreTipi;
 class ButtonPlus;
 class DatePicker;
 class ExplorerBar;
@@ -40,6 +41,7 @@ class ListView;
 class LogoBox;
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -179,6 +181,8 @@ public:
     // The editors of the odometer and fuel tabs.
     RilevamentiEditor& Rilevamenti() const { return *m_rilevamentiEditor; }
     SchedeCarburanteEditor& SchedeCarburante() const { return *m_schedeEditor; }
+    // The activity-type and cost-type picker bars beside the activity and cost editors.
+    BarreTipi& Barre() const { return *m_barre; }
 
     // --- controls ---
     ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
@@ -278,6 +282,8 @@ private:
     void buildRecordTabs();
     void buildRecordPickers();
     void buildAttivitaEditor();
+    // The picker bars, each in a row at the top of its tab that its editor's panel joins.
+    void buildTypeBars();
     // Puts a record editor's panel on its tab and registers it for the unit captions.
     void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
     void buildKmFuelEditors();
@@ -294,6 +300,9 @@ private:
     AttivitaEditor* m_attivitaEditor = nullptr;
     RilevamentiEditor* m_rilevamentiEditor = nullptr;
     SchedeCarburanteEditor* m_schedeEditor = nullptr;
+    BarreTipi* m_barre = nullptr;
+    // The rows of the tabs with a picker bar, by tab: the editor's panel goes in front of the bar.
+    QHash<int, QHBoxLayout*> m_barRows;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;
