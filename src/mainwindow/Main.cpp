@@ -20,6 +20,7 @@
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
+#include "records/BarreTipi.h"
 #include "records/CostiEditor.h"
 #include "records/GraficoKm.h"
 #include "records/PartiUsuraEditor.h"
@@ -32,6 +33,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -46,6 +48,8 @@ namespace {
 
 constexpr int kBarWidth = 230;
 constexpr int kKeyF5 = 116;
+// The costs tab, where the cost editor and its picker bar sit.
+constexpr int kTabCosti = 4;
 
 struct TabDef {
     const char* caption;
@@ -198,6 +202,7 @@ void Main::buildWindow() {
     buildVehicleTab(SmartTab_Main->page(0));
     buildRecordTabs();
     buildRecordPickers();
+    buildTypeBars();
     buildAttivitaEditor();
     buildKmFuelEditors();
     buildKmChart();
@@ -277,6 +282,7 @@ void Main::buildAttivitaEditor() {
     Label_Veicolo[29] = e.Label_Veicolo_29;
     Label_Veicolo[31] = e.Label_Veicolo_31;
     BindLookupPicker(lookupbindings::Picker::ResponsabileAttivita, e.Text_Attivita_programmata[9]);
+    m_barre->setAttivitaBoxes(e.Text_Attivita_programmata[0], e.Text_Attivita_programmata[2]);
     hooks.ClearAttivita = [this] { ClearAttivita(); };
     m_lists->hooks.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
     m_lists->hooks.AttivitaSvoltePremuto = [this] { return m_attivitaEditor->attivitaSvoltePremuto(); };
@@ -294,9 +300,33 @@ qint32 Main::GetSelectedAttivitaID() const {
     return m_attivitaEditor->GetSelectedAttivitaID();
 }
 
+void Main::buildTypeBars() {
+    m_barre = new BarreTipi(*this, this, this);
+    const std::pair<int, ExplorerBar*> bars[] = {
+        {AttivitaEditor::kTab, m_barre->vbalExplorerBarCtl_Attivita},
+        {kTabCosti, m_barre->vbalExplorerBarCtl_Costi},
+    };
+    for (const auto& [tab, bar] : bars) {
+        auto* row = new QWidget(TabPage(tab));
+        row->setObjectName(QStringLiteral("Row_Editor_%1").arg(tab));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch();
+        layout->addWidget(bar);
+        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, row, 0, Qt::AlignTop);
+        m_barRows.insert(tab, layout);
+    }
+    m_lists->hooks.BarInitAttivita = [this] { m_barre->BarInitAttivita(); };
+    m_lists->hooks.BarInitCosti = [this] { m_barre->BarInitCosti(); };
+}
+
 void Main::placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel) {
-    // Above the list of its tab, at the top also while the list is empty (and hidden).
-    static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
+    // Above the list of its tab, at the top also while the list is empty (and hidden); on a tab
+    // with a picker bar, in front of the bar.
+    if (QHBoxLayout* row = m_barRows.value(tab))
+        row->insertWidget(0, panel, 1, Qt::AlignTop);
+    else
+        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
     addRecordEditor(editor);
 }
 
@@ -334,6 +364,7 @@ void Main::buildCostAndWearEditors() {
     RecordLists& l = Lists();
     auto* costi = m_costiEditor = new CostiEditor(*this, l, this);
     placeRecordEditor(4, costi, costi->panel());
+    m_barre->setCostiBoxes(costi->Text_Costi[0], costi->Text_Costi[1]);
     l.hooks.ShowCosto = [costi](qint32 id) { costi->ShowCosto(id); };
     hooks.ClearCosto = [costi] { costi->ClearCosto(); };
 

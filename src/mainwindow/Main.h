@@ -31,6 +31,7 @@
 
 class AttivitaEditor;
 class CostiEditor;
+class BarreTipi;
 class ButtonPlus;
 class DatePicker;
 class ExplorerBar;
@@ -42,6 +43,7 @@ class ListView;
 class LogoBox;
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -184,6 +186,8 @@ public:
     // The odometer chart of the odometer tab, redrawn after every load of the odometer list.
     GraficoKm& Grafico() const { return *m_graficoKm; }
     void DrawKmChart();
+    // The activity-type and cost-type picker bars beside the activity and cost editors.
+    BarreTipi& Barre() const { return *m_barre; }
 
     // --- controls ---
     ExplorerBar* vbalExplorerBarCtl_Main = nullptr;
@@ -283,6 +287,8 @@ private:
     void buildRecordTabs();
     void buildRecordPickers();
     void buildAttivitaEditor();
+    // The picker bars, each in a row at the top of its tab that its editor's panel joins.
+    void buildTypeBars();
     // Puts a record editor's panel on its tab and registers it for the unit captions.
     void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
     void buildKmFuelEditors();
@@ -304,6 +310,9 @@ private:
     SchedeCarburanteEditor* m_schedeEditor = nullptr;
     CostiEditor* m_costiEditor = nullptr;
     GraficoKm* m_graficoKm = nullptr;
+    BarreTipi* m_barre = nullptr;
+    // The rows of the tabs with a picker bar, by tab: the editor's panel goes in front of the bar.
+    QHash<int, QHBoxLayout*> m_barRows;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
     bool m_loaded = false;

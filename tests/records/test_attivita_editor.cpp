@@ -2,6 +2,7 @@
 // refusals and questions, the conversions of odd input, the reactions of its boxes, the unit
 // captions and a save against a database locked by another program.
 
+#include "support/EditorFixture.h"
 #include "support/MainFixture.h"
 #include "support/WriteLock.h"
 
@@ -124,7 +125,9 @@ private slots:
         QWidget* page = w->TabPage(AttivitaEditor::kTab);
         QVERIFY(page->isAncestorOf(e().panel()));
         auto* layout = qobject_cast<QBoxLayout*>(page->layout());
-        QVERIFY(layout->indexOf(e().panel()) < layout->indexOf(&list()));
+        const int panelAt = editortest::indexHolding(layout, e().panel());
+        QVERIFY(panelAt >= 0);
+        QVERIFY(panelAt < layout->indexOf(&list()));
         // The responsible-person picker sits beside its box.
         QCOMPARE(w->UserControl_GenericSense_ResponsabileAttivita->parentWidget(), box(9)->parentWidget());
         QVERIFY(!w->UserControl_GenericSense_ResponsabileAttivita->isHidden());

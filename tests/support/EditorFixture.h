@@ -40,19 +40,32 @@ inline void selectRecord(ListView& list, qint32 id) {
     list.selectRow(row);
 }
 
+// The place in `layout` of the item that holds `widget`, itself or in a row of its own (a panel
+// beside a picker bar); -1 when none does.
+inline int indexHolding(QLayout* layout, QWidget* widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QWidget* held = item->widget();
+        if (held == widget || (held && held->isAncestorOf(widget)) ||
+            (item->layout() && item->layout()->indexOf(widget) >= 0))
+            return i;
+    }
+    return -1;
+}
+
 // The editor's panel is the first thing on its tab page, above the list; while the list is hidden
 // (empty) the panel keeps its own height at the top of the page.
 inline void checkAboveList(Main& w, int tab, QWidget* panel, QWidget* list) {
     QWidget* page = w.TabPage(tab);
     auto* layout = qobject_cast<QBoxLayout*>(page->layout());
     QVERIFY(layout);
-    QCOMPARE(layout->indexOf(panel), 0);
+    QCOMPARE(indexHolding(layout, panel), 0);
     QVERIFY(layout->indexOf(list) > 0);
     QVERIFY(list->isHidden());
     w.SelectTab(tab);
     layout->activate();
     QCOMPARE(panel->height(), panel->sizeHint().height());
-    QCOMPARE(panel->y(), layout->contentsRect().top());
+    QCOMPARE(panel->mapTo(page, QPoint(0, 0)).y(), layout->contentsRect().top());
 }
 
 } // namespace editortest
