@@ -20,6 +20,8 @@
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
+#include "records/CostoDaAttivita.h"
+#include "records/DeadlineViews.h"
 #include "records/RecordLists.h"
 #include "records/RilevamentiEditor.h"
 #include "records/SchedeCarburanteEditor.h"
@@ -274,6 +276,37 @@ void Main::buildAttivitaEditor() {
     hooks.ClearAttivita = [this] { ClearAttivita(); };
     m_lists->hooks.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
     m_lists->hooks.AttivitaSvoltePremuto = [this] { return m_attivitaEditor->attivitaSvoltePremuto(); };
+    m_costoDaAttivita = new CostoDaAttivita(*this, e, *m_lists, this);
+
+    m_deadlineViews = std::make_unique<DeadlineViews>(*this, *m_lists);
+    DeadlineViews::Hooks& views = m_deadlineViews->hooks;
+    views.BarExpandSection = [this](const QString& key, bool chiudi) { BarExpandSection(key, chiudi); };
+    views.LoadVeicolo = [this](const QString& targa) {
+        setTargaCorrente(targa);
+        LoadVeicolo();
+    };
+    views.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
+    m_lists->hooks.ShowAttivitaScadenza = [this](qint32 id, const QString& targa) { ShowAttivitaScadenza(id, targa); };
+}
+
+void Main::CreateCostoFromAttivita() {
+    m_costoDaAttivita->CreateCostoFromAttivita();
+}
+
+void Main::ShowScadenze(bool tuttiVeicoli) {
+    m_deadlineViews->ShowScadenze(tuttiVeicoli);
+}
+
+void Main::menu_scadenze_visualizza_Click() {
+    ShowScadenze(false);
+}
+
+void Main::menu_scadenze_visualizza_tutte_Click() {
+    ShowScadenze(true);
+}
+
+void Main::ShowAttivitaScadenza(qint32 ID, QString targa) {
+    m_deadlineViews->ShowAttivitaScadenza(ID, targa);
 }
 
 void Main::ShowAttivita(qint32 ID) {
