@@ -22,6 +22,8 @@
 #include "records/AttivitaEditor.h"
 #include "records/BarreTipi.h"
 #include "records/CostiEditor.h"
+#include "records/CostoDaAttivita.h"
+#include "records/DeadlineViews.h"
 #include "records/GraficoKm.h"
 #include "records/PartiUsuraEditor.h"
 #include "records/RecordLists.h"
@@ -286,6 +288,37 @@ void Main::buildAttivitaEditor() {
     hooks.ClearAttivita = [this] { ClearAttivita(); };
     m_lists->hooks.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
     m_lists->hooks.AttivitaSvoltePremuto = [this] { return m_attivitaEditor->attivitaSvoltePremuto(); };
+    m_costoDaAttivita = new CostoDaAttivita(*this, e, *m_lists, this);
+
+    m_deadlineViews = std::make_unique<DeadlineViews>(*this, *m_lists);
+    DeadlineViews::Hooks& views = m_deadlineViews->hooks;
+    views.BarExpandSection = [this](const QString& key, bool chiudi) { BarExpandSection(key, chiudi); };
+    views.LoadVeicolo = [this](const QString& targa) {
+        setTargaCorrente(targa);
+        LoadVeicolo();
+    };
+    views.ShowAttivita = [this](qint32 id) { ShowAttivita(id); };
+    m_lists->hooks.ShowAttivitaScadenza = [this](qint32 id, const QString& targa) { ShowAttivitaScadenza(id, targa); };
+}
+
+void Main::CreateCostoFromAttivita() {
+    m_costoDaAttivita->CreateCostoFromAttivita();
+}
+
+void Main::ShowScadenze(bool tuttiVeicoli) {
+    m_deadlineViews->ShowScadenze(tuttiVeicoli);
+}
+
+void Main::menu_scadenze_visualizza_Click() {
+    ShowScadenze(false);
+}
+
+void Main::menu_scadenze_visualizza_tutte_Click() {
+    ShowScadenze(true);
+}
+
+void Main::ShowAttivitaScadenza(qint32 ID, QString targa) {
+    m_deadlineViews->ShowAttivitaScadenza(ID, targa);
 }
 
 void Main::ShowAttivita(qint32 ID) {
@@ -365,6 +398,8 @@ void Main::buildCostAndWearEditors() {
     auto* costi = m_costiEditor = new CostiEditor(*this, l, this);
     placeRecordEditor(4, costi, costi->panel());
     m_barre->setCostiBoxes(costi->Text_Costi[0], costi->Text_Costi[1]);
+    // A cost made from an activity puts 0 in the editor's amount and km boxes.
+    m_costoDaAttivita->setCostBoxes(costi->Text_Costi[2], costi->Text_Costi[3]);
     l.hooks.ShowCosto = [costi](qint32 id) { costi->ShowCosto(id); };
     hooks.ClearCosto = [costi] { costi->ClearCosto(); };
 

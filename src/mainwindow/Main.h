@@ -32,6 +32,8 @@
 class AttivitaEditor;
 class CostiEditor;
 class BarreTipi;
+class CostoDaAttivita;
+class DeadlineViews;
 class ButtonPlus;
 class DatePicker;
 class ExplorerBar;
@@ -176,6 +178,16 @@ public:
     void ShowAttivita(qint32 ID);
     void ClearAttivita();
     qint32 GetSelectedAttivitaID() const;
+    // A cost of the current vehicle from the selected activity (the button beside the editor).
+    void CreateCostoFromAttivita();
+    CostoDaAttivita& CostoAttivita() { return *m_costoDaAttivita; }
+
+    // --- deadlines tab: the current vehicle's deadlines or every vehicle's ---
+    void ShowScadenze(bool tuttiVeicoli);
+    void menu_scadenze_visualizza_Click();
+    void menu_scadenze_visualizza_tutte_Click();
+    // A deadline row's activity; another vehicle's row makes that vehicle current first.
+    void ShowAttivitaScadenza(qint32 ID, QString targa);
 
     // The page of a tab of SmartTab_Main (where the record editors of that tab go).
     QWidget* TabPage(int index) const;
@@ -306,6 +318,8 @@ private:
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
     AttivitaEditor* m_attivitaEditor = nullptr;
+    CostoDaAttivita* m_costoDaAttivita = nullptr;
+    std::unique_ptr<DeadlineViews> m_deadlineViews;
     RilevamentiEditor* m_rilevamentiEditor = nullptr;
     SchedeCarburanteEditor* m_schedeEditor = nullptr;
     CostiEditor* m_costiEditor = nullptr;

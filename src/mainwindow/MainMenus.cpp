@@ -67,9 +67,9 @@ void Main::buildMenus() {
         addEntry(Main_menu_base, "menu_uscita", QStringLiteral("Uscita"), true, QKeySequence(Qt::CTRL | Qt::Key_U));
 
     menu_scadenze = addMenu(bar, "menu_scadenze", QStringLiteral("&Scadenze"));
-    menu_scadenze_visualizza = addEntry(menu_scadenze, "menu_scadenze_visualizza", QStringLiteral("Visualizza"), false);
+    menu_scadenze_visualizza = addEntry(menu_scadenze, "menu_scadenze_visualizza", QStringLiteral("Visualizza"));
     menu_scadenze_visualizza_tutte =
-        addEntry(menu_scadenze, "menu_scadenze_visualizza_tutte", QStringLiteral("Visualizza tutte"), false);
+        addEntry(menu_scadenze, "menu_scadenze_visualizza_tutte", QStringLiteral("Visualizza tutte"));
 
     menu_report = addMenu(bar, "menu_report", QStringLiteral("&Report"));
     menu_report_stampa_corrente =
@@ -130,6 +130,8 @@ void Main::buildMenus() {
 
     connect(menu_PannelloDiControllo, &QAction::triggered, this, &Main::menu_PannelloDiControllo_Click);
     connect(menu_uscita, &QAction::triggered, this, &Main::menu_uscita_Click);
+    connect(menu_scadenze_visualizza, &QAction::triggered, this, &Main::menu_scadenze_visualizza_Click);
+    connect(menu_scadenze_visualizza_tutte, &QAction::triggered, this, &Main::menu_scadenze_visualizza_tutte_Click);
     connect(menu_guida, &QAction::triggered, this, &Main::menu_guida_Click);
     connect(menu_supporto, &QAction::triggered, this, &Main::menu_supporto_Click);
     connect(menu_update, &QAction::triggered, this, &Main::menu_update_Click);

@@ -119,26 +119,27 @@ QList<ScriptedDialogs::Call> ScriptedDialogs::callsOf(const QString& kind) const
 }
 
 Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon icon) {
-    m_calls.append({QStringLiteral("message"), text, title, buttons, icon});
+    m_calls.append({QStringLiteral("message"), text, title, buttons, icon, QString()});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
 }
 
-std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title, const QString&) {
-    m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None});
+std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title,
+                                              const QString& defaultText) {
+    m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None, defaultText});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();
     return std::nullopt;
 }
 
 QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& folder, const QString&) {
-    m_calls.append({QStringLiteral("open"), folder, title, Buttons::OkCancel, Icon::None});
+    m_calls.append({QStringLiteral("open"), folder, title, Buttons::OkCancel, Icon::None, QString()});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& folder, const QString&) {
-    m_calls.append({QStringLiteral("save"), folder, title, Buttons::OkCancel, Icon::None});
+    m_calls.append({QStringLiteral("save"), folder, title, Buttons::OkCancel, Icon::None, QString()});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 

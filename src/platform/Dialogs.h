@@ -60,6 +60,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
+        QString defaultText; // what an input box proposed
     };
 
     void queueAnswer(Answer a) { m_answers.append(a); }

@@ -143,8 +143,8 @@ private slots:
         };
         row("Main_menu_base", "menu_uscita", "Uscita", true);
         row("Main_menu_base", "menu_PannelloDiControllo", "Pannello di controllo", false);
-        row("menu_scadenze", "menu_scadenze_visualizza", "Visualizza", false);
-        row("menu_scadenze", "menu_scadenze_visualizza_tutte", "Visualizza tutte", false);
+        row("menu_scadenze", "menu_scadenze_visualizza", "Visualizza", true);
+        row("menu_scadenze", "menu_scadenze_visualizza_tutte", "Visualizza tutte", true);
         row("menu_report", "menu_report_stampa_corrente", "Stampa veicolo corrente", false);
         row("menu_report", "menu_report_stampa_tutti", "Stampa tutti i veicoli", false);
         row("menu_report_opzioni", "menu_report_stampa_opzioni_filtraData", "Filtra per data", false);

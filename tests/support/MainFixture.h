@@ -135,14 +135,20 @@ public:
         return v.IDVeicolo;
     }
 
-    // An activity due by date `giorniFa` days before today (not done).
-    void addDueActivity(qint32 idVeicolo, int giorniFa = 5) {
+    // An activity of the vehicle, not written yet, with its catalogue entry found or added.
+    AttivitaRec newActivity(qint32 idVeicolo, const QString& attivita, const QString& tipo) {
         AttivitaRec a;
         a.IDVeicolo = idVeicolo;
-        a.TipoAttivita.Attivita = QStringLiteral("Tagliando");
-        a.TipoAttivita.Tipo = QStringLiteral("Manutenzione");
+        a.TipoAttivita.Attivita = attivita;
+        a.TipoAttivita.Tipo = tipo;
         qint32 add = -1;
         a.TipoAttivita.ID = sdk().GetIDTipoAttivita(a.TipoAttivita, add);
+        return a;
+    }
+
+    // An activity due by date `giorniFa` days before today (not done).
+    void addDueActivity(qint32 idVeicolo, int giorniFa = 5) {
+        AttivitaRec a = newActivity(idVeicolo, QStringLiteral("Tagliando"), QStringLiteral("Manutenzione"));
         a.DataScadenza = values::fromQDate(appclock::today().addDays(-giorniFa));
         a.UsaData = true;
         sdk().WriteAttivita(a);
