@@ -117,7 +117,23 @@ QString dateFilterSql(const QString& column) {
            column + QStringLiteral(" <= ") + db.FormatDataSql(f.DataFine, db.GetTipoSql(), SDKDatabase::kFormatoGiorno);
 }
 
-Recordset sectionRows(VeltranovaSDK& sdk, Sezione s, QString targa) {
+// The rows with the empty date (30/12/1899, a day never entered) as no date: the sheet prints
+// nothing for it rather than that day.
+Recordset withoutEmptyDates(const Recordset& rows) {
+    QList<QVariant> cells;
+    cells.reserve(qsizetype(rows.RecordCount()) * rows.FieldCount());
+    bool changed = false;
+    for (const Recordset::Row& row : rows)
+        for (int c = 0; c < rows.FieldCount(); ++c) {
+            const QVariant v = row.value(c);
+            const bool empty = v.typeId() == QMetaType::QDate && v.toDate() == values::baseDate();
+            changed = changed || empty;
+            cells.append(empty ? QVariant() : v);
+        }
+    return changed ? Recordset(rows.fieldNames(), std::move(cells)) : rows;
+}
+
+Recordset sectionData(VeltranovaSDK& sdk, Sezione s, QString targa) {
     switch (s) {
     case Sezione::ScadenzeDate:
         return sdk.OpenScadenzeData(false, FiltroDataReport(), targa);
@@ -223,7 +239,7 @@ void detailFormat(VeltranovaSDK& sdk, Section& d, const FormatContext& ctx) {
     const QString targa = ctx.field(QStringLiteral("Targa")).toString();
     for (const SubPlan& sub : kSubs) {
         std::shared_ptr<ReportDefinition> section = sheet::makeSection(sub.sezione);
-        skipOnDataError([&] { section->data = sectionRows(sdk, sub.sezione, targa); });
+        skipOnDataError([&] { section->data = withoutEmptyDates(sectionData(sdk, sub.sezione, targa)); });
         d.control(QString::fromUtf8(sub.control))->subReport = section;
     }
 }
@@ -282,9 +298,9 @@ ReportDefinition SchedaVeicolo::define(VeltranovaSDK& sdk, Recordset data) {
 
 PageModel SchedaVeicolo::run(const QString& targa) {
     VeltranovaSDK sdk;
+    const QString sql = QStringLiteral("select * from Veicoli where Targa = '") + sharedSDKDatabase().QuoteSql(targa) +
+                        QStringLiteral("'");
     ReportDefinition sheet =
-        define(sdk, SDKDatabase::openReportRecordset(sdk.GetConnectionStringReport(0),
-                                                     QStringLiteral("select * from Veicoli where Targa = '") +
-                                                         sharedSDKDatabase().QuoteSql(targa) + QStringLiteral("'")));
+        define(sdk, withoutEmptyDates(SDKDatabase::openReportRecordset(sdk.GetConnectionStringReport(0), sql)));
     return runReport(sheet);
 }

@@ -32,7 +32,7 @@ const char* const kAmount = "#,##0.00";
 
 // Both deadline sections: activity, type, when it is due (a day or a distance), amount.
 QList<ColumnPlan> deadlineColumns(const ColumnPlan& due) {
-    return {{"Attività", "Attivita", "", 4, "FieldAttivita"},
+    return {{"Attività", "Attivita", "", 3, "FieldAttivita"},
             {"Tipo", "Tipo", "", 3, "FieldTipo"},
             due,
             {"Importo", "Importo", kAmount, 2, "FieldImporto"}};
@@ -64,9 +64,9 @@ const SectionPlan& planOf(Sezione s) {
          "Totale",
          kLine + 4},
         {"ActiveReport_Scadenze_Date", "Scadenze a data", "Veicolo_Group", "",
-         deadlineColumns({"Data scadenza", "DataScadenza", kDate, 2, "FieldDataScad"}), nullptr, 0},
+         deadlineColumns({"Data scadenza", "DataScadenza", kDate, 3, "FieldDataScad"}), nullptr, 0},
         {"ActiveReport_Scadenze_Km", "Scadenze a distanze", "Veicolo_Group", "",
-         deadlineColumns({"Distanza scadenza", "KMScadenza", kDistance, 2, "FieldKmScad"}), nullptr, 0},
+         deadlineColumns({"Distanza scadenza", "KMScadenza", kDistance, 3, "FieldKmScad"}), nullptr, 0},
         {"ActiveReport_Km",
          "Rilevazioni",
          "Veicolo_Group",

@@ -150,6 +150,10 @@ private slots:
         const QStringList stats = blockFields(m, QStringLiteral("Statistiche"));
         QVERIFY2(stats.contains(QStringLiteral("Costruz.=05-mar-2019")), qPrintable(stats.join(u'|')));
         QVERIFY2(stats.contains(QStringLiteral("Possesso=15/03/2023")), qPrintable(stats.join(u'|')));
+        // Dates never entered print nothing, with or without a format.
+        QVERIFY2(stats.contains(QStringLiteral("Immatr.=")), qPrintable(stats.join(u'|')));
+        QVERIFY2(stats.contains(QStringLiteral("Acquisto=")), qPrintable(stats.join(u'|')));
+        QVERIFY2(!stats.join(u'|').contains(QLatin1String("1899")), qPrintable(stats.join(u'|')));
         QCOMPARE(blockFields(m, QStringLiteral("Dati proprietà")).value(1), QStringLiteral("Info=Via Roma 1"));
         QCOMPARE(m.document.footer, QStringLiteral("Stampato il 15/mar/2024 con Veltranova (") +
                                         appconfig::withoutScheme(appconfig::web().home) + QStringLiteral(")"));
