@@ -6,6 +6,7 @@
 #include "interfaces/AppConfig.h"
 #include "reports/ReportOptions.h"
 #include "reports/SchedaVeicolo.h"
+#include "reports/SectionReports.h"
 
 #include <QTest>
 
@@ -275,6 +276,37 @@ private slots:
         QVERIFY(texts.contains(std::pair(QStringLiteral("Revisione"), true)));
         QVERIFY(texts.contains(std::pair(QStringLiteral("Tagliando"), false)));
         QVERIFY(texts.contains(std::pair(QStringLiteral("10-gen-2024"), true)));
+    }
+
+    // A row with no answer keeps the style of the row before it; the first row starts upright.
+    void deadlineWithoutAnswerKeepsThePreviousStyle_data() {
+        QTest::addColumn<QVariantList>("done");
+        QTest::addColumn<QList<bool>>("italic");
+        QTest::newRow("after a done one") << QVariantList{true, QVariant(), false} << QList<bool>{true, true, false};
+        QTest::newRow("after an open one") << QVariantList{false, QVariant(), true} << QList<bool>{false, false, true};
+        QTest::newRow("first row") << QVariantList{QVariant(), true} << QList<bool>{false, true};
+    }
+
+    void deadlineWithoutAnswerKeepsThePreviousStyle() {
+        QFETCH(QVariantList, done);
+        QFETCH(QList<bool>, italic);
+        for (const sheet::Sezione kind : {sheet::Sezione::ScadenzeDate, sheet::Sezione::ScadenzeKm}) {
+            std::shared_ptr<ReportDefinition> section = sheet::makeSection(kind);
+            QList<QVariant> cells;
+            for (const QVariant& d : done)
+                cells << QStringLiteral("Attività") << QStringLiteral("Tipo") << 1.5 << QDate(2024, 1, 1) << 100 << d;
+            section->data =
+                Recordset({QStringLiteral("Attivita"), QStringLiteral("Tipo"), QStringLiteral("Importo"),
+                           QStringLiteral("DataScadenza"), QStringLiteral("KMScadenza"), QStringLiteral("Controllata")},
+                          cells);
+            const PageModel m = runReport(*section);
+            const Table* t = table(m, sheet::sectionTitle(kind));
+            QVERIFY(t);
+            QList<bool> shown;
+            for (const TableRow& r : t->rows)
+                shown << r.italic;
+            QCOMPARE(shown, italic);
+        }
     }
 
     void plateWithAnApostrophe() {
