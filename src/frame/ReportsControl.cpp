@@ -88,6 +88,15 @@ void setUserProgramFolder(const QString& folder) {
     g_userFolder = folder;
 }
 
+QString LogoPath(const QString& marca) {
+    const QString name = marca.toLower().trimmed();
+    // The make names a file of the logos folder and nothing else: a make that would lead out of
+    // it has no logo.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    return GetCartella(5) + QStringLiteral("logos/") + name + QStringLiteral(".gif");
+}
+
 QString GetCartella(qint32 n) {
     const QString name = folderName(n);
     const bool written = isWrittenFolder(n);

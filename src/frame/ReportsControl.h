@@ -15,6 +15,9 @@
 
 // The folder `n`, made when missing.
 QString GetCartella(qint32 n);
+// The make's logo file: "logos/" in folder 5, the make trimmed and in lower case, ".gif"; "" for a
+// make that would name a file outside that folder.
+QString LogoPath(const QString& marca);
 // Makes one folder (its parent must exist); false when it could not be made.
 bool CreateCartella(const QString& path);
 

@@ -452,12 +452,7 @@ bool Main::SaveVeicolo() {
 // --- make logo ---
 
 QString Main::LogoPath(const QString& marca) {
-    const QString name = marca.toLower().trimmed();
-    // The make names a file of the logos folder and nothing else: a make that would lead out of
-    // it has no logo.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QString();
-    return GetCartella(5) + QStringLiteral("logos/") + name + QStringLiteral(".gif");
+    return ::LogoPath(marca);
 }
 
 QPixmap Main::GetLogoMarca(const QString& marca) const {

@@ -24,6 +24,33 @@ Control* Section::control(const QString& name) {
     return nullptr;
 }
 
+Control labelControl(const QString& name, const QString& caption, const QRectF& rect, bool bold) {
+    Control c;
+    c.kind = ControlKind::Label;
+    c.name = name;
+    c.caption = caption;
+    c.rect = rect;
+    c.bold = bold;
+    return c;
+}
+
+Control fieldControl(const QString& name, const QString& dataField, const QString& format, const QRectF& rect) {
+    Control c;
+    c.kind = ControlKind::Field;
+    c.name = name;
+    c.dataField = dataField;
+    c.outputFormat = format;
+    c.rect = rect;
+    return c;
+}
+
+Control ruleControl(qreal y, qreal width) {
+    Control c;
+    c.kind = ControlKind::Line;
+    c.rect = QRectF(0, y, width, 0);
+    return c;
+}
+
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return QString();

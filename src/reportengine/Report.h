@@ -89,6 +89,11 @@ struct Section {
     Control* control(const QString& name);
 };
 
+// The controls every layout is made of.
+Control labelControl(const QString& name, const QString& caption, const QRectF& rect, bool bold = false);
+Control fieldControl(const QString& name, const QString& dataField, const QString& format, const QRectF& rect);
+Control ruleControl(qreal y, qreal width);
+
 // How a report appears in the logical document.
 enum class DocumentKind {
     // Each group becomes a Table: a column per detail field (captioned by the group or page

@@ -84,30 +84,15 @@ constexpr qreal kWidth = 523;
 constexpr qreal kLine = 14;
 
 Control label(const QString& name, const QString& caption, QRectF rect, bool bold = false) {
-    Control c;
-    c.kind = ControlKind::Label;
-    c.name = name;
-    c.caption = caption;
-    c.rect = rect;
-    c.bold = bold;
-    return c;
+    return labelControl(name, caption, rect, bold);
 }
 
 Control field(const QString& field, const QString& format, QRectF rect) {
-    Control c;
-    c.kind = ControlKind::Field;
-    c.name = QStringLiteral("Field") + field;
-    c.dataField = field;
-    c.outputFormat = format;
-    c.rect = rect;
-    return c;
+    return fieldControl(QStringLiteral("Field") + field, field, format, rect);
 }
 
 Control rule(qreal y, qreal width = kWidth) {
-    Control c;
-    c.kind = ControlKind::Line;
-    c.rect = QRectF(0, y, width, 0);
-    return c;
+    return ruleControl(y, width);
 }
 
 QVariant valueOf(Kind kind, const QString& name, int i, int rows) {

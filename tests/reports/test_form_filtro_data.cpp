@@ -1,0 +1,102 @@
+// The date filter dialog on its real widgets: today at load, the stored days preset, OK stores the
+// days without time of day and leaves the on/off state alone, closing otherwise stores nothing.
+
+#include "interfaces/Clock.h"
+#include "platform/DatePicker.h"
+#include "reports/Form_FiltroData.h"
+#include "reports/ReportOptions.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+values::Date day(int y, int m, int d) {
+    return values::fromQDate(QDate(y, m, d));
+}
+} // namespace
+
+class TestFormFiltroData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        appclock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+        FiltroDataReport() = FiltroDataRec();
+    }
+    void cleanup() { appclock::setNow(QDateTime()); }
+
+    void captions() {
+        Form_FiltroData f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Filtro data"));
+        QCOMPARE(f.Label_FiltroData[0]->text(), QStringLiteral("Interroga dal"));
+        QCOMPARE(f.Label_FiltroData[1]->text(), QStringLiteral("Interroga al"));
+        QCOMPARE(f.Command_OK->text(), QStringLiteral("&OK"));
+    }
+
+    void presetSkipsEmptyDates_data() {
+        QTest::addColumn<double>("inizio");
+        QTest::addColumn<double>("fine");
+        QTest::addColumn<double>("shownInizio");
+        QTest::addColumn<double>("shownFine");
+        const double today = day(2024, 3, 15);
+        QTest::newRow("first use") << values::kEmptyDate << values::kEmptyDate << today << today;
+        QTest::newRow("stored days") << day(2024, 1, 1) << day(2024, 1, 31) << day(2024, 1, 1) << day(2024, 1, 31);
+        QTest::newRow("only the last") << values::kEmptyDate << day(2024, 2, 2) << today << day(2024, 2, 2);
+    }
+
+    void presetSkipsEmptyDates() {
+        QFETCH(double, inizio);
+        QFETCH(double, fine);
+        QFETCH(double, shownInizio);
+        QFETCH(double, shownFine);
+        Form_FiltroData f;
+        f.set_LocalDTPIckers(inizio, fine);
+        QCOMPARE(f.DTPicker_Inizio->value(), shownInizio);
+        QCOMPARE(f.DTPicker_Fine->value(), shownFine);
+    }
+
+    void okStoresTheDaysOnly() {
+        FiltroDataReport().Attivo = true;
+        Form_FiltroData f;
+        // A time of day in a picker is dropped; a last day before the first is kept as it is.
+        f.DTPicker_Inizio->setValue(day(2024, 3, 10) + 0.75);
+        f.DTPicker_Fine->setValue(day(2024, 3, 1));
+        QTest::mouseClick(f.Command_OK, Qt::LeftButton);
+        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 3, 10), day(2024, 3, 1)}));
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+
+    void shownModalWithTheStoredDays() {
+        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 5), values::kEmptyDate};
+        double shownInizio = 0, shownFine = 0;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<Form_FiltroData*>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            shownInizio = f->DTPicker_Inizio->value();
+            shownFine = f->DTPicker_Fine->value();
+            f->Command_OK->click();
+        });
+        Form_FiltroData::Mostra(nullptr);
+        QCOMPARE(shownInizio, day(2024, 1, 5));
+        QCOMPARE(shownFine, day(2024, 3, 15));
+        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 1, 5), day(2024, 3, 15)}));
+    }
+
+    void closingWithoutOkStoresNothing() {
+        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 5), day(2024, 1, 6)};
+        QTimer::singleShot(0, [] {
+            auto* f = qobject_cast<Form_FiltroData*>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->DTPicker_Inizio->setValue(day(2020, 1, 1));
+            f->close();
+        });
+        Form_FiltroData::Mostra(nullptr);
+        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 1, 5), day(2024, 1, 6)}));
+    }
+};
+
+QTEST_MAIN(TestFormFiltroData)
+#include "test_form_filtro_data.moc"
