@@ -323,8 +323,7 @@ private slots:
         QTest::addColumn<bool>("ends");    // Uscita ran
         QTest::addColumn<bool>("reloads"); // the current vehicle's records were read again
         QTest::newRow("Uscita, Ctrl+U") << QKeySequence(Qt::CTRL | Qt::Key_U) << true << false;
-        QTest::newRow("Stampa veicolo corrente, Ctrl+P (entry disabled)")
-            << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
+        QTest::newRow("Stampa veicolo corrente, Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << false << true;
         QTest::newRow("Shift+F5") << QKeySequence(Qt::SHIFT | Qt::Key_F5) << false << true;
     }

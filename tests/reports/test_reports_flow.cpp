@@ -5,6 +5,7 @@
 #include "support/MainFixture.h"
 #include "support/Poppler.h"
 
+#include "export/Exporter.h"
 #include "interfaces/DataError.h"
 #include "interfaces/LanguageManager.h"
 #include "platform/ReportPreview.h"
@@ -12,7 +13,9 @@
 #include "reports/ReportsFlow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QUrl>
 
 #include <iterator>
@@ -320,8 +323,14 @@ private slots:
         QCOMPARE(errors.size(), 1);
         if (sheetFails)
             QCOMPARE(errors.first(), QStringLiteral("Veicolo illeggibile: BB222BB"));
-        else
-            QVERIFY(!errors.first().isEmpty());
+        else {
+            // The writer's own reason for the folder in the way.
+            const auto writer = report::makeExporter(report::Format::Pdf);
+            QVERIFY(!writer->write(reports::makeSheet(QStringLiteral("BB222BB")),
+                                   reportFolder() + QStringLiteral("BB222BB.pdf")));
+            QVERIFY(!writer->errorString().isEmpty());
+            QCOMPARE(errors.first(), writer->errorString());
+        }
         QCOMPARE(f->popupTexts(0), QStringList{GetText("191") + reportFolder() + QStringLiteral("AA111AA.pdf")});
         QCOMPARE(f->opener.opened(), QList<QString>{folderUrl()});
     }
@@ -359,6 +368,20 @@ private slots:
         QCOMPARE(w->Reports().preview()->model().document.title, QStringLiteral("XY987ZW"));
         QCOMPARE(sheets.made, (QStringList{QStringLiteral("AB123CD"), QStringLiteral("XY987ZW")}));
         QVERIFY(f->popups().isEmpty());
+    }
+
+    void ctrlPInABoxPreviews() {
+        f->addVehicle(QStringLiteral("AB123CD"));
+        auto w = newMain();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        MainFixture::clickPlate(*w, QStringLiteral("AB123CD"));
+        QLineEdit* box = w->Text_Veicolo[2];
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(w->Reports().preview());
+        QCOMPARE(sheets.made, QStringList{QStringLiteral("AB123CD")});
+        QCOMPARE(box->text(), QStringLiteral("Panda"));
     }
 
     void refusals_data() {
