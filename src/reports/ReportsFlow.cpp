@@ -78,29 +78,27 @@ ReportsFlow::ReportsFlow(QWidget* window, std::function<VeltranovaSDK&()> sdk)
 
 ReportsFlow::~ReportsFlow() = default;
 
-QStringList ReportsFlow::allPlates(const QString& noneMessage) {
-    Recordset rs = m_sdk().OpenRecordset(kAllVehicles);
-    QStringList plates;
-    if (rs.RecordCount() < 1)
-        ShowPopUpMessage(noneMessage, 10, 2);
-    else
-        for (const Recordset::Row& row : rs)
-            plates << row.field(QStringLiteral("Targa")).toString();
-    rs.Close();
-    return plates;
+void ReportsFlow::forEachVehicle(const QString& targa, bool tutti, const QString& noVehicles, const QString& noCurrent,
+                                 const std::function<void(const QString&)>& step) {
+    stopAtFirstFailure([&] {
+        if (tutti) {
+            Recordset rs = m_sdk().OpenRecordset(kAllVehicles);
+            if (rs.RecordCount() < 1)
+                ShowPopUpMessage(noVehicles, 10, 2);
+            for (const Recordset::Row& row : rs)
+                step(row.field(QStringLiteral("Targa")).toString());
+        } else if (!targa.isEmpty()) {
+            step(targa);
+        } else {
+            ShowPopUpMessage(noCurrent, 10, 2);
+        }
+    });
 }
 
 void ReportsFlow::PrintVeicoli(const QString& targa, bool tutti) {
-    stopAtFirstFailure([&] {
-        if (tutti) {
-            for (const QString& plate : allPlates(GetText("224")))
-                PrintSchedaVeicolo(plate, true);
-        } else if (!targa.isEmpty()) {
-            PrintSchedaVeicolo(targa, false);
-        } else {
-            ShowPopUpMessage(GetText("223"), 10, 2);
-        }
-    });
+    // Every vehicle is printed in a batch; one vehicle is previewed.
+    forEachVehicle(targa, tutti, GetText("224"), GetText("223"),
+                   [&](const QString& plate) { PrintSchedaVeicolo(plate, tutti); });
 }
 
 void ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
@@ -126,23 +124,13 @@ void ReportsFlow::ExportVeicoli(qint32 format, const QString& targa, bool tutti)
     const std::optional<report::Format> kind = formatOfCode(format);
     if (!kind)
         return;
+    // One exporter serves every vehicle of the command.
+    const std::unique_ptr<report::Exporter> filter = report::makeExporter(*kind);
+    const QString extension = QLatin1Char('.') + filter->extension();
     int written = 0;
-    stopAtFirstFailure([&] {
-        // One exporter serves every vehicle of the command.
-        const std::unique_ptr<report::Exporter> filter = report::makeExporter(*kind);
-        const QString extension = QLatin1Char('.') + filter->extension();
-        const auto exportOne = [&](const QString& plate) {
-            ExportSchedaVeicolo(plate, GetCartella(0) + SafeFileName(plate) + extension, *filter);
-            ++written;
-        };
-        if (tutti) {
-            for (const QString& plate : allPlates(GetText("231")))
-                exportOne(plate);
-        } else if (!targa.isEmpty()) {
-            exportOne(targa);
-        } else {
-            ShowPopUpMessage(GetText("230"), 10, 2);
-        }
+    forEachVehicle(targa, tutti, GetText("231"), GetText("230"), [&](const QString& plate) {
+        ExportSchedaVeicolo(plate, GetCartella(0) + SafeFileName(plate) + extension, *filter);
+        ++written;
     });
     // Once for the whole command, not a window per vehicle.
     if (written > 0)

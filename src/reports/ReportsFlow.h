@@ -56,8 +56,10 @@ public:
     SheetPrinter printer;
 
 private:
-    // The plates of every vehicle in plate order; shows `noneMessage` when there is none.
-    QStringList allPlates(const QString& noneMessage);
+    // Hands `step` every vehicle's plate in plate order (all) or the plate, until a step fails;
+    // shows `noVehicles` when there is no vehicle, `noCurrent` when the plate is empty.
+    void forEachVehicle(const QString& targa, bool tutti, const QString& noVehicles, const QString& noCurrent,
+                        const std::function<void(const QString&)>& step);
     void openReportFolder();
 
     QWidget* m_window;
