@@ -2,6 +2,7 @@
 #include "admin/PannelloDiControllo.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
+#include "reports/Form_FiltroData.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,6 +22,7 @@ QWidget* mainWindow() {
             ControlPanel* panel = controlPanel();
             return panel ? panel->panelWidget() : nullptr;
         };
+        main->hooks.FiltroData = [] { Form_FiltroData::Mostra(main); };
     }
     return main;
 }

@@ -29,6 +29,8 @@
 #include "records/RecordLists.h"
 #include "records/RilevamentiEditor.h"
 #include "records/SchedeCarburanteEditor.h"
+#include "reports/ReportOptions.h"
+#include "reports/ReportsFlow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +112,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     f.setPointSizeF(8.25);
     setFont(f);
     buildWindow();
+    m_reports = std::make_unique<reports::ReportsFlow>(this, [this]() -> VeltranovaSDK& { return Sdk(); });
     buildMenus();
     buildShortcuts();
     // The shared database's own problems (the console, compaction) reach the user as the data
@@ -529,8 +532,7 @@ void Main::Form_Load() {
          {menu_report_stampa_opzioni_costi, menu_report_stampa_schedeCarburante, menu_report_stampa_opzioni_Scadenze,
           menu_report_stampa_opzioni_rilevazioni, menu_report_stampa_opzioni_partiUsura})
         a->setChecked(true);
-    if (hooks.SetPrintDefaults)
-        hooks.SetPrintDefaults();
+    printOptions() = PrintOptions{};
 
     SelectFirstTab();
     // The control panel's entry works once a panel that can hand back to this window is there.

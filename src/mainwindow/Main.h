@@ -8,6 +8,7 @@
 // to leave, and the program ends only through Uscita. The code is split by subject:
 //   Main.cpp            shell and life cycle (load, activation, resize, F5, tabs, close, exit)
 //   MainMenus.cpp       the menu bar
+//   ReportMenus.cpp     the report and export menus
 //   VehicleEditor.cpp   the vehicle tab: editor boxes and their field table, clearing, saving,
 //                       logo, statistics, units
 //   VehicleLoad.cpp     loading a vehicle
@@ -61,6 +62,10 @@ class UserControl_GenericSense;
 class VehicleEditor;
 class VeltranovaSDK;
 
+namespace reports {
+class ReportsFlow;
+}
+
 // What the main window asks of the record editors, the picker bars and the other windows that
 // come with later parts of the program. Each member may stay empty: the call does nothing then.
 struct MainHooks {
@@ -73,8 +78,8 @@ struct MainHooks {
     // The control panel, shown modeless from the menu; it shows the main window again when the
     // user leaves it.
     std::function<QWidget*()> PannelloDiControllo;
-    // The print options at their defaults: every section on, the current vehicle only.
-    std::function<void()> SetPrintDefaults;
+    // The date filter dialog, shown modal when "Filtra per data" switches the filter on.
+    std::function<void()> FiltroData;
 };
 
 class Main : public QMainWindow, public RecordsHost {
@@ -127,6 +132,27 @@ public:
     void BuildLanguageMenu();
     void CheckLanguageMenu(const QString& language);
     void menu_kx_languages_Click(int Index);
+
+    // --- report and export menus ---
+    void menu_report_stampa_corrente_Click();
+    void menu_report_stampa_tutti_Click();
+    void menu_report_stampa_opzioni_filtraData_Click();
+    // The option toggles: each inverts its entry's check mark and copies it into its option.
+    void menu_report_stampa_opzioni_costi_Click();
+    void menu_report_stampa_schedeCarburante_Click();
+    void menu_report_stampa_opzioni_Scadenze_Click();
+    void menu_report_stampa_opzioni_rilevazioni_Click();
+    void menu_report_stampa_opzioni_partiUsura_Click();
+    void menu_export_Excel_Click();
+    void menu_export_HTML_Click();
+    void menu_export_PDF_Click();
+    void menu_export_TIFF_Click();
+    void menu_export_Word_Click();
+    void menu_export_tutti_Click();
+    // Preview, printing and export of the vehicle sheet.
+    reports::ReportsFlow& Reports() { return *m_reports; }
+    // Stores the date filter's days; whether it is on is not touched.
+    void set_FiltroData(values::Date DataInizio, values::Date DataFine);
 
     // --- vehicle editor ---
     void ClearVeicolo();
@@ -290,6 +316,7 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    void connectReportMenus();
     // The window's own shortcuts (F5) and the list of every shortcut of the window.
     void buildShortcuts();
     // Whether the key is the shortcut of one of the window's entries.
@@ -315,6 +342,7 @@ private:
     QObject* m_shortcutKeeper = nullptr;
     QMetaObject::Connection m_focusWatch;
     std::unique_ptr<RecordLists> m_lists;
+    std::unique_ptr<reports::ReportsFlow> m_reports;
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
     AttivitaEditor* m_attivitaEditor = nullptr;

@@ -37,7 +37,7 @@ QAction* addEntry(QMenu* menu, const char* name, const QString& caption, bool en
 }
 
 QAction* addCheckEntry(QMenu* menu, const char* name, const QString& caption, bool checked) {
-    QAction* a = addEntry(menu, name, caption, false);
+    QAction* a = addEntry(menu, name, caption);
     a->setCheckable(true);
     a->setChecked(checked);
     return a;
@@ -73,10 +73,10 @@ void Main::buildMenus() {
 
     menu_report = addMenu(bar, "menu_report", QStringLiteral("&Report"));
     menu_report_stampa_corrente =
-        addEntry(menu_report, "menu_report_stampa_corrente", QStringLiteral("Stampa veicolo corrente"), false,
+        addEntry(menu_report, "menu_report_stampa_corrente", QStringLiteral("Stampa veicolo corrente"), true,
                  QKeySequence(Qt::CTRL | Qt::Key_P));
     menu_report_stampa_tutti =
-        addEntry(menu_report, "menu_report_stampa_tutti", QStringLiteral("Stampa tutti i veicoli"), false);
+        addEntry(menu_report, "menu_report_stampa_tutti", QStringLiteral("Stampa tutti i veicoli"));
     menu_report_opzioni = addSubMenu(menu_report, "menu_report_opzioni", QStringLiteral("Opzioni"));
     menu_report_stampa_opzioni_filtraData = addCheckEntry(menu_report_opzioni, "menu_report_stampa_opzioni_filtraData",
                                                           QStringLiteral("Filtra per data"), false);
@@ -92,11 +92,11 @@ void Main::buildMenus() {
                                                           QStringLiteral("Stampa parti ad usura"), true);
 
     menu_export = addMenu(bar, "menu_export", QStringLiteral("E&xport"));
-    menu_export_Excel = addEntry(menu_export, "menu_export_Excel", QStringLiteral("Esporta in Excel"), false);
-    menu_export_HTML = addEntry(menu_export, "menu_export_HTML", QStringLiteral("Esporta in HTML"), false);
-    menu_export_PDF = addEntry(menu_export, "menu_export_PDF", QStringLiteral("Esporta in PDF"), false);
-    menu_export_TIFF = addEntry(menu_export, "menu_export_TIFF", QStringLiteral("Esporta in TIFF"), false);
-    menu_export_Word = addEntry(menu_export, "menu_export_Word", QStringLiteral("Esporta in Word"), false);
+    menu_export_Excel = addEntry(menu_export, "menu_export_Excel", QStringLiteral("Esporta in Excel"));
+    menu_export_HTML = addEntry(menu_export, "menu_export_HTML", QStringLiteral("Esporta in HTML"));
+    menu_export_PDF = addEntry(menu_export, "menu_export_PDF", QStringLiteral("Esporta in PDF"));
+    menu_export_TIFF = addEntry(menu_export, "menu_export_TIFF", QStringLiteral("Esporta in TIFF"));
+    menu_export_Word = addEntry(menu_export, "menu_export_Word", QStringLiteral("Esporta in Word"));
     addSeparator(menu_export, "split30");
     menu_export_tutti =
         addCheckEntry(menu_export, "menu_export_tutti", QStringLiteral("Esporta tutti i veicoli"), false);
@@ -138,6 +138,7 @@ void Main::buildMenus() {
     connect(menu_info, &QAction::triggered, this, &Main::menu_info_Click);
     connect(menu_email, &QAction::triggered, this, &Main::menu_email_Click);
     connect(menu_website, &QAction::triggered, this, &Main::menu_website_Click);
+    connectReportMenus();
 }
 
 void Main::BuildLanguageMenu() {

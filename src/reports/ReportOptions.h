@@ -1,7 +1,7 @@
 #pragma once
 
-// What the next vehicle sheet prints: its sections, and the period of its dated rows. Both live
-// for the run of the program and are not stored.
+// What the vehicle sheet prints: its sections and the report date filter. Both live for the run
+// of the program and are not stored.
 
 #include "interfaces/Records.h"
 
@@ -10,6 +10,7 @@ struct PrintOptions {
          PartiUsura = true, TuttiVeicoli = false;
 };
 
+// The program's one set of print options.
 PrintOptions& printOptions();
-// The reports' date filter: off, both dates empty, at start.
+// The program's one report date filter: off, both dates empty, at start.
 FiltroDataRec& FiltroDataReport();

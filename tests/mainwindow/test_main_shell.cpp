@@ -145,20 +145,20 @@ private slots:
         row("Main_menu_base", "menu_PannelloDiControllo", "Pannello di controllo", false);
         row("menu_scadenze", "menu_scadenze_visualizza", "Visualizza", true);
         row("menu_scadenze", "menu_scadenze_visualizza_tutte", "Visualizza tutte", true);
-        row("menu_report", "menu_report_stampa_corrente", "Stampa veicolo corrente", false);
-        row("menu_report", "menu_report_stampa_tutti", "Stampa tutti i veicoli", false);
-        row("menu_report_opzioni", "menu_report_stampa_opzioni_filtraData", "Filtra per data", false);
-        row("menu_report_opzioni", "menu_report_stampa_opzioni_costi", "Stampa costi", false);
-        row("menu_report_opzioni", "menu_report_stampa_schedeCarburante", "Stampa schede carburanti", false);
-        row("menu_report_opzioni", "menu_report_stampa_opzioni_Scadenze", "Stampa scadenze", false);
-        row("menu_report_opzioni", "menu_report_stampa_opzioni_rilevazioni", "Stampa rilevazioni", false);
-        row("menu_report_opzioni", "menu_report_stampa_opzioni_partiUsura", "Stampa parti ad usura", false);
-        row("menu_export", "menu_export_Excel", "Esporta in Excel", false);
-        row("menu_export", "menu_export_HTML", "Esporta in HTML", false);
-        row("menu_export", "menu_export_PDF", "Esporta in PDF", false);
-        row("menu_export", "menu_export_TIFF", "Esporta in TIFF", false);
-        row("menu_export", "menu_export_Word", "Esporta in Word", false);
-        row("menu_export", "menu_export_tutti", "Esporta tutti i veicoli", false);
+        row("menu_report", "menu_report_stampa_corrente", "Stampa veicolo corrente", true);
+        row("menu_report", "menu_report_stampa_tutti", "Stampa tutti i veicoli", true);
+        row("menu_report_opzioni", "menu_report_stampa_opzioni_filtraData", "Filtra per data", true);
+        row("menu_report_opzioni", "menu_report_stampa_opzioni_costi", "Stampa costi", true);
+        row("menu_report_opzioni", "menu_report_stampa_schedeCarburante", "Stampa schede carburanti", true);
+        row("menu_report_opzioni", "menu_report_stampa_opzioni_Scadenze", "Stampa scadenze", true);
+        row("menu_report_opzioni", "menu_report_stampa_opzioni_rilevazioni", "Stampa rilevazioni", true);
+        row("menu_report_opzioni", "menu_report_stampa_opzioni_partiUsura", "Stampa parti ad usura", true);
+        row("menu_export", "menu_export_Excel", "Esporta in Excel", true);
+        row("menu_export", "menu_export_HTML", "Esporta in HTML", true);
+        row("menu_export", "menu_export_PDF", "Esporta in PDF", true);
+        row("menu_export", "menu_export_TIFF", "Esporta in TIFF", true);
+        row("menu_export", "menu_export_Word", "Esporta in Word", true);
+        row("menu_export", "menu_export_tutti", "Esporta tutti i veicoli", true);
         row("menu_archivetta", "menu_archivetta_banche", "Banche", false);
         row("menu_archivetta", "menu_archivetta_codici_postali", "Codici postali", false);
         row("menu_archivetta", "menu_archivetta_codici_catastali", "Codici catastali", false);
@@ -323,8 +323,7 @@ private slots:
         QTest::addColumn<bool>("ends");    // Uscita ran
         QTest::addColumn<bool>("reloads"); // the current vehicle's records were read again
         QTest::newRow("Uscita, Ctrl+U") << QKeySequence(Qt::CTRL | Qt::Key_U) << true << false;
-        QTest::newRow("Stampa veicolo corrente, Ctrl+P (entry disabled)")
-            << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
+        QTest::newRow("Stampa veicolo corrente, Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << false << false;
         QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << false << true;
         QTest::newRow("Shift+F5") << QKeySequence(Qt::SHIFT | Qt::Key_F5) << false << true;
     }

@@ -1,0 +1,152 @@
+#include "reports/ReportsFlow.h"
+
+#include "export/Exporter.h"
+#include "frame/ReportsControl.h"
+#include "frame/SharedForm.h"
+#include "frame/StartFile.h"
+#include "interfaces/DataError.h"
+#include "interfaces/LanguageManager.h"
+#include "interfaces/VeltranovaSDK.h"
+#include "platform/ReportPreview.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <optional>
+
+namespace reports {
+
+namespace {
+
+const QString kAllVehicles = QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
+
+// A printer or an exporter that could not do its work.
+struct SheetFailure {
+    QString description;
+};
+
+std::optional<report::Format> formatOfCode(qint32 code) {
+    switch (code) {
+    case kExportWord:
+        return report::Format::Rtf;
+    case kExportPdf:
+        return report::Format::Pdf;
+    case kExportExcel:
+        return report::Format::Xls;
+    case kExportTiff:
+        return report::Format::Tiff;
+    case kExportHtml:
+        return report::Format::Html;
+    }
+    return std::nullopt;
+}
+
+// Runs a command; its first failure ends it and is shown in the error popup.
+template <typename Step> void stopAtFirstFailure(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+    } catch (const DataError& e) {
+        ShowPopUpMessage(e.description(), 10, 1);
+    } catch (const SheetFailure& e) {
+        ShowPopUpMessage(e.description, 10, 1);
+    }
+}
+
+// Leaves the window system its turn once, as after each vehicle's message.
+void yieldOnce() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+QString SafeFileName(const QString& targa) {
+    static const QString notAllowed = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(targa.size());
+    for (const QChar c : targa)
+        name += (c.unicode() < 0x20 || c.unicode() == 0x7f || notAllowed.contains(c)) ? QLatin1Char('_') : c;
+    for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    for (qsizetype i = name.size() - 1; i >= 0 && (name[i] == QLatin1Char('.') || name[i] == QLatin1Char(' ')); --i)
+        name[i] = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+ReportsFlow::ReportsFlow(QWidget* window, std::function<VeltranovaSDK&()> sdk)
+    : printer([](const report::PageModel& model, QString* error) { return report::printReport(model, error); }),
+      m_window(window), m_sdk(std::move(sdk)) {}
+
+ReportsFlow::~ReportsFlow() = default;
+
+void ReportsFlow::forEachVehicle(const QString& targa, bool tutti, const QString& noVehicles, const QString& noCurrent,
+                                 const std::function<void(const QString&)>& step) {
+    stopAtFirstFailure([&] {
+        if (tutti) {
+            Recordset rs = m_sdk().OpenRecordset(kAllVehicles);
+            if (rs.RecordCount() < 1)
+                ShowPopUpMessage(noVehicles, 10, 2);
+            for (const Recordset::Row& row : rs)
+                step(row.field(QStringLiteral("Targa")).toString());
+        } else if (!targa.isEmpty()) {
+            step(targa);
+        } else {
+            ShowPopUpMessage(noCurrent, 10, 2);
+        }
+    });
+}
+
+void ReportsFlow::PrintVeicoli(const QString& targa, bool tutti) {
+    // Every vehicle is printed in a batch; one vehicle is previewed.
+    forEachVehicle(targa, tutti, GetText("224"), GetText("223"),
+                   [&](const QString& plate) { PrintSchedaVeicolo(plate, tutti); });
+}
+
+void ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
+    report::PageModel sheet = sheetMaker(targa);
+    if (!batch) {
+        // One preview at a time: a new one replaces the window of the sheet shown before.
+        delete m_preview;
+        m_preview = new report::ReportPreview(std::move(sheet), m_window);
+        m_preview->setWindowFlag(Qt::Window);
+        m_preview->setAttribute(Qt::WA_DeleteOnClose);
+        m_preview->setWindowTitle(targa);
+        m_preview->show();
+        return;
+    }
+    QString error;
+    if (!printer(sheet, &error))
+        throw SheetFailure{error};
+    ShowPopUpMessage(GetText("221") + targa + GetText("222"), 30, 0);
+    yieldOnce();
+}
+
+void ReportsFlow::ExportVeicoli(qint32 format, const QString& targa, bool tutti) {
+    const std::optional<report::Format> kind = formatOfCode(format);
+    if (!kind)
+        return;
+    // One exporter serves every vehicle of the command.
+    const std::unique_ptr<report::Exporter> filter = report::makeExporter(*kind);
+    const QString extension = QLatin1Char('.') + filter->extension();
+    int written = 0;
+    forEachVehicle(targa, tutti, GetText("231"), GetText("230"), [&](const QString& plate) {
+        ExportSchedaVeicolo(plate, GetCartella(0) + SafeFileName(plate) + extension, *filter);
+        ++written;
+    });
+    // Once for the whole command, not a window per vehicle.
+    if (written > 0)
+        openReportFolder();
+}
+
+void ReportsFlow::ExportSchedaVeicolo(const QString& targa, const QString& file, report::Exporter& filter) {
+    const report::PageModel sheet = sheetMaker(targa);
+    if (!filter.write(sheet, file))
+        throw SheetFailure{filter.errorString()};
+    ShowPopUpMessage(GetText("191") + file, 30, 0);
+    yieldOnce();
+}
+
+void ReportsFlow::openReportFolder() {
+    RunFile(m_window, GetCartella(0), QString(), QString(), 2);
+}
+
+} // namespace reports

@@ -1,0 +1,14 @@
+#pragma once
+
+// Where the report commands get the vehicle sheet from.
+
+#include "reportengine/PageModel.h"
+
+#include <QString>
+
+namespace reports {
+
+// The laid-out vehicle sheet of the plate.
+report::PageModel makeSheet(const QString& targa);
+
+} // namespace reports
