@@ -295,7 +295,7 @@ void TestReportEngine::italicsFollowTheRowHook() {
     rows.counts[sample::DeadlinesByDate] = 4;
     sample::Sheet sheet = sample::makeSheet(rows);
     const PageModel m = runReport(*sheet.report);
-    const Table& deadlines = tablesOf(m.document)[2];
+    const Table deadlines = tablesOf(m.document)[2];
     QCOMPARE(deadlines.title, QStringLiteral("Scadenze a data"));
     // Controllata true, false, null (keeps upright), true.
     QList<bool> italic;
@@ -333,7 +333,7 @@ void TestReportEngine::emptySectionPrintsItsHeader() {
     rows.counts[sample::Costs] = 0;
     sample::Sheet sheet = sample::makeSheet(rows);
     const PageModel m = runReport(*sheet.report);
-    const Table& costs = tablesOf(m.document).first();
+    const Table costs = tablesOf(m.document).first();
     QCOMPARE(costs.title, QStringLiteral("Costi"));
     QCOMPARE(costs.columns.size(), 5);
     QVERIFY(costs.rows.isEmpty());
