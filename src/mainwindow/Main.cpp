@@ -348,6 +348,8 @@ void Main::buildTypeBars() {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addStretch();
+        // Room for a few open sections beside a short editor, rather than the editor's height.
+        bar->setMinimumHeight(180);
         layout->addWidget(bar);
         static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, row, 0, Qt::AlignTop);
         m_barRows.insert(tab, layout);
