@@ -61,15 +61,6 @@ void RecordEditor::Delete() {
     deleteRecord();
 }
 
-bool RecordEditor::RowClick(qint32 id) {
-    if (isNew()) {
-        ShowPopUpMessage(rowClickRefusal(), 10, 0);
-        return false;
-    }
-    showRecord(id);
-    return true;
-}
-
 void RecordEditor::setUnitCaptions(const QString& /*distance*/, const QString& /*capacity*/) {}
 
 void RecordEditor::prepareBox(QLineEdit* box) {

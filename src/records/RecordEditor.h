@@ -56,9 +56,9 @@ public:
     void Undo();
     // Delete: the editor's own checks and question, then the record goes.
     void Delete();
-    // A click on a row of the editor's list: refused with a notice while a new record is being
-    // entered (the typing stays), otherwise the row's record is shown. True when it was shown.
-    bool RowClick(qint32 id);
+    // The record of a row of the editor's list into the editor (the list itself refuses a click
+    // while a new record is being entered).
+    void Show(qint32 id) { showRecord(id); }
     void Clear() { clearEditor(); }
 
     // Captions that name the vehicle's distance and capacity units; the window asks every editor
@@ -129,11 +129,9 @@ protected:
     virtual bool insertRecord() = 0;
     virtual bool updateRecord() = 0;
     virtual void deleteRecord() = 0;
-    // The record of a clicked row into the editor, and the notice of a row click refused while a
-    // new record is being entered. An editor without a list of its own (the vehicle, loaded by
-    // its plate) keeps these empty.
+    // The record of a clicked row into the editor. An editor without a list of its own (the
+    // vehicle, loaded by its plate) keeps it empty.
     virtual void showRecord(qint32 /*id*/) {}
-    virtual QString rowClickRefusal() const { return QString(); }
     // The new-record state after Undo, what Undo sets after the clearing (default values of the
     // new record) and the box that takes the focus after it.
     virtual bool newAfterUndo() const { return true; }

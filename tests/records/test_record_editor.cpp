@@ -1,7 +1,7 @@
 // The record-editor base with a tiny editor of notes: New, Save (insert and update with their own
 // conversions), Undo, Delete, the refusals, the questions answered through the scripted dialogs,
-// the row-click refusal while a new record is being entered, the language change and the boxes'
-// preparation.
+// the language change and the boxes' preparation. (The row-click refusal while a new record is
+// being entered belongs to the record lists and is tested with them.)
 
 #include "frame/KX_Language_shared.h"
 #include "frame/SharedForm.h"
@@ -120,7 +120,6 @@ protected:
         fillFields(stored.value(id));
         selected = id;
     }
-    QString rowClickRefusal() const override { return QStringLiteral("E' già in inserimento una nota"); }
     void retranslate() override { ++retranslations; }
 
 private:
@@ -162,7 +161,7 @@ class TestRecordEditor : public QObject {
         n.Km = 100;
         editor->stored.insert(1, n);
         editor->setNew(false);
-        QVERIFY(editor->RowClick(1));
+        editor->Show(1);
     }
 
 private slots:
@@ -312,7 +311,7 @@ private slots:
         // The check box was left grayed, which saves as false.
         QVERIFY(!editor->stored.value(1).Fatto);
 
-        QVERIFY(editor->RowClick(1));
+        editor->Show(1);
         QCOMPARE(editor->box[1]->text(), QString::number(inserted));
         editor->box[1]->setText(km);
         scripted.queueAnswer(dialogs::Answer::Yes);
@@ -364,24 +363,6 @@ private slots:
         QCOMPARE(editor->box[0]->text(), answer == dialogs::Answer::Yes ? QString() : QStringLiteral("Freni"));
     }
 
-    void rowClickWhileANewOneIsPending() {
-        storedNote(QStringLiteral("Freni"));
-        editor->New();
-        editor->box[0]->setText(QStringLiteral("nuova"));
-        QVERIFY(!editor->RowClick(1));
-        QCOMPARE(popups().size(), 1);
-        QVERIFY(popups().first().message.startsWith(QStringLiteral("E' già in inserimento")));
-        QCOMPARE(popups().first().kind, 0);
-        QCOMPARE(popups().first().secs, qint16(10));
-        QCOMPARE(editor->box[0]->text(), QStringLiteral("nuova"));
-        QVERIFY(editor->isNew());
-        // Out of the new-record state the row shows again.
-        editor->setNew(false);
-        QVERIFY(editor->RowClick(1));
-        QCOMPARE(editor->box[0]->text(), QStringLiteral("Freni"));
-        QCOMPARE(editor->box[1]->text(), QStringLiteral("100"));
-    }
-
     void undoGoesBackToANewRecord() {
         storedNote(QStringLiteral("Freni"));
         QVERIFY(!editor->isNew());
@@ -415,7 +396,7 @@ private slots:
         QVERIFY(editor->Save());
         QCOMPARE(editor->stored.value(1).Testo.size(), text.size() + 4);
         QVERIFY(editor->stored.value(1).Testo == text + QStringLiteral("fine"));
-        QVERIFY(editor->RowClick(1));
+        editor->Show(1);
         QCOMPARE(editor->box[0]->text().size(), text.size() + 4);
     }
 };
