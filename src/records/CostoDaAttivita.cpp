@@ -97,9 +97,7 @@ void CostoDaAttivita::CreateCostoFromAttivita() {
         return;
     const std::optional<values::Date> giorno = values::toDate(*data);
     if (!giorno) {
-        ShowPopUpMessage(QStringLiteral("La data \"") + *data +
-                             QStringLiteral("\" non è valida (gg/mm/aaaa): il costo non è stato creato."),
-                         10, 2);
+        ShowPopUpMessage(GetText("907") + *data + GetText("908"), 10, 2);
         return;
     }
     const std::optional<QString> descrizione = dialogs::inputBox(window, GetText("162"), GetText("163"), notaProposta);
