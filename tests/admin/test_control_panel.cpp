@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(f().endCodes, setup ? QList<int>{0} : QList<int>{});
     }
 
+    void consoleSelectsItsTextOnFocus() {
+        PannelloDiControllo& p = panel(false);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(p.Text_SqlContainer, &focus);
+        QCOMPARE(p.Text_SqlContainer->textCursor().selectedText().size(), p.Text_SqlContainer->toPlainText().size());
+        QVERIFY(p.Text_SqlContainer->textCursor().hasSelection());
+    }
+
+    void helpOpensTheGuide() {
+        QDir().mkpath(GetCartella(6));
+        const QString guide = GetCartella(6) + QStringLiteral("Veltranova_help.htm");
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        PannelloDiControllo& p = panel(false);
+        p.help_menu->trigger();
+        QCOMPARE(f().opener.opened().size(), 1);
+        QCOMPARE(QUrl(f().opener.opened().first()).toLocalFile(), guide);
+    }
+
     void menuEntries() {
         PannelloDiControllo& p = panel(false);
         p.Texttop->setText(QStringLiteral("3"));
