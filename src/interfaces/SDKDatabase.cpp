@@ -189,7 +189,8 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     // The folder as this user may use it (access()): the file is created there, and the engine
     // keeps its journal beside the file.
     const bool folderWritable = QFileInfo(folder).isWritable();
-    if (allowWrite && !create && !writableByMode(fi))
+    // Also when only looking: the next start could not write a read-only file.
+    if (!create && !writableByMode(fi))
         return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
     if (!folderWritable && (allowWrite || create))
         return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));

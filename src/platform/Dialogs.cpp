@@ -110,6 +110,33 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
     return QFileDialog::getSaveFileName(parent, title, folder, filter);
 }
 
+FileChoice QtDialogs::chooseFiles(QWidget* parent, const FileRequest& request) {
+    QFileDialog dlg(parent, request.title, request.folder, request.filter);
+    dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (request.save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else
+        dlg.setFileMode(request.flags & FileRequest::kAllowMultiSelect ? QFileDialog::ExistingFiles
+                                                                       : QFileDialog::ExistingFile);
+    // The system dialog asks before overwriting only when told to.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileRequest::kOverwritePrompt));
+    dlg.setDefaultSuffix(request.defaultExt);
+    const QStringList filters = dlg.nameFilters();
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters.at(request.filterIndex - 1));
+    if (!request.fileName.isEmpty())
+        dlg.selectFile(request.fileName);
+    FileChoice choice;
+    choice.filterIndex = request.filterIndex;
+    if (dlg.exec() != QDialog::Accepted)
+        return choice;
+    choice.files = dlg.selectedFiles();
+    const qsizetype selected = filters.indexOf(dlg.selectedNameFilter());
+    if (selected >= 0)
+        choice.filterIndex = qint32(selected + 1);
+    return choice;
+}
+
 QList<ScriptedDialogs::Call> ScriptedDialogs::callsOf(const QString& kind) const {
     QList<Call> out;
     for (const Call& c : m_calls)
@@ -119,7 +146,7 @@ QList<ScriptedDialogs::Call> ScriptedDialogs::callsOf(const QString& kind) const
 }
 
 Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& title, Buttons buttons, Icon icon) {
-    m_calls.append({QStringLiteral("message"), text, title, buttons, icon, QString()});
+    m_calls.append({QStringLiteral("message"), text, title, buttons, icon, QString(), QString()});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
@@ -127,20 +154,31 @@ Answer ScriptedDialogs::message(QWidget*, const QString& text, const QString& ti
 
 std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString& title,
                                               const QString& defaultText) {
-    m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None, defaultText});
+    m_calls.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, Icon::None, defaultText, QString()});
     if (!m_inputs.isEmpty())
         return m_inputs.takeFirst();
     return std::nullopt;
 }
 
 QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString& folder, const QString&) {
-    m_calls.append({QStringLiteral("open"), folder, title, Buttons::OkCancel, Icon::None, QString()});
+    m_calls.append({QStringLiteral("open"), folder, title, Buttons::OkCancel, Icon::None, QString(), QString()});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
 QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& folder, const QString&) {
-    m_calls.append({QStringLiteral("save"), folder, title, Buttons::OkCancel, Icon::None, QString()});
+    m_calls.append({QStringLiteral("save"), folder, title, Buttons::OkCancel, Icon::None, QString(), QString()});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+FileChoice ScriptedDialogs::chooseFiles(QWidget*, const FileRequest& request) {
+    m_calls.append({request.save ? QStringLiteral("save") : QStringLiteral("open"), request.folder, request.title,
+                    Buttons::OkCancel, Icon::None, request.fileName, request.filter});
+    FileChoice choice;
+    choice.filterIndex = request.filterIndex;
+    const QString answer = m_files.isEmpty() ? QString() : m_files.takeFirst();
+    if (!answer.isEmpty())
+        choice.files = answer.split(QLatin1Char('\n'));
+    return choice;
 }
 
 } // namespace dialogs

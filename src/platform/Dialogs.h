@@ -18,6 +18,29 @@ enum class Icon { None, Information, Question, Exclamation, Critical };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// A file dialog as the file dialog class asks for it: the proposed name, the file types in Qt's
+// form ("Descrizione (*.db);;..."), the first type offered (1 = the first) and its flags.
+struct FileRequest {
+    // The flags that change what the Qt dialog does.
+    static constexpr qint32 kOverwritePrompt = 0x2;
+    static constexpr qint32 kAllowMultiSelect = 0x200;
+
+    bool save = false;
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;
+    qint32 filterIndex = 1;
+    QString defaultExt;
+    qint32 flags = 0;
+};
+
+// The files chosen (none after a cancel) and the file type left selected.
+struct FileChoice {
+    QStringList files;
+    qint32 filterIndex = 1;
+};
+
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -28,6 +51,7 @@ public:
     // Empty when the user cancels.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual FileChoice chooseFiles(QWidget* parent, const FileRequest& request) = 0;
 };
 
 // The seam in force (the Qt one unless a test set another).
@@ -48,6 +72,7 @@ public:
                                  const QString& defaultText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    FileChoice chooseFiles(QWidget* parent, const FileRequest& request) override;
 };
 
 // Answers from queues and records every call. With an empty queue a message box gets its
@@ -60,11 +85,13 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        QString defaultText; // what an input box proposed
+        QString defaultText; // what an input box or a file dialog proposed
+        QString filter;      // the file types a file dialog offered
     };
 
     void queueAnswer(Answer a) { m_answers.append(a); }
     void queueInput(const std::optional<QString>& text) { m_inputs.append(text); }
+    // An empty path is a cancelled file dialog.
     void queueFile(const QString& path) { m_files.append(path); }
 
     const QList<Call>& calls() const { return m_calls; }
@@ -83,6 +110,8 @@ public:
                                  const QString& defaultText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    // Answers with the next queued file (a multiple selection: the paths joined by '\n').
+    FileChoice chooseFiles(QWidget* parent, const FileRequest& request) override;
 
 private:
     QList<Answer> m_answers;

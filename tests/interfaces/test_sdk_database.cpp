@@ -325,6 +325,15 @@ void TestSdkDatabase::connectionTestWritesNothing() {
 
     probe.SetFileDatabase(f.copyFixture(QStringLiteral("not_a_database.db")));
     QVERIFY(!probe.CheckConnessione());
+
+    // A read-only file would fail the next start.
+    QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner));
+    probe.SetFileDatabase(old);
+    const bool readOnlyUsable = probe.CheckConnessione();
+    QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(!readOnlyUsable);
+    QVERIFY2(probe.lastError().contains(QStringLiteral("sola lettura")), qPrintable(probe.lastError()));
+    QCOMPARE(SdkFixture::fileHash(old), before);
 }
 
 void TestSdkDatabase::connectionTestRefusesUnusableLocation_data() {
