@@ -1,7 +1,9 @@
 #include "mainwindow/Main.h"
+#include "admin/ConfiguraAccess.h"
 #include "admin/PannelloDiControllo.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
+#include "interfaces/DatabaseConfig.h"
 #include "reports/Form_FiltroData.h"
 
 #include <QApplication>
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Veltranova"));
     setMainWindowFactory(mainWindow);
     setControlPanelFactory(controlPanelWindow);
+    // The panel's choice of the database type opens the location dialog on the shared configuration.
+    PannelloDiControllo::setConfiguraAccessHook(
+        [] { ConfiguraAccess::mostra(sharedDatabaseConfig(), &PannelloDiControllo::instance()); });
     Splash::Start(words.join(QLatin1Char(' ')));
     return app.exec();
 }
