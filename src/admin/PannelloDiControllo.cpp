@@ -37,6 +37,8 @@
 namespace {
 QPointer<PannelloDiControllo> g_panel;
 std::function<void()> g_configuraAccess;
+// The one database kind: the embedded SQLite file (kind 0, where the older program offered Access).
+const QString kEmbeddedCaption = QStringLiteral("Veltranova.db (SQLite)");
 
 const QString kSqlSource = QStringLiteral("PannelloDiControllo.SqlContainer");
 const QColor kHintColour(192, 192, 192);
@@ -160,7 +162,7 @@ void PannelloDiControllo::buildDatabase() {
     connect(ButtonPlus_DB, &ButtonPlus::menuItemClick, this,
             [this](int index, const QString& caption) { ButtonPlus_DB_MenuItemClick(index, caption); });
     row->addWidget(ButtonPlus_DB);
-    ButtonPlus_AccessCompactRepair = new ButtonPlus(QStringLiteral("Compatta e ripara il database Access"));
+    ButtonPlus_AccessCompactRepair = new ButtonPlus(QStringLiteral("Compatta e ripara il database"));
     ButtonPlus_AccessCompactRepair->setObjectName(QStringLiteral("ButtonPlus_AccessCompactRepair"));
     ButtonPlus_AccessCompactRepair->setToolTip(
         QStringLiteral("Compatta e ripara il database: opzione molto utile e da eseguire due volte al mese"));
@@ -347,8 +349,8 @@ void PannelloDiControllo::Manutenzione() {
         return;
     }
     if (sharedDatabaseConfig().GetTipoDatabase() != DatabaseConfig::kTipoEmbedded) {
-        ShowPopUpMessage(QStringLiteral("Questa manutenzione è consentita unicamente con i database di tipo Access"),
-                         10, 0);
+        ShowPopUpMessage(
+            QStringLiteral("Questa manutenzione è consentita unicamente con il database SQLite di Veltranova"), 10, 0);
         return;
     }
     ShowPopUpMessage(QStringLiteral("Scollegare tutte le istanze di Veltranova eccetto la corrente!"), 10, 0);
@@ -367,7 +369,7 @@ void PannelloDiControllo::Manutenzione() {
 
 void PannelloDiControllo::RefreshTipoDatabase() {
     ButtonPlus_DB->clearMenu();
-    const int access = ButtonPlus_DB->addMenuItem(QStringLiteral("Access"), QStringLiteral("Access"));
+    const int access = ButtonPlus_DB->addMenuItem(kEmbeddedCaption, kEmbeddedCaption);
     const bool embedded = sharedDatabaseConfig().GetTipoDatabase() == DatabaseConfig::kTipoEmbedded;
     ButtonPlus_DB->setMenuItemChecked(access, embedded);
     ButtonPlus_AccessCompactRepair->setEnabled(embedded);
@@ -377,7 +379,7 @@ void PannelloDiControllo::RefreshTipoDatabase() {
 
 void PannelloDiControllo::ButtonPlus_DB_MenuItemClick(int index, const QString& caption) {
     ButtonPlus_DB->setMenuItemChecked(index, true);
-    if (caption == QStringLiteral("Access")) {
+    if (caption == kEmbeddedCaption) {
         reportOnDataError([] { sharedDatabaseConfig().SetTipoDatabase(DatabaseConfig::kTipoEmbedded); });
         if (g_configuraAccess)
             g_configuraAccess();

@@ -266,7 +266,7 @@ private slots:
         PannelloDiControllo& p = panel(setup);
         p.ButtonPlus_DB->click();
         QCOMPARE(p.ButtonPlus_DB->menuItemCount(), 1);
-        QCOMPARE(p.ButtonPlus_DB->menuItem(0).caption, QStringLiteral("Access"));
+        QCOMPARE(p.ButtonPlus_DB->menuItem(0).caption, QStringLiteral("Veltranova.db (SQLite)"));
         QVERIFY(p.ButtonPlus_DB->menuItem(0).checked);
         QVERIFY(p.ButtonPlus_AccessCompactRepair->isEnabled());
         QCOMPARE(p.Image_topright->toolTip(), sharedSDKDatabase().GetDescrizioneDatabase());
