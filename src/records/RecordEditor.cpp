@@ -161,25 +161,18 @@ QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLa
 
 RecordEditor::Buttons RecordEditor::makeButtons(const QString& kind, const QString& newCaption) {
     Buttons b;
-    auto make = [&kind](const char* role, const QString& caption) {
-        auto* button = new ButtonPlus(caption);
-        button->setObjectName(QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), kind));
-        return button;
+    auto name = [&kind](const char* role) {
+        return QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), kind).toLatin1();
     };
-    b.New = make("New", newCaption);
-    b.Save = make("Save", QStringLiteral("Salva"));
-    b.Undo = make("Undo", QString());
+    const QByteArray names[] = {name("New"), name("Save"), name("Undo"), name("Delete")};
+    b.row = buttonRow({
+        {b.New, names[0].constData(), newCaption, [this] { New(); }},
+        {b.Save, names[1].constData(), QStringLiteral("Salva"), [this] { Save(); }},
+        {b.Undo, names[2].constData(), QString(), [this] { Undo(); }},
+        {b.Delete, names[3].constData(), QStringLiteral("Elimina"), [this] { Delete(); }},
+    });
     b.Undo->setPicture(b.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
     b.Undo->setToolTip(QStringLiteral("Annulla"));
-    b.Delete = make("Delete", QStringLiteral("Elimina"));
-    connect(b.New, &ButtonPlus::clicked, this, [this] { New(); });
-    connect(b.Save, &ButtonPlus::clicked, this, [this] { Save(); });
-    connect(b.Undo, &ButtonPlus::clicked, this, [this] { Undo(); });
-    connect(b.Delete, &ButtonPlus::clicked, this, [this] { Delete(); });
-    b.row = new QHBoxLayout;
-    for (ButtonPlus* button : {b.New, b.Save, b.Undo, b.Delete})
-        b.row->addWidget(button);
-    b.row->addStretch(1);
     return b;
 }
 
