@@ -1,0 +1,127 @@
+#pragma once
+
+// The reference-data component: the Italian reference tables (postal codes with their localities
+// and street names, bank branches, cadastral codes, Italian and international telephone
+// prefixes), the date of its data and the tax-code tool. Its searches answer with collections of
+// record strings whose fields are joined by GetSeparatore(); only the postal-code search nests
+// collections in its answer (three items per postal code: the municipality's record string, a
+// collection of locality record strings, a collection of street-name record strings).
+//
+// Record string layouts (element numbers from 0):
+//   postal code       ID, Comune, CAP, province ID, province full name, province abbreviation,
+//                     region ID, region name
+//   locality          ID, Localita, CAP
+//   street name       ID, Denominazione, CAP
+//   bank branch       ID, Istituto, ABI, CAB, Filiale, Indirizzo, Localita, Provincia, CAP,
+//                     ABI sostituto, Data agg., Stato
+//   cadastral code    ID, Comune, province abbreviation, province full name, Territoriale, Urbano
+//   Italian prefix    ID, Distretto, Provincia, Regione, Prefisso
+//   foreign prefix    ID, Paese, Prefisso
+//
+// Every search ends with four numbers: the most records to answer (maxRows), the first record to
+// answer (firstRow, -1 = from the first), a number the program passes through (reserved) and the
+// search mode: 20 = a record must match every filter that is not empty (AND), 10 = it must match at
+// least one of them (OR). A search whose filters are all empty answers every record.
+//
+// A failure of the component is an ArchivettaError. A search may also answer no object at all
+// (nullptr), which callers take as an empty answer.
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class ArchivettaCollection;
+
+// One item of an answer: a record string, or a nested collection.
+struct ArchivettaItem {
+    QString text;
+    std::shared_ptr<ArchivettaCollection> items; // set only for a nested collection
+
+    bool isCollection() const { return static_cast<bool>(items); }
+};
+
+// An answer of the component: its items in order.
+class ArchivettaCollection {
+public:
+    virtual ~ArchivettaCollection() = default;
+    virtual qint32 Count() const { return static_cast<qint32>(m_items.size()); }
+    // Item i (from 0) of Count(); throws ArchivettaError outside that range.
+    virtual const ArchivettaItem& Item(qint32 i) const;
+
+    void append(const QString& recordString) { m_items.append(ArchivettaItem{recordString, nullptr}); }
+    void append(std::shared_ptr<ArchivettaCollection> nested) { m_items.append(ArchivettaItem{{}, std::move(nested)}); }
+    void reserve(qsizetype n) { m_items.reserve(n); }
+
+private:
+    QList<ArchivettaItem> m_items;
+};
+
+class ArchivettaError : public std::exception {
+public:
+    explicit ArchivettaError(QString description)
+        : m_description(std::move(description)), m_what(m_description.toUtf8()) {}
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_what;
+};
+
+class Archivetta {
+public:
+    enum SearchMode : qint32 { ModeOr = 10, ModeAnd = 20 };
+
+    // Reads the tables from `folder`; "" = the "refdata" folder of the program.
+    explicit Archivetta(const QString& folder = QString());
+    virtual ~Archivetta();
+    Archivetta(const Archivetta&) = delete;
+    Archivetta& operator=(const Archivetta&) = delete;
+
+    // Opens the tax-code tool (through the opener the program registered; nothing without one).
+    virtual void ShowCodiceFiscale();
+    // The date of the data, as a text for the user.
+    virtual QString ReadDataAggiornamento();
+    virtual QString GetSeparatore();
+
+    virtual std::unique_ptr<ArchivettaCollection>
+    QueryCodiciPostali(const QString& Citta, const QString& Provincia, const QString& ProvinciaEstesa,
+                       const QString& Regione, const QString& CAP, const QString& Localita, const QString& Toponimo,
+                       qint32 maxRows, qint32 firstRow, qint32 reserved, qint32 mode);
+    virtual std::unique_ptr<ArchivettaCollection>
+    QueryBanche(const QString& ABI, const QString& CAB, const QString& CAP, const QString& Localita,
+                const QString& unused1, const QString& unused2, const QString& Banca, const QString& Provincia,
+                qint32 maxRows, qint32 firstRow, qint32 reserved, qint32 mode);
+    virtual std::unique_ptr<ArchivettaCollection>
+    QueryCodiciCatastali(const QString& Citta, const QString& Provincia, const QString& ProvinciaEstesa,
+                         const QString& Territoriale, const QString& Urbano, const QString& Localita, qint32 maxRows,
+                         qint32 firstRow, qint32 reserved, qint32 mode);
+    virtual std::unique_ptr<ArchivettaCollection>
+    QueryPrefissiItaliani(const QString& Distretto, const QString& Provincia, const QString& Prefisso,
+                          const QString& Regione, qint32 maxRows, qint32 firstRow, qint32 reserved, qint32 mode);
+    virtual std::unique_ptr<ArchivettaCollection> QueryPrefissiInternazionali(const QString& Paese,
+                                                                              const QString& Prefisso, qint32 maxRows,
+                                                                              qint32 firstRow, qint32 reserved,
+                                                                              qint32 mode);
+
+    // The window of the tax-code tool lives with the program's windows; the program registers
+    // how to open it.
+    static void setCodiceFiscaleOpener(std::function<void()> opener);
+
+    QString folder() const { return m_folder; }
+
+private:
+    struct Store;
+    Store& store();
+
+    QString m_folder;
+    std::unique_ptr<Store> m_store;
+};
+
+// The program-wide component, created on first use.
+Archivetta& sharedArchivetta();
+// Replaces the program-wide component (tests; nullptr = a fresh one over the program's data).
+void useSharedArchivetta(std::unique_ptr<Archivetta> component);
