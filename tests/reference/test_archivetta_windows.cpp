@@ -12,6 +12,7 @@
 #include "reference/FieldsChooser.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -376,6 +377,75 @@ private slots:
         auto* i = ShowArchivettaWindow<Archivetta_PrefissiItaliani>(nullptr);
         QCOMPARE(i->Text_provincia->toolTip(), QStringLiteral("Inserire la provincia per esteso"));
         QCOMPARE(i->Label14[0]->text(), QStringLiteral("Distretto Telefonico"));
+    }
+
+    // A saved layout is found under the window's and the grid's names.
+    void savedLayoutIsApplied_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("banks, hidden column shown") << "Archivetta_Banche"
+                                                    << "ReportControl_1" << 5 << true;
+        QTest::newRow("postal") << "Archivetta_CodiciPostali"
+                                << "ReportControl_1" << 0 << false;
+        QTest::newRow("postal localities") << "Archivetta_CodiciPostali"
+                                           << "ReportControl_Localita" << 0 << false;
+        QTest::newRow("postal street names") << "Archivetta_CodiciPostali"
+                                             << "ReportControl_Toponimi" << 1 << false;
+        QTest::newRow("foreign prefixes") << "Archivetta_PrefissiInternazionali"
+                                          << "ReportControl_1" << 1 << false;
+    }
+    void savedLayoutIsApplied() {
+        QFETCH(QString, window);
+        QFETCH(QString, grid);
+        QFETCH(int, item);
+        QFETCH(bool, visible);
+        const QString path = GetCartella(2) + window + QLatin1Char('.') + grid + QStringLiteral(".xml");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings><ReportControl>"
+                                   "<Column ItemIndex=\"%1\" Visible=\"%2\"/></ReportControl></Settings>\n")
+                        .arg(item)
+                        .arg(visible ? 1 : 0)
+                        .toUtf8());
+        }
+        ArchivettaWindow* w = open(window);
+        QFile::remove(path);
+        const QList<ReportGrid*> grids = w->findChildren<ReportGrid*>();
+        QVERIFY(!grids.isEmpty());
+        for (const ReportGrid* g : grids) {
+            const int column = g->findColumn(item);
+            if (g->objectName() == grid) {
+                QVERIFY(column >= 0);
+                QCOMPARE(g->columnVisible(column), visible);
+            } else if (column >= 0) {
+                // The window's other grids keep their defined columns (those shown here).
+                QVERIFY2(g->columnVisible(column), qPrintable(g->objectName()));
+            }
+        }
+    }
+
+    void boxesSelectTheirTextOnFocus_data() { windowRows(); }
+    void boxesSelectTheirTextOnFocus() {
+        QFETCH(QString, window);
+        ArchivettaWindow* w = open(window);
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        for (QLineEdit* box : w->filterBoxes()) {
+            // A box on another tab of the postal window is entered after its tab is chosen.
+            for (TabStrip* tabs : w->findChildren<TabStrip*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->page(i)->isAncestorOf(box))
+                        tabs->selectTab(i);
+            box->setText(QStringLiteral("Torino"));
+            box->setCursorPosition(2);
+            box->setFocus(Qt::OtherFocusReason);
+            QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+            QCOMPARE(box->selectedText(), QStringLiteral("Torino"));
+            w->ButtonPlus_AND->setFocus(Qt::TabFocusReason);
+        }
     }
 
     void postalSubListsComeFromTheFirstRecordOfTheKey() {
