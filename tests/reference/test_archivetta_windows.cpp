@@ -12,6 +12,7 @@
 #include "reference/FieldsChooser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,6 +346,8 @@ private slots:
         QCOMPARE(w->filterBoxes().first()->text(), QStringLiteral("abc"));
         closeAll();
         QVERIFY(first.isNull());
+        // Closing writes nothing: no grid layout is saved.
+        QCOMPARE(QDir(GetCartella(2)).entryList(QDir::Files), QStringList());
         w = open(window);
         QCOMPARE(w->ReportControl_1->rowCount(), 0);
         QCOMPARE(w->SmartTab1->tabCaption(0), QString());
