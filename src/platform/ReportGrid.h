@@ -136,7 +136,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct ColumnLook {
@@ -148,6 +147,7 @@ private:
 
     bool validColumn(int column) const;
     int visibleUnits() const;
+    void showSection(int column, bool visible);
     // Shares the rows' width among the visible columns by their units.
     void fitColumns();
 
@@ -159,7 +159,7 @@ private:
     QString m_noItemsText;
     QPointer<FieldChooser> m_chooser;
     QPointer<report::ReportPreview> m_preview;
-    bool m_fitting = false;
+    bool m_ownResize = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
 };
