@@ -354,6 +354,10 @@ void ReportGrid::sortByColumn(int column, bool descending) {
     header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+FieldChooser* ReportGrid::fieldChooser() const {
+    return m_chooser;
+}
+
 void ReportGrid::setFieldChooser(FieldChooser* chooser) {
     if (m_chooser == chooser)
         return;

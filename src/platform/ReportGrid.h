@@ -105,7 +105,7 @@ public:
 
     // --- the column chooser ---
     void setFieldChooser(FieldChooser* chooser);
-    FieldChooser* fieldChooser() const { return m_chooser; }
+    FieldChooser* fieldChooser() const;
 
     // --- layout ---
     // Applies a layout section (see GridSettings.h for its elements). All or nothing: a section
