@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -246,6 +247,27 @@ private slots:
         QCOMPARE(rowsMeanwhile, QList<int>({0, 0, 0}));
         QVERIFY(!w.grid->isHidden());
         QCOMPARE(w.grid->rowCount(), 3);
+    }
+
+    // A grid on a page behind another stays behind after a fill, and shows when it comes in front.
+    void fillLeavesAPageBehindBehind() {
+        QTabWidget tabs;
+        tabs.setObjectName("Archivetta_CodiciPostali");
+        tabs.addTab(new QWidget, "Comuni");
+        auto* grid = new ReportGrid;
+        grid->setObjectName("ReportControl_Localita");
+        tabs.addTab(grid, "Località");
+        DefineColumnsLocalita(*grid);
+        tabs.show();
+        QVERIFY(!grid->isVisible());
+        FillGridLocalita(*grid, {{1, "Ostia", "00121"}});
+        QVERIFY(!grid->isVisible());
+        QVERIFY(tabs.widget(0)->isVisible());
+        tabs.setCurrentIndex(1);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->rowCount(), 1);
+        FillGridLocalita(*grid, {});
+        QVERIFY(grid->isVisible());
     }
 
     // A failure while adding stops the fill: the rows added stay, the grid shows again and the
