@@ -513,7 +513,7 @@ bool ReportGrid::eventFilter(QObject* watched, QEvent* event) {
         fitColumns();
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = m_view->viewport()->mapTo(this, mouse->position().toPoint());
         emit mouseButton(buttonCode(mouse->button()), shiftState(mouse->modifiers()), at.x(), at.y());
     }
     return QWidget::eventFilter(watched, event);

@@ -128,8 +128,9 @@ public:
 
 signals:
     // A mouse button released over the rows: button 1 left, 2 right, 4 middle; shift 1 Shift,
-    // 2 Ctrl, 4 Alt; x and y in pixels from the top left corner of the rows' area. Raised on
-    // release, so the row under the mouse is already selected and focused when it arrives.
+    // 2 Ctrl, 4 Alt; x and y in pixels from the grid's top left corner (mapToGlobal of the grid
+    // places a context menu there). Raised on release, so the row under the mouse is already
+    // selected and focused when it arrives.
     void mouseButton(int button, int shift, int x, int y);
     // The columns changed: added, shown, hidden, moved or laid out anew.
     void columnsChanged();

@@ -309,8 +309,10 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy[0][0].toInt(), button);
         QCOMPARE(spy[0][1].toInt(), shift);
-        QCOMPARE(spy[0][2].toInt(), at.x());
-        QCOMPARE(spy[0][3].toInt(), at.y());
+        const QPoint onGrid = viewport->mapTo(&grid, at);
+        QVERIFY(onGrid != at);
+        QCOMPARE(spy[0][2].toInt(), onGrid.x());
+        QCOMPARE(spy[0][3].toInt(), onGrid.y());
         if (button == 1)
             QCOMPARE(grid.focusedRow(), 0);
     }
