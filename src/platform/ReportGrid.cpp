@@ -92,9 +92,10 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent) {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { sortByColumn(column, column == m_sortColumn && !m_sortDescending); });
     connect(header, &QHeaderView::sectionMoved, this, &ReportGrid::columnsChanged);
-    // A width the user drags becomes the column's units at the scale of the sharing in force.
+    // A width the user drags becomes the column's units at the scale of the sharing in force;
+    // the sizes the grid gives its sections itself are not the user's.
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
-        if (m_fitting || !validColumn(column) || !m_looks[size_t(column)].visible)
+        if (m_ownResize || !validColumn(column) || !m_looks[size_t(column)].visible)
             return;
         const int units = visibleUnits();
         const int pixels = m_view->viewport()->width();
@@ -171,7 +172,7 @@ void ReportGrid::setColumnVisible(int column, bool visible) {
     if (!validColumn(column) || m_looks[size_t(column)].visible == visible)
         return;
     m_looks[size_t(column)].visible = visible;
-    m_view->header()->setSectionHidden(column, !visible);
+    showSection(column, visible);
     fitColumns();
     emit columnsChanged();
 }
@@ -206,6 +207,13 @@ int ReportGrid::columnPixels(int column) const {
     return columnVisible(column) ? m_view->header()->sectionSize(column) : 0;
 }
 
+void ReportGrid::showSection(int column, bool visible) {
+    // A section shown again gets a size of its own, which is not the user's.
+    m_ownResize = true;
+    m_view->header()->setSectionHidden(column, !visible);
+    m_ownResize = false;
+}
+
 int ReportGrid::visibleUnits() const {
     int units = 0;
     for (const auto& look : m_looks)
@@ -219,19 +227,14 @@ void ReportGrid::fitColumns() {
     const int pixels = m_view->viewport()->width();
     if (units <= 0 || pixels <= 0)
         return;
-    m_fitting = true;
+    m_ownResize = true;
     QHeaderView* header = m_view->header();
     for (int c = 0; c < columnCount(); ++c) {
         const auto& look = m_looks[size_t(c)];
         if (look.visible)
             header->resizeSection(c, std::max(kMinColumnPixels, int(qint64(look.width) * pixels / units)));
     }
-    m_fitting = false;
-}
-
-void ReportGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
+    m_ownResize = false;
 }
 
 int ReportGrid::recordCount() const {
@@ -351,6 +354,10 @@ void ReportGrid::sortByColumn(int column, bool descending) {
     header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+FieldChooser* ReportGrid::fieldChooser() const {
+    return m_chooser;
+}
+
 void ReportGrid::setFieldChooser(FieldChooser* chooser) {
     if (m_chooser == chooser)
         return;
@@ -411,7 +418,7 @@ bool ReportGrid::applyLayout(const SettingsNode& section) {
             look.width = *c.width;
         if (c.visible) {
             look.visible = *c.visible == 1;
-            m_view->header()->setSectionHidden(c.column, !look.visible);
+            showSection(c.column, look.visible);
         }
         if (c.alignment)
             setColumnAlignment(c.column, *c.alignment);
@@ -501,9 +508,12 @@ bool ReportGrid::printReport(int mode) {
 }
 
 bool ReportGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The columns share the rows' area, which changes with the grid and with its scroll bar.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
+        const QPoint at = m_view->viewport()->mapTo(this, mouse->position().toPoint());
         emit mouseButton(buttonCode(mouse->button()), shiftState(mouse->modifiers()), at.x(), at.y());
     }
     return QWidget::eventFilter(watched, event);

@@ -105,7 +105,7 @@ public:
 
     // --- the column chooser ---
     void setFieldChooser(FieldChooser* chooser);
-    FieldChooser* fieldChooser() const { return m_chooser; }
+    FieldChooser* fieldChooser() const;
 
     // --- layout ---
     // Applies a layout section (see GridSettings.h for its elements). All or nothing: a section
@@ -128,15 +128,15 @@ public:
 
 signals:
     // A mouse button released over the rows: button 1 left, 2 right, 4 middle; shift 1 Shift,
-    // 2 Ctrl, 4 Alt; x and y in pixels from the top left corner of the rows' area. Raised on
-    // release, so the row under the mouse is already selected and focused when it arrives.
+    // 2 Ctrl, 4 Alt; x and y in pixels from the grid's top left corner (mapToGlobal of the grid
+    // places a context menu there). Raised on release, so the row under the mouse is already
+    // selected and focused when it arrives.
     void mouseButton(int button, int shift, int x, int y);
     // The columns changed: added, shown, hidden, moved or laid out anew.
     void columnsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct ColumnLook {
@@ -148,6 +148,7 @@ private:
 
     bool validColumn(int column) const;
     int visibleUnits() const;
+    void showSection(int column, bool visible);
     // Shares the rows' width among the visible columns by their units.
     void fitColumns();
 
@@ -159,7 +160,7 @@ private:
     QString m_noItemsText;
     QPointer<FieldChooser> m_chooser;
     QPointer<report::ReportPreview> m_preview;
-    bool m_fitting = false;
+    bool m_ownResize = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
 };

@@ -125,6 +125,8 @@ template <typename Rec> void fillGrid(ReportGrid& grid, const ColumnSet<Rec>& se
 
 void FillGrid(ReportGrid& grid, qsizetype count, const std::function<GridRow(qsizetype)>& row) {
     // Hidden while the records go in, and populated once, so the rows are not drawn one by one.
+    // Shown again as it was: a grid that is a page of a tab strip not in front stays behind.
+    const bool shown = !grid.isHidden();
     grid.setVisible(false);
     grid.removeAllRecords();
     try {
@@ -136,11 +138,11 @@ void FillGrid(ReportGrid& grid, qsizetype count, const std::function<GridRow(qsi
         }
     } catch (...) {
         grid.populate();
-        grid.setVisible(true);
+        grid.setVisible(shown);
         throw;
     }
     grid.populate();
-    grid.setVisible(true);
+    grid.setVisible(shown);
 }
 
 void DefineColumnsBanche(ReportGrid& grid, const QString& layoutName) {

@@ -32,8 +32,9 @@ void DefineColumnsPrefissiItaliani(ReportGrid& grid, const QString& layoutName =
 void DefineColumnsPrefissiInternazionali(ReportGrid& grid, const QString& layoutName = QString());
 
 // Each makes the grid show exactly these records, one row each, in list order. The grid is
-// hidden while the rows are added; when adding fails the rows added so far stay, the grid is
-// shown again and the failure goes on to the caller.
+// hidden while the rows are added and then shown again (unless it was hidden before: a page of a
+// tab strip that is not in front stays behind); when adding fails the rows added so far stay,
+// the grid is shown again and the failure goes on to the caller.
 void FillGridBanche(ReportGrid& grid, const QList<BancaRec>& records);
 void FillGridCodiciCatastali(ReportGrid& grid, const QList<CodiceCatastaleRec>& records);
 void FillGridCodiciPostali(ReportGrid& grid, const QList<ComuneRec>& records);
