@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -158,7 +157,7 @@ void ArchivettaWindow::Search() {
 
 void ArchivettaWindow::ReportControl_1_MouseButton(int button, int, int x, int y) {
     if (button == ReportGrid::RightButton)
-        menu_hidden->popup(ReportControl_1->view()->viewport()->mapToGlobal(QPoint(x, y)));
+        menu_hidden->popup(ReportControl_1->mapToGlobal(QPoint(x, y)));
 }
 
 void ArchivettaWindow::menu_scegli_colonne_Click() {

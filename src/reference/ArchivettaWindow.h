@@ -10,8 +10,6 @@
 // shown and deleted when the user closes it (ShowArchivettaWindow).
 
 #include "platform/ButtonPlus.h"
-// ReportGrid.h uses the chooser's type in an inline member without including it.
-#include "platform/FieldChooser.h"
 #include "platform/ReportGrid.h"
 #include "platform/TabStrip.h"
 

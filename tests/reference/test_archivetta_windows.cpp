@@ -521,6 +521,11 @@ private slots:
         QVERIFY(!w->menu_hidden->isVisible());
         clickRow(w->ReportControl_1, 1, Qt::RightButton);
         QVERIFY(w->menu_hidden->isVisible());
+        // At the mouse.
+        QWidget* rows = w->ReportControl_1->view()->viewport();
+        const QPoint at =
+            w->ReportControl_1->view()->visualRect(w->ReportControl_1->view()->model()->index(1, 0)).center();
+        QCOMPARE(w->menu_hidden->pos(), rows->mapToGlobal(at));
         QCOMPARE(w->menu_hidden->actions(), (QList<QAction*>{w->menu_scegli_colonne, w->menu_stampa}));
         QCOMPARE(w->menu_scegli_colonne->text(), QStringLiteral("Scegli colonne"));
         QCOMPARE(w->menu_stampa->text(), QStringLiteral("Stampa"));
