@@ -162,7 +162,8 @@ Lettura leggi(const QString& codice, const QDate& oggi) {
     if (day > 40)
         day -= 40;
     const int yy = plain.mid(6, 2).toInt();
-    const int century = QDate(2000 + yy, month, 1) > oggi ? 1900 : 2000;
+    const QDate recent(2000 + yy, month, day);
+    const int century = recent.isValid() && recent <= oggi ? 2000 : 1900;
     QDate nascita(century + yy, month, day);
     if (!nascita.isValid()) // 29 February of a year that was no leap year in the other century
         nascita = QDate(3900 - century + yy, month, day);
