@@ -278,9 +278,12 @@ QHash<QString, QList<SubEntry>> Archivetta::Store::readSubEntries(const QString&
 void Archivetta::Store::readMunicipalities(const QString& folder) {
     ComuniLookup lookup(folder);
     const QList<ComuneRec> comuni = lookup.SearchComuni(QString(), QString()); // alphabetical
-    if (!lookup.isLoaded())
-        errors.append(lookup.errorString());
-    const QHash<qint32, QStringList> caps = lookup.allCaps(&errors);
+    QStringList problems;
+    if (!lookup.errorString().isEmpty())
+        problems = lookup.errorString().split(u'\n');
+    const QHash<qint32, QStringList> caps = lookup.allCaps(&problems);
+    problems.removeDuplicates(); // the CAP list is read twice: its problems once
+    errors.append(problems);
     const auto localita =
         readSubEntries(folder + QStringLiteral("localita.csv"), QStringLiteral("delle località"), "localita");
     const auto toponimi =

@@ -83,6 +83,7 @@ private slots:
     void missingData();
     void damagedFile_data();
     void damagedFile();
+    void municipalityProblemsReportedOnce();
     void readOnceAndKept();
     void updateDateFromItsFile();
 };
@@ -501,6 +502,23 @@ void TestArchivetta::damagedFile() {
         QCOMPARE(italian->Item(0).text, QStringLiteral("543|Forlì|||0543"));
     if (file == "localita.csv") // the postal codes are there, without localities
         QCOMPARE(a.QueryCodiciPostali({}, {}, {}, {}, "20121", {}, {}, 100000, -1, 40, 20)->Item(1).items->Count(), 0);
+}
+
+void TestArchivetta::municipalityProblemsReportedOnce() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile comuni(dir.filePath("comuni.csv"));
+    QVERIFY(comuni.open(QIODevice::WriteOnly));
+    comuni.write("istat,nome,sigla,regione,belfiore,cap\n015146,Milano,MI,Lombardia,F205,20121\nxx,Rotta\n");
+    comuni.close();
+    Archivetta a(dir.path());
+    const QList<QStringList> found =
+        records(*a.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20), a, 3);
+    QCOMPARE(column(found, 1), QStringList{"Milano"});
+    QCOMPARE(found[0][2], QStringLiteral("20121")); // no CAP list: its own CAP
+    const QString errors = a.errorString();
+    QVERIFY2(errors.contains(QStringLiteral("1 righe illeggibili scartate")), qPrintable(errors));
+    QCOMPARE(errors.count(QStringLiteral("File dei CAP non trovato")), 1);
 }
 
 void TestArchivetta::readOnceAndKept() {
