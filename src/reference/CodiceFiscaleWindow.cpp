@@ -26,6 +26,8 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 CodiceFiscaleWindow::CodiceFiscaleWindow(Archivetta& archivetta, QWidget* owner)
     : QWidget(owner, Qt::Window), m_archivetta(archivetta) {
     setWindowTitle(QStringLiteral("Codice fiscale"));
+    // Wide enough for a long place name and its province.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Luogo di nascita")) * 4);
     auto* layout = new QVBoxLayout(this);
 
     auto* calcolo = new QGroupBox(QStringLiteral("Calcolo del codice fiscale"), this);
