@@ -197,12 +197,12 @@ struct SubEntry {
 
 // The telephone districts named after a town that is no municipality of that name any more (or
 // never was, or lies outside Italy): the municipality and province they belong to ("" = none).
-struct SpecialDistrict {
+struct DistrictTown {
     const char16_t* district;
     const char16_t* comune;
     const char16_t* sigla;
 };
-const SpecialDistrict kSpecialDistricts[] = {
+const DistrictTown kDistrictTowns[] = {
     {u"Bolzano", u"Bolzano/Bozen", u"BZ"},
     {u"Bressanone", u"Bressanone/Brixen", u"BZ"},
     {u"Merano", u"Merano/Meran", u"BZ"},
@@ -390,11 +390,11 @@ void Archivetta::Store::readPrefissiItaliani(const QString& path, const QList<Co
         if (prefisso.isEmpty() || distretto.isEmpty())
             continue;
         const ComuneRec* comune = nullptr;
-        const auto special = std::find_if(std::begin(kSpecialDistricts), std::end(kSpecialDistricts),
-                                          [&](const SpecialDistrict& s) { return distretto == s.district; });
-        if (special != std::end(kSpecialDistricts)) {
+        const auto listed = std::find_if(std::begin(kDistrictTowns), std::end(kDistrictTowns),
+                                         [&](const DistrictTown& s) { return distretto == s.district; });
+        if (listed != std::end(kDistrictTowns)) {
             comune =
-                byNameAndSigla.value(QString::fromUtf16(special->comune) + u'|' + QString::fromUtf16(special->sigla));
+                byNameAndSigla.value(QString::fromUtf16(listed->comune) + u'|' + QString::fromUtf16(listed->sigla));
         } else {
             const QList<const ComuneRec*> named = byName.value(ComuniLookup::searchKey(distretto));
             if (named.size() == 1) // a name shared by two municipalities says nothing
