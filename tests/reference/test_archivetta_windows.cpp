@@ -10,6 +10,7 @@
 #include "reference/Archivetta_CodiciPostali.h"
 #include "reference/FakeArchivetta.h"
 #include "reference/FieldsChooser.h"
+#include "reference/OpenWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,32 +25,6 @@
 namespace {
 
 const QString kNoData = QStringLiteral("Non ci sono dati da visualizzare");
-
-template <typename W> void closeWindow() {
-    if (W* w = archivettaWindowSlot<W>())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void closeAll() {
-    closeWindow<Archivetta_Banche>();
-    closeWindow<Archivetta_CodiciCatastali>();
-    closeWindow<Archivetta_CodiciPostali>();
-    closeWindow<Archivetta_PrefissiItaliani>();
-    closeWindow<Archivetta_PrefissiInternazionali>();
-}
-
-ArchivettaWindow* open(const QString& name) {
-    if (name == QLatin1String("Archivetta_Banche"))
-        return ShowArchivettaWindow<Archivetta_Banche>(nullptr);
-    if (name == QLatin1String("Archivetta_CodiciCatastali"))
-        return ShowArchivettaWindow<Archivetta_CodiciCatastali>(nullptr);
-    if (name == QLatin1String("Archivetta_CodiciPostali"))
-        return ShowArchivettaWindow<Archivetta_CodiciPostali>(nullptr);
-    if (name == QLatin1String("Archivetta_PrefissiItaliani"))
-        return ShowArchivettaWindow<Archivetta_PrefissiItaliani>(nullptr);
-    return ShowArchivettaWindow<Archivetta_PrefissiInternazionali>(nullptr);
-}
 
 // `n` records of the kind the query answers, numbered from 1.
 std::unique_ptr<ArchivettaCollection> recordsFor(const QString& query, int n) {
@@ -159,7 +134,7 @@ private slots:
         m_fake = std::make_unique<FakeArchivetta::Installed>();
     }
     void cleanup() {
-        closeAll();
+        closeAllWindows();
         FieldsChooser::unload();
         m_fake.reset();
         m_seam.reset();
@@ -206,7 +181,7 @@ private slots:
         QFETCH(QString, countCaption);
         QFETCH(QString, firstCell);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 3); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         QCOMPARE(w->objectName(), window);
         QCOMPARE(w->windowTitle(), caption + QStringLiteral(" - ") + appconfig::web().home);
         QCOMPARE(w->SmartTab1->tabCaption(0), QString());
@@ -228,7 +203,7 @@ private slots:
     void enterInEveryBoxSearches_data() { windowRows(); }
     void enterInEveryBoxSearches() {
         QFETCH(QString, window);
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         const int boxCount = int(w->filterBoxes().size());
         for (int i = 0; i < boxCount; ++i)
             w->filterBoxes()[i]->setText(QStringLiteral("x%1").arg(i));
@@ -247,7 +222,7 @@ private slots:
     void searchShowsItsStateWhileItRuns() {
         QString captionDuring;
         bool hourglassDuring = false;
-        ArchivettaWindow* w = open(QStringLiteral("Archivetta_Banche"));
+        ArchivettaWindow* w = openWindow(QStringLiteral("Archivetta_Banche"));
         fake().answer = [&](const FakeArchivetta::Call& c) {
             captionDuring = w->SmartTab1->tabCaption(0);
             hourglassDuring =
@@ -278,7 +253,7 @@ private slots:
         QFETCH(QString, emptyCaption);
         QFETCH(bool, noObject);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 2); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         enter(w->filterBoxes().first());
         QCOMPARE(w->ReportControl_1->rowCount(), 2);
         fake().answer = [noObject](const FakeArchivetta::Call&) {
@@ -296,7 +271,7 @@ private slots:
         QFETCH(QString, window);
         const QColor grey(0x80, 0x80, 0x80);
         const QColor normal = QApplication::palette().color(QPalette::ButtonText);
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         QVERIFY(w->ButtonPlus_AND->isPressed());
         QVERIFY(!w->ButtonPlus_OR->isPressed());
         QCOMPARE(w->ButtonPlus_OR->palette().color(QPalette::ButtonText), grey);
@@ -322,8 +297,8 @@ private slots:
         QCOMPARE(fake().calls.last().numbers.last(), 20);
 
         QTest::mouseClick(w->ButtonPlus_OR, Qt::LeftButton);
-        closeAll();
-        w = open(window);
+        closeAllWindows();
+        w = openWindow(window);
         QVERIFY(w->ButtonPlus_AND->isPressed());
         QVERIFY(!w->ButtonPlus_OR->isPressed());
         enter(w->filterBoxes().first());
@@ -335,20 +310,20 @@ private slots:
     void oneInstanceUntilClosed() {
         QFETCH(QString, window);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 2); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         QVERIFY(w->isVisible());
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
         w->filterBoxes().first()->setText(QStringLiteral("abc"));
         enter(w->filterBoxes().first());
         QPointer<ArchivettaWindow> first = w;
-        QCOMPARE(open(window), w);
+        QCOMPARE(openWindow(window), w);
         QCOMPARE(w->ReportControl_1->rowCount(), 2);
         QCOMPARE(w->filterBoxes().first()->text(), QStringLiteral("abc"));
-        closeAll();
+        closeAllWindows();
         QVERIFY(first.isNull());
         // Closing writes nothing: no grid layout is saved.
         QCOMPARE(QDir(GetCartella(2)).entryList(QDir::Files), QStringList());
-        w = open(window);
+        w = openWindow(window);
         QCOMPARE(w->ReportControl_1->rowCount(), 0);
         QCOMPARE(w->SmartTab1->tabCaption(0), QString());
         QCOMPARE(w->filterBoxes().first()->text(), QString());
@@ -414,7 +389,7 @@ private slots:
                         .arg(visible ? 1 : 0)
                         .toUtf8());
         }
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         QFile::remove(path);
         const QList<ReportGrid*> grids = w->findChildren<ReportGrid*>();
         QVERIFY(!grids.isEmpty());
@@ -433,7 +408,7 @@ private slots:
     void boxesSelectTheirTextOnFocus_data() { windowRows(); }
     void boxesSelectTheirTextOnFocus() {
         QFETCH(QString, window);
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         for (QLineEdit* box : w->filterBoxes()) {
@@ -514,7 +489,7 @@ private slots:
     void rightClickOpensTheContextMenu() {
         QFETCH(QString, window);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 2); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         enter(w->filterBoxes().first());
         QVERIFY(!w->menu_hidden->isVisible());
         clickRow(w->ReportControl_1, 0, Qt::LeftButton);
@@ -537,7 +512,7 @@ private slots:
     void contextMenuActsOnTheResultGrid() {
         QFETCH(QString, window);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 2); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         enter(w->filterBoxes().first());
         w->menu_scegli_colonne->trigger();
         QVERIFY(FieldsChooser::current());
@@ -552,7 +527,7 @@ private slots:
         fake().answer = [](const FakeArchivetta::Call&) -> std::unique_ptr<ArchivettaCollection> {
             throw ArchivettaError(QStringLiteral("Archivio danneggiato"));
         };
-        ArchivettaWindow* w = open(QStringLiteral("Archivetta_PrefissiItaliani"));
+        ArchivettaWindow* w = openWindow(QStringLiteral("Archivetta_PrefissiItaliani"));
         enter(w->filterBoxes().first());
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes()[0].title, QStringLiteral("KX_Archivetta_COMWrapper"));
@@ -577,7 +552,7 @@ private slots:
         QFETCH(QString, module);
         QFETCH(QString, countCaption);
         fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 1); };
-        ArchivettaWindow* w = open(window);
+        ArchivettaWindow* w = openWindow(window);
         if (auto* x = qobject_cast<Archivetta_Banche*>(w))
             x->calls().fill = &failingFill<BancaRec>;
         else if (auto* x = qobject_cast<Archivetta_CodiciCatastali*>(w))
