@@ -18,6 +18,11 @@ namespace {
 
 // No column is made narrower than this many pixels by the sharing of the width.
 constexpr int kMinColumnPixels = 24;
+// The rows measured for a column's need: enough to see short codes (a CAP, a prefix) whole without
+// measuring thousands of rows on every fill.
+constexpr int kMeasuredRows = 64;
+// Room for the cell's margins and the header's sort mark.
+constexpr int kTextPadding = 16;
 
 Qt::Alignment qtAlignment(int alignment) {
     switch (alignment) {
@@ -129,6 +134,7 @@ int ReportGrid::addColumn(int itemIndex, const QString& caption, int width, bool
     col.alignment = qtAlignment(AlignLeft);
     const int column = m_model->appendColumn(col);
     m_view->header()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    measureColumns();
     fitColumns();
     emit columnsChanged();
     return column;
@@ -231,8 +237,11 @@ void ReportGrid::fitColumns() {
     QHeaderView* header = m_view->header();
     for (int c = 0; c < columnCount(); ++c) {
         const auto& look = m_looks[size_t(c)];
-        if (look.visible)
-            header->resizeSection(c, std::max(kMinColumnPixels, int(qint64(look.width) * pixels / units)));
+        if (!look.visible)
+            continue;
+        const int share = int(qint64(look.width) * pixels / units);
+        const int need = std::min(look.fitPixels, pixels / 2);
+        header->resizeSection(c, std::max({kMinColumnPixels, need, share}));
     }
     m_ownResize = false;
 }
@@ -278,6 +287,20 @@ void ReportGrid::populate() {
     m_model->setRows(m_records);
     m_sortColumn = -1;
     m_view->header()->setSortIndicatorShown(false);
+    measureColumns();
+    fitColumns();
+}
+
+void ReportGrid::measureColumns() {
+    const QFontMetrics rows = m_view->fontMetrics();
+    const QFontMetrics captions = m_view->header()->fontMetrics();
+    const int measured = std::min(m_model->rowCount(), kMeasuredRows);
+    for (int c = 0; c < columnCount(); ++c) {
+        int need = captions.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < measured; ++r)
+            need = std::max(need, rows.horizontalAdvance(m_model->text(r, c)));
+        m_looks[size_t(c)].fitPixels = need + kTextPadding;
+    }
 }
 
 int ReportGrid::rowCount() const {

@@ -144,6 +144,9 @@ private:
         bool resizable = true;
         bool visible = true;
         int alignment = AlignLeft;
+        // Pixels its caption and the texts of the first rows need; the sharing of the width
+        // does not make the column narrower than that (up to half the grid).
+        int fitPixels = 0;
     };
 
     bool validColumn(int column) const;
@@ -151,6 +154,8 @@ private:
     void showSection(int column, bool visible);
     // Shares the rows' width among the visible columns by their units.
     void fitColumns();
+    // What each column's caption and the texts of the first rows need (fitPixels).
+    void measureColumns();
 
     QTreeView* m_view = nullptr;
     RowsModel* m_model = nullptr;

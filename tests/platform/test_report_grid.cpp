@@ -278,6 +278,28 @@ private slots:
         QCOMPARE(grid.columnWidth(0), 175);
     }
 
+    // A narrow share does not cut a short code: the postal grid's CAP (200 units beside columns of
+    // 700 and 1500) must show "47121" whole at the window's usual size.
+    void shortCodesAreNotCut() {
+        ReportGrid grid;
+        grid.addColumn(0, QStringLiteral("Comune"), 700, true);
+        grid.addColumn(1, QStringLiteral("CAP"), 200, true);
+        grid.addColumn(2, QStringLiteral("Provincia estesa"), 1500, true);
+        grid.addColumn(3, QStringLiteral("Regione"), 1500, true);
+        const int record = grid.addRecord();
+        for (const char* text : {"Forl\u00ec", "47121", "Forl\u00ec-Cesena", "Emilia-Romagna"})
+            grid.addItem(record, QString::fromUtf8(text));
+        grid.resize(760, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.populate();
+        const int need = grid.view()->fontMetrics().horizontalAdvance(QStringLiteral("47121"));
+        QVERIFY2(grid.columnPixels(1) > need,
+                 qPrintable(QStringLiteral("%1 <= %2").arg(grid.columnPixels(1)).arg(need)));
+        // The wide columns still share what is left: no column takes more than its share plus need.
+        QVERIFY(grid.columnPixels(2) > grid.columnPixels(1));
+    }
+
     void mouseButtonsOnRelease_data() {
         QTest::addColumn<int>("qtButton");
         QTest::addColumn<int>("modifiers");
