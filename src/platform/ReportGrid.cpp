@@ -233,15 +233,28 @@ void ReportGrid::fitColumns() {
     const int pixels = m_view->viewport()->width();
     if (units <= 0 || pixels <= 0)
         return;
-    m_ownResize = true;
-    QHeaderView* header = m_view->header();
-    for (int c = 0; c < columnCount(); ++c) {
-        const auto& look = m_looks[size_t(c)];
+    // Each visible column its share of the width, but not less than it needs; what the needy
+    // columns take beyond their share comes off the columns that have room to spare.
+    std::vector<int> size(m_looks.size(), 0), floor(m_looks.size(), 0);
+    int total = 0, spare = 0;
+    for (size_t c = 0; c < m_looks.size(); ++c) {
+        const auto& look = m_looks[c];
         if (!look.visible)
             continue;
-        const int share = int(qint64(look.width) * pixels / units);
-        const int need = std::min(look.fitPixels, pixels / 2);
-        header->resizeSection(c, std::max({kMinColumnPixels, need, share}));
+        floor[c] = std::max(kMinColumnPixels, std::min(look.fitPixels, pixels / 2));
+        size[c] = std::max(floor[c], int(qint64(look.width) * pixels / units));
+        total += size[c];
+        spare += size[c] - floor[c];
+    }
+    const int excess = std::min(total - pixels, spare);
+    m_ownResize = true;
+    QHeaderView* header = m_view->header();
+    for (size_t c = 0; c < m_looks.size(); ++c) {
+        if (!m_looks[c].visible)
+            continue;
+        if (excess > 0)
+            size[c] -= int((qint64(size[c] - floor[c]) * excess + spare - 1) / spare); // rounded up: nothing left over
+        header->resizeSection(int(c), size[c]);
     }
     m_ownResize = false;
 }

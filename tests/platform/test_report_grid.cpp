@@ -296,8 +296,12 @@ private slots:
         const int need = grid.view()->fontMetrics().horizontalAdvance(QStringLiteral("47121"));
         QVERIFY2(grid.columnPixels(1) > need,
                  qPrintable(QStringLiteral("%1 <= %2").arg(grid.columnPixels(1)).arg(need)));
-        // The wide columns still share what is left: no column takes more than its share plus need.
+        // The wide columns give up what it takes: the columns still fit the grid's width.
         QVERIFY(grid.columnPixels(2) > grid.columnPixels(1));
+        int total = 0;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            total += grid.columnPixels(c);
+        QVERIFY2(total <= grid.view()->viewport()->width(), qPrintable(QString::number(total)));
     }
 
     void mouseButtonsOnRelease_data() {
