@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #include <limits>
 
@@ -62,6 +63,7 @@ private slots:
     void descriptionsCoverEveryColumn();
     void newerProgramsFiles_data();
     void newerProgramsFiles();
+    void fileSetUpMeanwhileByAnotherProgram();
 };
 
 void TestSdkSchema::unknownRevisionIsRefusedUntouched_data() {
@@ -200,6 +202,40 @@ void TestSdkSchema::newerProgramsFiles() {
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Colore = 'bianco'")), 2);
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi_Note'")),
              1);
+}
+
+// Two programs started on a new shared file: the second reads the empty file, then waits for the
+// write lock while the first sets the file up; it must use what the first made, not set it up again.
+void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    {
+        QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
+        first.setDatabaseName(file);
+        QVERIFY(first.open());
+        QVERIFY(QSqlQuery(first).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        bool opened = false;
+        QString why;
+        std::unique_ptr<QThread> second(QThread::create([&] {
+            SDKDatabase db;
+            db.SetFileDatabase(file);
+            opened = db.CheckConnessione();
+            why = db.lastError();
+        }));
+        second->start();
+        QThread::msleep(500); // the second has read the empty file and waits for the lock
+        schema::applyRevisions(first, 0, schema::kCurrentRevision);
+        QVERIFY(QSqlQuery(first).exec(QStringLiteral("COMMIT")));
+        QVERIFY(second->wait(20000));
+        first.close();
+        QVERIFY2(opened, qPrintable(why));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+    SdkFixture check;
+    check.open(file);
+    QVERIFY(check.db->CheckConnessione());
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
 }
 
 int main(int argc, char** argv) {
