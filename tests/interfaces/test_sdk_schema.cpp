@@ -4,12 +4,12 @@
 #include "interfaces/DataError.h"
 #include "interfaces/RecordTables.h"
 #include "interfaces/Schema.h"
+#include "support/ConcurrentWriter.h"
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 #include <limits>
 
@@ -209,28 +209,19 @@ void TestSdkSchema::newerProgramsFiles() {
 void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shared.db"));
+    bool opened = false;
+    QString why;
     {
-        QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
-        first.setDatabaseName(file);
-        QVERIFY(first.open());
-        QVERIFY(QSqlQuery(first).exec(QStringLiteral("BEGIN IMMEDIATE")));
-        bool opened = false;
-        QString why;
-        std::unique_ptr<QThread> second(QThread::create([&] {
-            SDKDatabase db;
-            db.SetFileDatabase(file);
-            opened = db.CheckConnessione();
-            why = db.lastError();
-        }));
-        second->start();
-        QThread::msleep(500); // the second has read the empty file and waits for the lock
-        schema::applyRevisions(first, 0, schema::kCurrentRevision);
-        QVERIFY(QSqlQuery(first).exec(QStringLiteral("COMMIT")));
-        QVERIFY(second->wait(20000));
-        first.close();
-        QVERIFY2(opened, qPrintable(why));
+        ConcurrentWriter first(file);
+        QVERIFY(first.locked());
+        QVERIFY(first.whileWaiting(
+            [&](VeltranovaSDK& sdk) {
+                opened = sdk.database().CheckConnessione();
+                why = sdk.database().lastError();
+            },
+            [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); }));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+    QVERIFY2(opened, qPrintable(why));
     SdkFixture check;
     check.open(file);
     QVERIFY(check.db->CheckConnessione());
