@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -45,11 +46,12 @@ struct Figures {
 // Where each kind of save keeps its key.
 const std::map<QString, QString>& keyColumns() {
     static const std::map<QString, QString> columns = {
-        {QStringLiteral("vehicle"), QStringLiteral("SELECT count(*) FROM Veicoli WHERE Targa = ?")},
-        {QStringLiteral("activity"), QStringLiteral("SELECT count(*) FROM [Attivita Programmate] WHERE Note = ?")},
-        {QStringLiteral("fuel"), QStringLiteral("SELECT count(*) FROM SchedeCarburante WHERE Driver = ?")},
-        {QStringLiteral("reading"), QStringLiteral("SELECT count(*) FROM RilevamentiKM WHERE Driver = ?")},
-        {QStringLiteral("cost"), QStringLiteral("SELECT count(*) FROM Costi WHERE Note = ?")},
+        {QStringLiteral("vehicle"), QStringLiteral("SELECT Targa FROM Veicoli")},
+        {QStringLiteral("activity"), QStringLiteral("SELECT Note FROM [Attivita Programmate]")},
+        {QStringLiteral("fuel"), QStringLiteral("SELECT Driver FROM SchedeCarburante")},
+        {QStringLiteral("reading"), QStringLiteral("SELECT Driver FROM RilevamentiKM")},
+        {QStringLiteral("cost"), QStringLiteral("SELECT Note FROM Costi")},
+        {QStringLiteral("part"), QStringLiteral("SELECT Descrizione FROM PartiUsura")},
     };
     return columns;
 }
@@ -79,13 +81,21 @@ public:
         return rows.join(QLatin1Char(';'));
     }
 
-    int count(const QString& kind, const QString& key) const {
-        QSqlQuery q(db());
-        q.prepare(keyColumns().at(kind));
-        q.addBindValue(key);
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toInt();
+    // How many records of the kind hold the key; -1 when the table cannot be read. The keys of a
+    // kind are read once (the key columns have no index, and the file is not to be changed).
+    int count(const QString& kind, const QString& key) {
+        auto it = m_keys.find(kind);
+        if (it == m_keys.end()) {
+            QHash<QString, int> keys;
+            QSqlQuery q(db());
+            q.setForwardOnly(true);
+            if (!q.exec(keyColumns().at(kind)))
+                return -1;
+            while (q.next())
+                ++keys[q.value(0).toString()];
+            it = m_keys.insert(kind, keys);
+        }
+        return it->value(key);
     }
 
 private:
@@ -94,6 +104,7 @@ private:
         return n;
     }
     QString m_name;
+    QHash<QString, QHash<QString, int>> m_keys;
 };
 
 // The busy error as the writer prints it: the component's number, or for the vehicle's save

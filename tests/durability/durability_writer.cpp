@@ -1,10 +1,12 @@
 // Saves records into one database file in a loop, through the data component's own operations in
 // the order the editors call them, and says after each save whether it was stored:
 //   DONE <kind> <key>            the operation reported the save done
-//   FAILED <kind> <key> <why>    it refused the save; <why> is "<number> <description>"
+//   FAILED <kind> <key> <why>    it refused the save; <why> is "<number> <description>" of the
+//                                component's error, or "- <description>" for the saves that
+//                                answer false and say why through the Error signal
 // Each line is flushed before the next save starts, so a harness that kills this program at any
 // moment knows every save that was reported done. The key is stored in the record (the plate, or
-// a note or driver text), so the harness can look each save up in the file.
+// a note, driver or description text), so the harness can look each save up in the file.
 //
 // Usage: durability_writer <database file> <key prefix> [seconds]
 // Without seconds it writes until it is killed.
@@ -52,8 +54,9 @@ public:
         connect(&m_sdk, &VeltranovaSDK::Error, this, [this](const QString& message) { m_lastError = message; });
     }
 
-    // One vehicle with an activity, a fuel record with its odometer reading and a cost per turn of
-    // the event loop, as the windows save them (the reads of a turn share one read transaction).
+    // One vehicle with an activity, a fuel record with its odometer reading, a wear part with a
+    // reading and a cost per turn of the event loop, as the windows save them (the reads of a turn
+    // share one read transaction).
     void step() {
         if (m_deadline.hasExpired()) {
             QCoreApplication::quit();
@@ -72,12 +75,8 @@ private:
         v.Modello = QStringLiteral("Panda");
         v.KmIniziali = n;
         v.Attivo = true;
-        m_lastError.clear();
-        if (!m_sdk.WriteVeicolo(v)) {
-            say("FAILED", "vehicle", targa, QStringLiteral("- ") + m_lastError);
+        if (!saveOrSay("vehicle", targa, [&] { return m_sdk.WriteVeicolo(v); }))
             return;
-        }
-        say("DONE", "vehicle", targa);
         const values::Date today = values::fromQDate(QDate(2026, 3, 1)) + n % 300;
 
         save("activity", targa + QStringLiteral("-A"), [&] {
@@ -116,6 +115,13 @@ private:
                 r.Driver = targa + QStringLiteral("-R");
                 m_sdk.WriteRilevamentoKM(r);
             });
+        saveOrSay("part", targa + QStringLiteral("-P"), [&] {
+            ParteUsuraRec parte;
+            parte.Descrizione = targa + QStringLiteral("-P");
+            parte.Attiva = true;
+            parte.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, n, n + 1200, today}};
+            return m_sdk.AddParteUsura(parte, targa);
+        });
         save("cost", targa + QStringLiteral("-C"), [&] {
             CostoRec c;
             c.IDVeicolo = m_sdk.GetIDVeicolo(targa);
@@ -127,6 +133,23 @@ private:
             c.Note = targa + QStringLiteral("-C");
             m_sdk.WriteCosto(c);
         });
+    }
+
+    // The saves that answer false say why through the Error signal (the number is not given).
+    template <typename Step> bool saveOrSay(const char* kind, const QString& key, Step&& step) {
+        m_lastError.clear();
+        bool saved = false;
+        try {
+            saved = step();
+        } catch (const DataError& e) { // a read before the save
+            say("FAILED", kind, key, whyOf(e));
+            return false;
+        }
+        if (saved)
+            say("DONE", kind, key);
+        else
+            say("FAILED", kind, key, QStringLiteral("- ") + m_lastError);
+        return saved;
     }
 
     VeltranovaSDK m_sdk;
