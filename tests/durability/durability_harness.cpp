@@ -195,7 +195,7 @@ int crash(const QString& writer, const QString& file, int kills) {
     QElapsedTimer clock;
     clock.start();
     Figures f;
-    QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+    QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
     for (int k = 1; k <= kills; ++k) {
         QProcess p;
         const QString log = startWriter(p, writer, file, QStringLiteral("K%1").arg(k), 0);
