@@ -230,8 +230,12 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
     {
         Inspector blocker(file);
         QSqlQuery q(blocker.db());
-        if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")))
-            qFatal("cannot lock the file: %s", qPrintable(q.lastError().text()));
+        // The writers commit back to back: the lock may take more than one busy timeout to get.
+        int attempts = 0;
+        while (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+            if (++attempts == 6)
+                qFatal("cannot lock the file: %s", qPrintable(q.lastError().text()));
+        }
         QThread::msleep(SDKDatabase::kBusyTimeoutMs + 1500);
         q.exec(QStringLiteral("COMMIT"));
     }
