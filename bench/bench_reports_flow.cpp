@@ -2,6 +2,7 @@
 // Report folder, one popup a vehicle, the folder opened once): the time should grow in step with
 // the vehicles and the memory stay flat. Runs over 250, 500 and 1,000 vehicles.
 
+#include "Memory.h"
 #include "WindowSetup.h"
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -24,17 +24,7 @@
 
 namespace {
 
-// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"); 0 when it cannot be read.
-double statusKib(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble();
-    return 0;
-}
+using benchfleet::statusKib;
 
 // A database of `vehicles` vehicles with a program folder of its own.
 struct Fleet {

@@ -15,6 +15,8 @@ list(APPEND expected Veltranova)
 list(SORT expected)
 
 file(GLOB_RECURSE installed RELATIVE ${PREFIX}/${INSTALL_DIR} LIST_DIRECTORIES false ${PREFIX}/${INSTALL_DIR}/*)
+# The desktop's launcher and icon go under share/, inside the folder only when it is the prefix.
+list(FILTER installed EXCLUDE REGEX "^share/(applications|icons)/")
 list(SORT installed)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "installed layout differs from the program folder\nexpected: ${expected}\ninstalled: ${installed}")

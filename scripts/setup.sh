@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     libtiff-dev libgl-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth poppler-utils fonts-dejavu-core
+    xvfb xauth poppler-utils fonts-dejavu-core desktop-file-utils
     libtiff-tools python3-xlrd unrtf
     clang clang-format libclang-rt-14-dev llvm
 )

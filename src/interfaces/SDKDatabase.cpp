@@ -247,7 +247,11 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         }
         if (revision < schema::kCurrentRevision && allowWrite) {
             Transaction t(*this, kSource);
-            schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
+            // Another program may have set up or upgraded the file since it was read above (two
+            // starts on a new shared file): the revision counts as it stands under the write lock.
+            revision = pragmaInt(m_db, QStringLiteral("user_version"));
+            if (revision < schema::kCurrentRevision)
+                schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
             t.commit();
         }
     } catch (const DataError& e) {

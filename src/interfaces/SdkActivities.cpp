@@ -4,6 +4,8 @@
 
 #include "interfaces/RecordStore.h"
 
+#include <optional>
+
 using namespace records;
 
 namespace {
@@ -102,19 +104,30 @@ qint32 VeltranovaSDK::GetIDTipoAttivita(TipoAttivitaRec& voce, qint32& aggiungi)
     aggiungi = 0;
     const QString attivitaKey = matchKey(voce.Attivita);
     const QString tipoKey = matchKey(voce.Tipo);
-    for (const TipoAttivitaRec& stored : catalogue(m_db)) {
-        if (matchKey(stored.Attivita) == attivitaKey && matchKey(stored.Tipo) == tipoKey) {
-            voce = stored;
-            return voce.ID;
+    auto find = [&]() -> std::optional<TipoAttivitaRec> {
+        for (const TipoAttivitaRec& stored : catalogue(m_db)) {
+            if (matchKey(stored.Attivita) == attivitaKey && matchKey(stored.Tipo) == tipoKey)
+                return stored;
         }
+        return std::nullopt;
+    };
+    std::optional<TipoAttivitaRec> found = find();
+    if (!found && add) {
+        // Another program may be adding the same entry: looked for again under the write lock.
+        SDKDatabase::Transaction t(m_db, kSource);
+        found = find();
+        if (!found) {
+            TipoAttivitaRec nuova{0, voce.Attivita.trimmed(), voce.Tipo.trimmed()};
+            nuova.ID = write(m_db, tipiAttivita(), nuova, QString());
+            aggiungi = -1;
+            found = nuova;
+        }
+        t.commit();
     }
-    if (!add)
+    if (!found)
         return 0;
-    TipoAttivitaRec nuova{0, voce.Attivita.trimmed(), voce.Tipo.trimmed()};
-    nuova.ID = write(m_db, tipiAttivita(), nuova, QString());
-    voce = nuova;
-    aggiungi = -1;
-    return nuova.ID;
+    voce = *found;
+    return voce.ID;
 }
 
 QString VeltranovaSDK::FindTipoAttivita(const QString& nome) {

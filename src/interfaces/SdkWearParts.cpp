@@ -55,11 +55,12 @@ bool VeltranovaSDK::AddParteUsura(ParteUsuraRec& parte, const QString& targa) {
     try {
         const qint32 idVeicolo = GetIDVeicolo(targa);
         const QString descrizione = parte.Descrizione.trimmed();
+        // Looked for under the write lock: another program may be adding the same part.
+        SDKDatabase::Transaction t(m_db, kSource);
         if (matchingParte(m_db, idVeicolo, descrizione))
             throw DataError(
                 DataError::FuoriIntervallo, kSource,
                 QStringLiteral("La parte d'usura \"%1\" esiste già per il veicolo %2").arg(descrizione, targa));
-        SDKDatabase::Transaction t(m_db, kSource);
         ParteUsuraRec nuova{0, idVeicolo, descrizione, parte.Attiva, {}};
         const qint32 id = write(m_db, partiUsura(), nuova, QString());
         QList<RilevamentoParteUsuraRec> rilevamenti = parte.Rilevamenti;

@@ -3,6 +3,7 @@
 
 #include "interfaces/DataError.h"
 #include "interfaces/Recordset.h"
+#include "support/ConcurrentWriter.h"
 #include "support/DatabaseFixture.h"
 
 #include <QSqlQuery>
@@ -30,6 +31,7 @@ private slots:
     void catalogueMatchesWithoutCaseAndBlanks_data();
     void catalogueMatchesWithoutCaseAndBlanks();
     void catalogueNotAddedWhenAskedNotTo();
+    void catalogueEntryAddedMeanwhileByAnotherProgram();
 
     void readingFuelCostRoundTrips();
     void recordOfMissingIdIsNotFound();
@@ -39,6 +41,7 @@ private slots:
 
     void wearPartsMatchDescription();
     void wearPartReadingsList();
+    void wearPartAddedMeanwhileByAnotherProgram();
 
     void recordsetFieldsWhateverTheCase();
     void componentReadsTypeValuesAsQtSql_data();
@@ -406,6 +409,33 @@ void TestSdkRecords::catalogueNotAddedWhenAskedNotTo() {
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->ReadTipoAttivita(1));
 }
 
+// Two programs adding the same catalogue entry at once: the one that gets the lock second finds
+// the entry the first added, and the catalogue keeps one entry.
+void TestSdkRecords::catalogueEntryAddedMeanwhileByAnotherProgram() {
+    SdkFixture f;
+    QVERIFY(f.db->CheckConnessione());
+    f.db->close();
+    qint32 id = 0;
+    qint32 add = -1;
+    {
+        ConcurrentWriter other(f.path());
+        QVERIFY(other.locked());
+        QVERIFY(other.whileWaiting(
+            [&](VeltranovaSDK& sdk) {
+                TipoAttivitaRec voce{0, QStringLiteral("Tagliando"), QStringLiteral("Motore")};
+                skipOnDataError([&] { id = sdk.GetIDTipoAttivita(voce, add); });
+            },
+            [](QSqlDatabase& db) {
+                QVERIFY(QSqlQuery(db).exec(
+                    QStringLiteral("INSERT INTO TipiAttivita (Attivita, Tipo) VALUES ('tagliando ', 'MOTORE')")));
+            }));
+    }
+    const QList<TipoAttivitaRec> voci = f.sdk->GetTipiAttivita();
+    QCOMPARE(voci.size(), 1);
+    QCOMPARE(id, voci.first().ID);
+    QCOMPARE(add, 0); // found, not added
+}
+
 void TestSdkRecords::readingFuelCostRoundTrips() {
     SdkFixture f;
     const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
@@ -597,6 +627,42 @@ void TestSdkRecords::wearPartsMatchDescription() {
     QVERIFY(!f.sdk->AddParteUsura(again, QStringLiteral("AA111AA")));
     QCOMPARE(f.errors.size(), 1);
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->FindParteUsura(QStringLiteral("Freni"), QStringLiteral("AA111AA")));
+}
+
+// Two programs adding the same wear part of a vehicle at once (in another case): the second is
+// refused as a part that exists, and the vehicle keeps one part.
+void TestSdkRecords::wearPartAddedMeanwhileByAnotherProgram() {
+    SdkFixture f;
+    const qint32 idVeicolo = f.addVehicle(QStringLiteral("AA111AA"));
+    f.db->close();
+    bool added = true;
+    QStringList errors;
+    {
+        ConcurrentWriter other(f.path());
+        QVERIFY(other.locked());
+        QVERIFY(other.whileWaiting(
+            [&](VeltranovaSDK& sdk) {
+                QObject::connect(&sdk, &VeltranovaSDK::Error, [&](const QString& m) { errors.append(m); });
+                ParteUsuraRec parte;
+                parte.Descrizione = QStringLiteral("Freni");
+                added = sdk.AddParteUsura(parte, QStringLiteral("AA111AA"));
+            },
+            [&](QSqlDatabase& db) {
+                QSqlQuery q(db);
+                QVERIFY(q.prepare(QStringLiteral("INSERT INTO PartiUsura (IDVeicolo, Descrizione, Attiva) "
+                                                 "VALUES (?, 'FRENI', -1)")));
+                q.addBindValue(idVeicolo);
+                QVERIFY(q.exec());
+            }));
+    }
+    QVERIFY(!added);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("esiste già")), qPrintable(errors.first()));
+    QList<ParteUsuraRec> parti;
+    bool conRilevamenti = false;
+    f.sdk->OpenPartiUsuraRilevamenti(QStringLiteral("AA111AA"), parti, QString(), conRilevamenti);
+    QCOMPARE(parti.size(), 1);
+    QCOMPARE(parti.first().Descrizione, QStringLiteral("FRENI"));
 }
 
 void TestSdkRecords::wearPartReadingsList() {

@@ -4,6 +4,7 @@
 #include "interfaces/DataError.h"
 #include "interfaces/RecordTables.h"
 #include "interfaces/Schema.h"
+#include "support/ConcurrentWriter.h"
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ private slots:
     void descriptionsCoverEveryColumn();
     void newerProgramsFiles_data();
     void newerProgramsFiles();
+    void fileSetUpMeanwhileByAnotherProgram();
 };
 
 void TestSdkSchema::unknownRevisionIsRefusedUntouched_data() {
@@ -200,6 +202,31 @@ void TestSdkSchema::newerProgramsFiles() {
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Colore = 'bianco'")), 2);
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi_Note'")),
              1);
+}
+
+// Two programs started on a new shared file: the second reads the empty file, then waits for the
+// write lock while the first sets the file up; it must use what the first made, not set it up again.
+void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    bool opened = false;
+    QString why;
+    {
+        ConcurrentWriter first(file);
+        QVERIFY(first.locked());
+        QVERIFY(first.whileWaiting(
+            [&](VeltranovaSDK& sdk) {
+                opened = sdk.database().CheckConnessione();
+                why = sdk.database().lastError();
+            },
+            [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); }));
+    }
+    QVERIFY2(opened, qPrintable(why));
+    SdkFixture check;
+    check.open(file);
+    QVERIFY(check.db->CheckConnessione());
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,60 @@
+# Installs the build into a fresh prefix and checks the desktop's launcher there: it passes
+# desktop-file-validate, names the program as the menu shows it, starts the installed executable
+# and finds its icon in the hicolor theme.
+# Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DINSTALL_DIR=... -DVALIDATE=<desktop-file-validate> -P CheckDesktop.cmake
+
+if(NOT VALIDATE)
+    message(FATAL_ERROR "desktop-file-validate not found (Debian package desktop-file-utils, see scripts/setup.sh)")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+set(launcher ${PREFIX}/share/applications/veltranova.desktop)
+if(NOT EXISTS ${launcher})
+    message(FATAL_ERROR "no launcher installed at ${launcher}")
+endif()
+execute_process(COMMAND ${VALIDATE} ${launcher} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate refuses the launcher (${rc}):\n${out}")
+endif()
+
+# The keys of the [Desktop Entry] group.
+file(STRINGS ${launcher} lines)
+foreach(line ${lines})
+    if(line MATCHES "^([A-Za-z]+)=(.*)$")
+        set(key_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+foreach(pair "Name=Veltranova" "GenericName=Gestione veicoli" "Icon=veltranova" "Type=Application")
+    string(REPLACE "=" ";" kv "${pair}")
+    list(GET kv 0 k)
+    list(GET kv 1 v)
+    if(NOT key_${k} STREQUAL v)
+        message(FATAL_ERROR "launcher ${k} is '${key_${k}}', expected '${v}'")
+    endif()
+endforeach()
+string(REPLACE ";" "|" categories "${key_Categories}")
+if(NOT "|${categories}|" MATCHES "\\|Office\\|")
+    message(FATAL_ERROR "launcher Categories '${key_Categories}' lack Office")
+endif()
+
+# Exec names the installed executable by its full path.
+cmake_path(SET expected NORMALIZE "${PREFIX}/${INSTALL_DIR}/Veltranova")
+if(NOT key_Exec STREQUAL expected)
+    message(FATAL_ERROR "launcher Exec is '${key_Exec}', expected '${expected}'")
+endif()
+execute_process(COMMAND test -f ${key_Exec} -a -x ${key_Exec} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "launcher Exec ${key_Exec} is not an installed executable")
+endif()
+
+set(icon ${PREFIX}/share/icons/hicolor/scalable/apps/veltranova.svg)
+file(READ ${icon} svg LIMIT 400)
+if(NOT svg MATCHES "<svg ")
+    message(FATAL_ERROR "icon ${icon} missing or not an SVG")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
+message(STATUS "desktop launcher valid, starts ${expected}")

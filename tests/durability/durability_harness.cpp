@@ -1,0 +1,283 @@
+// Runs durability_writer against one database file and checks the file afterwards:
+//   crash <writer> <file> <kills>        kills the writer with SIGKILL at a random moment while it
+//                                        writes, again and again on the same file
+//   concurrent <writer> <file> <seconds> two writers on the same file at once, while this program
+//                                        also holds the file locked longer than a writer waits
+//   check <file> <log>                   checks one writer's log against the file
+// After each run the file must pass integrity_check, every save reported done must be in it, no
+// save reported failed may be in it, and every failure must be the component's busy error with its
+// reason. The figures go to standard output; the exit status is 0 only when nothing was wrong.
+
+#include "interfaces/DataError.h"
+#include "interfaces/SDKDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct Figures {
+    int runs = 0;
+    int damaged = 0;      // files that failed integrity_check
+    int done = 0;         // saves reported done
+    int lost = 0;         // ... of which missing from the file
+    int failed = 0;       // saves reported failed
+    int busy = 0;         // ... of which for the component's busy error
+    int storedFailed = 0; // ... stored all the same
+    int unexplained = 0;  // failures without the busy error and its reason
+    int unreadable = 0;   // log lines that say neither
+    QStringList problems;
+
+    bool clean() const { return damaged + lost + storedFailed + unexplained + unreadable == 0; }
+};
+
+// Where each kind of save keeps its key.
+const std::map<QString, QString>& keyColumns() {
+    static const std::map<QString, QString> columns = {
+        {QStringLiteral("vehicle"), QStringLiteral("SELECT Targa FROM Veicoli")},
+        {QStringLiteral("activity"), QStringLiteral("SELECT Note FROM [Attivita Programmate]")},
+        {QStringLiteral("fuel"), QStringLiteral("SELECT Driver FROM SchedeCarburante")},
+        {QStringLiteral("reading"), QStringLiteral("SELECT Driver FROM RilevamentiKM")},
+        {QStringLiteral("cost"), QStringLiteral("SELECT Note FROM Costi")},
+        {QStringLiteral("part"), QStringLiteral("SELECT Descrizione FROM PartiUsura")},
+    };
+    return columns;
+}
+
+// A connection of its own to the file, as another program would open it after the crash.
+class Inspector {
+public:
+    explicit Inspector(const QString& path) : m_name(QStringLiteral("inspector-%1").arg(++counter())) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SDKDatabase::kBusyTimeoutMs));
+        db.open();
+    }
+    ~Inspector() {
+        { QSqlDatabase::database(m_name).close(); }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+    QString integrity() const {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
+            return q.lastError().text();
+        QStringList rows;
+        while (q.next())
+            rows.append(q.value(0).toString());
+        return rows.join(QLatin1Char(';'));
+    }
+
+    // How many records of the kind hold the key; -1 when the table cannot be read. The keys of a
+    // kind are read once (the key columns have no index, and the file is not to be changed).
+    int count(const QString& kind, const QString& key) {
+        auto it = m_keys.find(kind);
+        if (it == m_keys.end()) {
+            QHash<QString, int> keys;
+            QSqlQuery q(db());
+            q.setForwardOnly(true);
+            if (!q.exec(keyColumns().at(kind)))
+                return -1;
+            while (q.next())
+                ++keys[q.value(0).toString()];
+            it = m_keys.insert(kind, keys);
+        }
+        return it->value(key);
+    }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    QString m_name;
+    QHash<QString, QHash<QString, int>> m_keys;
+};
+
+// The busy error as the writer prints it: the component's number, or for the vehicle's save
+// (which answers false) its description.
+bool isBusy(const QString& why) {
+    static const QString number = QString::number(DataError::Occupato) + QLatin1Char(' ');
+    static const QString text = QStringLiteral("- Il database è occupato da un altro utente");
+    return why.startsWith(number) || why.startsWith(text);
+}
+
+// Checks one writer's output against the file; an unfinished last line (killed while printing)
+// says nothing.
+void checkLog(const QString& path, const QByteArray& log, Figures& f) {
+    Inspector inspector(path);
+    const QString integrity = inspector.integrity();
+    ++f.runs;
+    if (integrity != QLatin1String("ok")) {
+        ++f.damaged;
+        f.problems.append(QStringLiteral("damaged file: ") + integrity);
+    }
+    const QList<QByteArray> lines = log.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines.at(i));
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() < 3 || !keyColumns().count(parts.at(1)) ||
+            (parts.at(0) != QLatin1String("DONE") && parts.at(0) != QLatin1String("FAILED"))) {
+            ++f.unreadable;
+            f.problems.append(QStringLiteral("unreadable line: ") + line);
+            continue;
+        }
+        const int stored = inspector.count(parts.at(1), parts.at(2));
+        if (parts.at(0) == QLatin1String("DONE")) {
+            ++f.done;
+            if (stored != 1) {
+                ++f.lost;
+                f.problems.append(QStringLiteral("saved but found %1 times: %2").arg(stored).arg(line));
+            }
+            continue;
+        }
+        ++f.failed;
+        const QString why = parts.mid(3).join(QLatin1Char(' '));
+        if (stored != 0) {
+            ++f.storedFailed;
+            f.problems.append(QStringLiteral("refused but stored: ") + line);
+        }
+        if (isBusy(why) && why.size() > 40) {
+            ++f.busy;
+        } else {
+            ++f.unexplained;
+            f.problems.append(QStringLiteral("failure other than busy: ") + line);
+        }
+    }
+}
+
+void print(const char* what, const Figures& f, qint64 ms) {
+    std::printf("%s: runs %d, damaged files %d, saves done %d, lost saves %d, saves failed %d (busy %d), "
+                "failed but stored %d, failures other than busy %d, unreadable lines %d, duration %.1f s\n",
+                what, f.runs, f.damaged, f.done, f.lost, f.failed, f.busy, f.storedFailed, f.unexplained, f.unreadable,
+                double(ms) / 1000.0);
+    for (const QString& p : f.problems.mid(0, 20))
+        std::printf("  %s\n", qPrintable(p));
+    std::fflush(stdout);
+}
+
+// The writer's lines go to a file beside the database, read when it has ended: a pipe this
+// program does not drain while it waits would stop the writer at its next line.
+QString startWriter(QProcess& p, const QString& writer, const QString& file, const QString& prefix, int seconds) {
+    QStringList args{file, prefix};
+    if (seconds > 0)
+        args.append(QString::number(seconds));
+    const QString log = file + QLatin1Char('.') + prefix + QStringLiteral(".log");
+    QFile::remove(log);
+    p.setStandardOutputFile(log);
+    p.start(writer, args);
+    if (!p.waitForStarted())
+        qFatal("cannot start %s", qPrintable(writer));
+    return log;
+}
+
+QByteArray readLog(const QString& log) {
+    QFile f(log);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Kills the writer at a random moment after its first save, kills times on the same file.
+int crash(const QString& writer, const QString& file, int kills) {
+    QFile::remove(file);
+    QElapsedTimer clock;
+    clock.start();
+    Figures f;
+    QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
+    for (int k = 1; k <= kills; ++k) {
+        QProcess p;
+        const QString log = startWriter(p, writer, file, QStringLiteral("K%1").arg(k), 0);
+        // The moment falls anywhere in a save: the first save is waited for, then up to 300 ms.
+        while (!readLog(log).contains("DONE") && p.state() == QProcess::Running)
+            p.waitForFinished(20);
+        QThread::usleep(random.bounded(300000));
+        ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished();
+        if (p.exitStatus() != QProcess::CrashExit) {
+            f.problems.append(QStringLiteral("writer ended before it was killed: ") +
+                              QString::fromUtf8(p.readAllStandardError()));
+            ++f.unreadable;
+        }
+        checkLog(file, readLog(log), f);
+        QFile::remove(log);
+    }
+    print("crash", f, clock.elapsed());
+    return f.clean() ? 0 : 1;
+}
+
+// Two writers at once for the given time; meanwhile this program takes the file's write lock
+// once for longer than a writer waits, so that both have to refuse saves and say why.
+int concurrent(const QString& writer, const QString& file, int seconds) {
+    QFile::remove(file);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess first, second;
+    const QStringList logs{startWriter(first, writer, file, QStringLiteral("P1"), seconds),
+                           startWriter(second, writer, file, QStringLiteral("P2"), seconds)};
+    QThread::msleep(seconds * 1000 / 3);
+    {
+        Inspector blocker(file);
+        QSqlQuery q(blocker.db());
+        // The writers commit back to back: the lock may take more than one busy timeout to get.
+        int attempts = 0;
+        while (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+            if (++attempts == 6)
+                qFatal("cannot lock the file: %s", qPrintable(q.lastError().text()));
+        }
+        QThread::msleep(SDKDatabase::kBusyTimeoutMs + 1500);
+        q.exec(QStringLiteral("COMMIT"));
+    }
+    Figures f;
+    for (int i = 0; i < 2; ++i) {
+        QProcess* p = i == 0 ? &first : &second;
+        p->waitForFinished(seconds * 1000 + 30000);
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
+            ++f.unreadable;
+            f.problems.append(QStringLiteral("writer did not end well: ") +
+                              QString::fromUtf8(p->readAllStandardError()));
+        }
+        checkLog(file, readLog(logs.at(i)), f);
+    }
+    if (f.busy == 0) {
+        ++f.unexplained;
+        f.problems.append(QStringLiteral("no save was refused while the file was locked"));
+    }
+    print("concurrent", f, clock.elapsed());
+    return f.clean() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() == 5 && a.at(1) == QLatin1String("crash"))
+        return crash(a.at(2), a.at(3), a.at(4).toInt());
+    if (a.size() == 5 && a.at(1) == QLatin1String("concurrent"))
+        return concurrent(a.at(2), a.at(3), a.at(4).toInt());
+    if (a.size() == 4 && a.at(1) == QLatin1String("check")) {
+        QFile log(a.at(3));
+        if (!log.open(QIODevice::ReadOnly))
+            return 2;
+        Figures f;
+        checkLog(a.at(2), log.readAll(), f);
+        print("check", f, 0);
+        return f.clean() ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: durability_harness crash <writer> <file> <kills>\n"
+                         "       durability_harness concurrent <writer> <file> <seconds>\n"
+                         "       durability_harness check <file> <log>\n");
+    return 2;
+}

@@ -1,0 +1,181 @@
+// Saves records into one database file in a loop, through the data component's own operations in
+// the order the editors call them, and says after each save whether it was stored:
+//   DONE <kind> <key>            the operation reported the save done
+//   FAILED <kind> <key> <why>    it refused the save; <why> is "<number> <description>" of the
+//                                component's error, or "- <description>" for the saves that
+//                                answer false and say why through the Error signal
+// Each line is flushed before the next save starts, so a harness that kills this program at any
+// moment knows every save that was reported done. The key is stored in the record (the plate, or
+// a note, driver or description text), so the harness can look each save up in the file.
+//
+// Usage: durability_writer <database file> <key prefix> [seconds]
+// Without seconds it writes until it is killed.
+
+#include "interfaces/DataError.h"
+#include "interfaces/SDKDatabase.h"
+#include "interfaces/VeltranovaSDK.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void say(const char* outcome, const char* kind, const QString& key, const QString& why = QString()) {
+    const QByteArray line = why.isEmpty() ? QStringLiteral("%1 %2 %3\n").arg(outcome, kind, key).toUtf8()
+                                          : QStringLiteral("%1 %2 %3 %4\n").arg(outcome, kind, key, why).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString whyOf(const DataError& e) {
+    return QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+}
+
+// One save: DONE when the step returns, FAILED with the component's error when it raises one.
+template <typename Step> bool save(const char* kind, const QString& key, Step&& step) {
+    try {
+        step();
+        say("DONE", kind, key);
+        return true;
+    } catch (const DataError& e) {
+        say("FAILED", kind, key, whyOf(e));
+        return false;
+    }
+}
+
+class Writer : public QObject {
+public:
+    Writer(const QString& prefix, int seconds)
+        : m_prefix(prefix), m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever) {
+        // The vehicle's save answers false and says why through this signal.
+        connect(&m_sdk, &VeltranovaSDK::Error, this, [this](const QString& message) { m_lastError = message; });
+    }
+
+    // One vehicle with an activity, a fuel record with its odometer reading, a wear part with a
+    // reading and a cost per turn of the event loop, as the windows save them (the reads of a turn
+    // share one read transaction).
+    void step() {
+        if (m_deadline.hasExpired()) {
+            QCoreApplication::quit();
+            return;
+        }
+        saveVehicle(++m_turn);
+        QTimer::singleShot(0, this, &Writer::step);
+    }
+
+private:
+    void saveVehicle(int n) {
+        const QString targa = QStringLiteral("%1-%2").arg(m_prefix).arg(n);
+        VeicoloRec v;
+        v.Targa = targa;
+        v.Marca = QStringLiteral("Fiat");
+        v.Modello = QStringLiteral("Panda");
+        v.KmIniziali = n;
+        v.Attivo = true;
+        if (!saveOrSay("vehicle", targa, [&] { return m_sdk.WriteVeicolo(v); }))
+            return;
+        const values::Date today = values::fromQDate(QDate(2026, 3, 1)) + n % 300;
+
+        save("activity", targa + QStringLiteral("-A"), [&] {
+            AttivitaRec a;
+            a.IDVeicolo = m_sdk.GetIDVeicolo(targa);
+            TipoAttivitaRec voce{0, QStringLiteral("Tagliando"), QStringLiteral("Motore")};
+            qint32 aggiungi = -1;
+            a.TipoAttivita = m_sdk.ReadTipoAttivita(m_sdk.GetIDTipoAttivita(voce, aggiungi));
+            a.DataScadenza = today + 365;
+            a.KMScadenza = n + 15000;
+            a.UsaData = true;
+            a.UsaKm = true;
+            a.Note = targa + QStringLiteral("-A");
+            m_sdk.WriteAttivita(a);
+        });
+        const bool fuelSaved = save("fuel", targa + QStringLiteral("-F"), [&] {
+            if (!m_sdk.ExistsVeicolo(targa))
+                throw DataError(DataError::NonTrovato, QStringLiteral("writer"), QStringLiteral("veicolo sparito"));
+            SchedaCarburanteRec s;
+            s.IDVeicolo = m_sdk.GetIDVeicolo(targa);
+            s.Carburante = QStringLiteral("Gasolio");
+            s.DataRifornimento = today;
+            s.Quantita = 40.5f;
+            s.PrezzoUnitario = 17990;
+            s.Totale = 728595;
+            s.Km = n + 1200;
+            s.Driver = targa + QStringLiteral("-F");
+            m_sdk.WriteSchedaCarburante(s);
+        });
+        if (fuelSaved) // the fuel editor offers the odometer reading of a stored fuel record
+            save("reading", targa + QStringLiteral("-R"), [&] {
+                RilevamentoKMRec r;
+                r.KMRilevati = n + 1200;
+                r.Data = today;
+                r.IDVeicolo = m_sdk.GetIDVeicolo(targa);
+                r.Driver = targa + QStringLiteral("-R");
+                m_sdk.WriteRilevamentoKM(r);
+            });
+        saveOrSay("part", targa + QStringLiteral("-P"), [&] {
+            ParteUsuraRec parte;
+            parte.Descrizione = targa + QStringLiteral("-P");
+            parte.Attiva = true;
+            parte.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, n, n + 1200, today}};
+            return m_sdk.AddParteUsura(parte, targa);
+        });
+        save("cost", targa + QStringLiteral("-C"), [&] {
+            CostoRec c;
+            c.IDVeicolo = m_sdk.GetIDVeicolo(targa);
+            c.Data = today;
+            c.Km = n + 1200;
+            c.Importo = 1250000;
+            c.TipoCosto = QStringLiteral("Manutenzione");
+            c.Descrizione = QStringLiteral("Tagliando");
+            c.Note = targa + QStringLiteral("-C");
+            m_sdk.WriteCosto(c);
+        });
+    }
+
+    // The saves that answer false say why through the Error signal (the number is not given).
+    template <typename Step> bool saveOrSay(const char* kind, const QString& key, Step&& step) {
+        m_lastError.clear();
+        bool saved = false;
+        try {
+            saved = step();
+        } catch (const DataError& e) { // a read before the save
+            say("FAILED", kind, key, whyOf(e));
+            return false;
+        }
+        if (saved)
+            say("DONE", kind, key);
+        else
+            say("FAILED", kind, key, QStringLiteral("- ") + m_lastError);
+        return saved;
+    }
+
+    VeltranovaSDK m_sdk;
+    QString m_prefix;
+    QDeadlineTimer m_deadline;
+    QString m_lastError;
+    int m_turn = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: durability_writer <database file> <key prefix> [seconds]\n");
+        return 2;
+    }
+    useSharedDatabaseFile(args.at(1));
+    try {
+        sharedSDKDatabase().InitSDK();
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(args.at(1)), e.what());
+        return 1;
+    }
+    Writer writer(args.at(2), args.size() > 3 ? args.at(3).toInt() : 0);
+    QTimer::singleShot(0, &writer, &Writer::step);
+    return app.exec();
+}
