@@ -1,6 +1,7 @@
 #include "platform/DatePicker.h"
 
 #include "interfaces/Clock.h"
+#include "platform/DateTyping.h"
 
 #include <QCalendarWidget>
 
@@ -18,6 +19,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
     setTimeSpec(Qt::LocalTime);
     setDateTimeRange(kMin, kMax);
     setValue(values::kEmptyDate);
+    typeDatesWhole(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
         if (m_fromCode)
             return;

@@ -3,6 +3,7 @@
 #include "interfaces/Archivetta.h"
 #include "interfaces/Clock.h"
 #include "interfaces/CodiceFiscale.h"
+#include "platform/DateTyping.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -43,6 +44,7 @@ CodiceFiscaleWindow::CodiceFiscaleWindow(Archivetta& archivetta, QWidget* owner)
     dataNascita->setMinimumDate(QDate(1861, 1, 1));
     dataNascita->setMaximumDate(appclock::today());
     dataNascita->setDate(QDate(1980, 1, 1));
+    typeDatesWhole(dataNascita);
     luogoNascita = new QLineEdit(calcolo);
     luogoNascita->setPlaceholderText(QStringLiteral("Comune o Stato estero"));
     LuoghiNascita& places = m_archivetta.luoghiNascita();

@@ -224,6 +224,33 @@ private slots:
         QCOMPARE(p.date(), QDate(9999, 12, 31));
     }
 
+    // A whole date typed over the selected text, whichever section the cursor was in before.
+    void dateTypedOverTheWholeTextIsTaken_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("cursor in the day") << 0 << "10/12/1985" << QDate(1985, 12, 10);
+        QTest::newRow("cursor in the month") << 1 << "10/12/1985" << QDate(1985, 12, 10);
+        QTest::newRow("cursor in the year") << 2 << "10/12/1985" << QDate(1985, 12, 10);
+        QTest::newRow("one-digit day and month") << 1 << "5/3/2024" << QDate(2024, 3, 5);
+        QTest::newRow("points") << 2 << "28.02.2023" << QDate(2023, 2, 28);
+    }
+    void dateTypedOverTheWholeTextIsTaken() {
+        QFETCH(int, section);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        DatePicker p;
+        p.setValue(values::fromQDate(QDate(1980, 1, 1)));
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        p.setFocus();
+        p.setCurrentSectionIndex(section);
+        QTest::keyClick(&p, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&p, typed);
+        QCOMPARE(p.date(), date);
+        QCOMPARE(p.value(), values::fromQDate(date));
+    }
+
     void userEditReportsChangeAndKeepsTheTime() {
         DatePicker p;
         p.setValue(values::fromQDateTime(QDateTime(QDate(2024, 2, 28), QTime(18, 0))));
