@@ -175,6 +175,15 @@ double roundHalfEven(double v, int decimals) {
     return roundHalfEven(scaled) / scale;
 }
 
+double readDecimal(const QString& text) {
+    if (text.contains(u',') && !text.contains(u'.')) {
+        QString pointed = text;
+        pointed.replace(pointed.indexOf(u','), 1, u'.');
+        return readNumber(pointed);
+    }
+    return readNumber(text);
+}
+
 double readNumber(const QString& text) {
     const QString s = stripBlanks(text);
     int i = 0;

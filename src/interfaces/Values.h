@@ -62,6 +62,9 @@ double roundHalfEven(double v, int decimals);
 // stops at the first character that cannot continue the number; no number gives 0, a number too
 // large for a double an infinity of its sign.
 double readNumber(const QString& text);
+// readNumber for what a user types into a quantity or distance box: a comma counts as the decimal
+// separator too when the text has no point ("40,5" is 40.5, not 40), as an Italian user writes it.
+double readDecimal(const QString& text);
 
 // Conversions by the locale's rules (group and decimal separators of the locale). Each gives
 // nullopt when the text is not a number or the value does not fit.

@@ -335,7 +335,7 @@ void AttivitaEditor::Text_Attivita_programmata_Change(int Index) {
     if (Index != 0 || !Check_programmata[2])
         return;
     // An activity with a due distance is watched by its km.
-    if (values::readNumber(Text_Attivita_programmata[3]->text()) > 0) {
+    if (values::readDecimal(Text_Attivita_programmata[3]->text()) > 0) {
         records::setCheckValue(Check_programmata[1], 0);
         records::setCheckValue(Check_programmata[2], 1);
     }

@@ -30,7 +30,8 @@ enum class Read {
     Currency,     // ParseCurrency: every "." becomes ","; a text that does not convert gives 0
     LocaleNumber, // the whole text by the locale's rules, rounded half to even; else a conversion error
     LocaleSingle, // the whole text by the locale's rules as a Single; else a conversion error
-    PointNumber,  // the leading number with a point as decimal separator, rounded half to even; none gives 0
+    PointNumber,  // the leading number with a point (or, without one, a comma) as decimal separator, rounded
+                  // half to even; none gives 0
                   // (a Single keeps its decimals)
     Checked,      // true when the check box's value is 1 (not 0, not 2 grayed)
     Date,         // the picker's value
@@ -169,7 +170,7 @@ private:
     void read(const Field<Rec>& f, Read, bool& v) const { v = checkValue(checkBox(f.index)) == 1; }
     void read(const Field<Rec>& f, Read how, qint32& v) const {
         const auto n =
-            how == Read::PointNumber ? values::toInt32(values::readNumber(text(f))) : values::toInt32(text(f));
+            how == Read::PointNumber ? values::toInt32(values::readDecimal(text(f))) : values::toInt32(text(f));
         if (n)
             v = *n;
         else
@@ -177,7 +178,7 @@ private:
     }
     void read(const Field<Rec>& f, Read how, float& v) const {
         const auto n =
-            how == Read::PointNumber ? std::optional<double>(values::readNumber(text(f))) : values::toDouble(text(f));
+            how == Read::PointNumber ? std::optional<double>(values::readDecimal(text(f))) : values::toDouble(text(f));
         if (n && std::fabs(*n) <= double(std::numeric_limits<float>::max()))
             v = float(*n);
         else

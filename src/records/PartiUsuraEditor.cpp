@@ -187,14 +187,14 @@ bool PartiUsuraEditor::SaveParteUsura() {
         Text_PartiUsura[2]->setFocus();
         return false;
     }
-    const double kmInizio = values::readNumber(Text_PartiUsura[0]->text());
+    const double kmInizio = values::readDecimal(Text_PartiUsura[0]->text());
     if (!(kmInizio > 0)) {
         refuse(GetText("267"));
         Text_PartiUsura[0]->setFocus();
         return false;
     }
     // An empty or 0 km end is a reading still going on: it is stored as 0.
-    const double kmFine = values::readNumber(Text_PartiUsura[1]->text());
+    const double kmFine = values::readDecimal(Text_PartiUsura[1]->text());
     if (kmFine > 0 && !(kmFine > kmInizio)) {
         refuse(GetText("268"));
         Text_PartiUsura[1]->setFocus();

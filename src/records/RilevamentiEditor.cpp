@@ -116,7 +116,7 @@ bool RilevamentiEditor::insertRecord() {
             return;
         }
         // The test is on the number as typed: 0.3 passes and is stored as 0.
-        if (values::readNumber(Text_KmRilevati->text()) <= 0.0) {
+        if (values::readDecimal(Text_KmRilevati->text()) <= 0.0) {
             refuse(GetText("145"));
             return;
         }

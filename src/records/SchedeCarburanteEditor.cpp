@@ -114,13 +114,13 @@ void SchedeCarburanteEditor::setUnitCaptions(const QString& distance, const QStr
 }
 
 std::optional<double> SchedeCarburanteEditor::quantity(const QString& text) {
-    // A number starts with a digit, or with a point and a digit, after its sign.
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d|\\.\\d)"));
+    // A number starts with a digit, or with a decimal separator and a digit, after its sign.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d|[.,]\\d)"));
     QString t = text;
     t.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
     if (!number.match(t).hasMatch())
         return std::nullopt;
-    return values::readNumber(text);
+    return values::readDecimal(text);
 }
 
 void SchedeCarburanteEditor::Text_SchedaCarb_Change(int Index) {

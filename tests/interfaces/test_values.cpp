@@ -35,28 +35,38 @@ private slots:
 void TestValues::readNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
-    QTest::newRow("plain") << "1234" << 1234.0;
-    QTest::newRow("point decimal") << "12.5" << 12.5;
-    QTest::newRow("comma stops") << "12,5" << 12.0;
-    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4;
-    QTest::newRow("letters stop") << "150km" << 150.0;
-    QTest::newRow("negative") << "-7.25" << -7.25;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("no digits") << "abc" << 0.0;
-    QTest::newRow("lone sign") << "-" << 0.0;
-    QTest::newRow("exponent") << "1.5e3" << 1500.0;
-    QTest::newRow("dangling exponent") << "15e" << 15.0;
-    QTest::newRow("second point stops") << "1.2.3" << 1.2;
-    QTest::newRow("leading point") << ".5" << 0.5;
-    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity();
-    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity();
-    QTest::newRow("too small") << "1e-400" << 0.0;
+    QTest::addColumn<double>("typed");
+    QTest::newRow("plain") << "1234" << 1234.0 << 1234.0;
+    QTest::newRow("point decimal") << "12.5" << 12.5 << 12.5;
+    QTest::newRow("comma stops, typed comma is decimal") << "12,5" << 12.0 << 12.5;
+    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4 << 123.4;
+    QTest::newRow("letters stop") << "150km" << 150.0 << 150.0;
+    QTest::newRow("negative") << "-7.25" << -7.25 << -7.25;
+    QTest::newRow("empty") << "" << 0.0 << 0.0;
+    QTest::newRow("no digits") << "abc" << 0.0 << 0.0;
+    QTest::newRow("lone sign") << "-" << 0.0 << 0.0;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0 << 1500.0;
+    QTest::newRow("dangling exponent") << "15e" << 15.0 << 15.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2 << 1.2;
+    QTest::newRow("leading point") << ".5" << 0.5 << 0.5;
+    QTest::newRow("leading comma") << ",5" << 0.0 << 0.5;
+    QTest::newRow("grouped with a point, decimal comma") << "1.234,5" << 1.234 << 1.234;
+    QTest::newRow("two commas") << "1,2,3" << 1.0 << 1.2;
+    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity()
+                               << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity()
+                                        << -std::numeric_limits<double>::infinity();
+    QTest::newRow("too small") << "1e-400" << 0.0 << 0.0;
 }
 
 void TestValues::readNumber() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(values::readNumber(text), expected);
+    // What a user types into a quantity box: the same, but a comma is a decimal separator when
+    // there is no point.
+    QFETCH(double, typed);
+    QCOMPARE(values::readDecimal(text), typed);
 }
 
 void TestValues::roundHalfEven_data() {

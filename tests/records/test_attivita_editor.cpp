@@ -172,8 +172,9 @@ private slots:
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }
 
-    // Insert reads whole numbers as point numbers rounded half to even; update by the locale's
-    // rules (Italian: "." groups, "," is the decimal comma), where an empty or odd text is a failure.
+    // Insert reads whole numbers as point numbers (a comma is the decimal separator when there is no
+    // point) rounded half to even; update by the locale's rules (Italian: "." groups, "," is the
+    // decimal comma), where an empty or odd text is a failure.
     void numberConversions_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("onInsert"); // invalid: the save fails
@@ -183,7 +184,7 @@ private slots:
         QTest::newRow("half 2.5") << "2.5" << QVariant(2) << QVariant(25);
         QTest::newRow("half 3.5") << "3.5" << QVariant(4) << QVariant(35);
         QTest::newRow("comma 2,5") << "2,5" << QVariant(2) << QVariant(2);
-        QTest::newRow("comma 1,6") << "1,6" << QVariant(1) << QVariant(2);
+        QTest::newRow("comma 1,6") << "1,6" << QVariant(2) << QVariant(2);
         QTest::newRow("blank inside") << "12 000" << QVariant(12000) << QVariant();
         QTest::newRow("grouped") << "12.000" << QVariant(12) << QVariant(12000);
         QTest::newRow("empty") << "" << QVariant(0) << QVariant();

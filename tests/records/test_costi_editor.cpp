@@ -126,7 +126,7 @@ private slots:
         QTest::newRow("comma") << "2,5"
                                << "2,5" << 2 << 2 << qint64(25000);
         QTest::newRow("comma half up") << "3,5"
-                                       << "3,5" << 3 << 4 << qint64(35000);
+                                       << "3,5" << 4 << 4 << qint64(35000);
         QTest::newRow("blank inside") << "12 000"
                                       << "12 000" << 12000 << 0 << qint64(0);
         QTest::newRow("empty") << ""

@@ -268,8 +268,8 @@ private slots:
                                       << "100.6" << 100 << 101;
         QTest::newRow("half to even") << "2.5"
                                       << "3.5" << 2 << 4;
-        QTest::newRow("comma stops") << "2,5"
-                                     << "12,9" << 2 << 12;
+        QTest::newRow("decimal comma") << "2,5"
+                                       << "12,9" << 2 << 13;
         QTest::newRow("blanks ignored") << "12 000"
                                         << "13 000" << 12000 << 13000;
         QTest::newRow("letters stop") << "1.6abc"

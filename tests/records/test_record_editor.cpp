@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<int>("inserted"); // -1: a conversion error
         QTest::addColumn<int>("updated");
         QTest::newRow("2,5") << QStringLiteral("2,5") << 2 << 2;
-        QTest::newRow("3,5") << QStringLiteral("3,5") << 3 << 4;
+        QTest::newRow("3,5") << QStringLiteral("3,5") << 4 << 4;
         QTest::newRow("2.5") << QStringLiteral("2.5") << 2 << 25;
         QTest::newRow("12.000") << QStringLiteral("12.000") << 12 << 12000;
         QTest::newRow("blanks inside") << QStringLiteral("12 000") << 12000 << -1;

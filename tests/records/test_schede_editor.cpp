@@ -229,9 +229,10 @@ private slots:
         QTest::newRow("point") << "1.6"
                                << "1.6"
                                << "1.6" << 1.6f << qint64(16000) << 2;
+        // A comma typed into the quantity is its decimal separator, as into the price.
         QTest::newRow("comma") << "2,5"
                                << "2,5"
-                               << "2,5" << 2.0f << qint64(25000) << 2;
+                               << "2,5" << 2.5f << qint64(25000) << 2;
         QTest::newRow("blank inside") << "12 000"
                                       << "12 000"
                                       << "12 000" << 12000.0f << qint64(0) << 12000;
