@@ -161,17 +161,27 @@ class Desktop:
         self.xdo("type", "--delay", "20", text)
         time.sleep(0.05)
 
+    def windows(self):
+        """The ids of the visible windows of the display (menus that drop down are windows too)."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "."], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=20).stdout
+        return set(out.split())
+
+    def popup(self, action, what):
+        """Runs an action that drops a menu down and waits until the menu shows (it takes keys only
+        then)."""
+        before = self.windows()
+        action()
+        wait_for(what, lambda: self.windows() - before, 10, 0.05)
+
     # --- the accessibility tree ---
-    def app(self, name="Veltranova"):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for a in desktop:
-            if a is not None and a.name == name:
-                return a
-        return None
+    def apps(self, name="Veltranova"):
+        """Every running program of that name (a second start is one too, while it lasts)."""
+        return [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == name]
 
     def find_all(self, role=None, name=None, desc=None, within=None, contains=False):
         """Every showing node that matches, in tree order."""
-        roots = [within.acc] if within else [self.app()]
+        roots = [within.acc] if within else self.apps()
         found = []
 
         def match(value, want):

@@ -104,12 +104,11 @@ class Run:
         if entry not in enabled:
             raise Failure(f"the menu {title!r} has no enabled entry {entry!r}: {enabled}")
         if mnemonic:
-            d.key("alt+" + mnemonic)
+            d.popup(lambda: d.key("alt+" + mnemonic), "the menu " + title)
             downs = enabled.index(entry)
         else:
-            d.click(bar)
+            d.popup(lambda: d.click(bar), "the menu " + title)
             downs = enabled.index(entry) + 1
-        time.sleep(0.3)
         d.key(*["Down"] * downs, "Return")
 
 
@@ -145,11 +144,10 @@ def new_vehicle(r):
     picker = wait_for("the municipality picker", lambda: next(
         (c for c in d.find_all("check box") if c.extents()[0] >= bx + bw - 2 and by <= c.centre()[1] <= by + bh),
         None), 5)
-    d.click(picker)
-    time.sleep(0.5)  # the menu holds the first hundred municipalities; it takes the keys once open
+    d.popup(lambda: d.click(picker), "the municipality menu")
     d.key("Down", "Return")
-    check(d.input("roma", title="Filtra comuni") == "", "the filter box proposed a text")
-    time.sleep(0.5)
+    d.popup(lambda: check(d.input("roma", title="Filtra comuni") == "", "the filter box proposed a text"),
+            "the municipalities found")
     d.key("Down", "Down", "Return")
     wait_for("the municipality in its box", lambda: box.text() == "Roma (RM)", 5)
     d.click(d.find("filler", desc="Salva i dati del veicolo nella scheda"))
@@ -322,7 +320,9 @@ def export_sheet(r):
     base = os.path.join(report, PLATE)
 
     text = tool("pdftotext", "-layout", base + ".pdf", "-")
-    for word in (PLATE, "Revisione", "Gasolio", "Pneumatici anteriori", "Revisione biennale"):
+    # The amounts, distances and dates in their Italian forms whatever the desktop's locale.
+    for word in (PLATE, "Revisione", "Gasolio", "Pneumatici anteriori", "Revisione biennale", "66,80", "72,90",
+                 "41.000", "1.050", "120,00"):
         check(word in text, f"the PDF sheet lacks {word!r}")
     check("Pages:" in tool("pdfinfo", base + ".pdf"), "pdfinfo read no pages")
 
@@ -401,6 +401,15 @@ def restart(r):
     r.start_program()
     r.main_window()
     d = r.d
+    # One instance per user: a second start says so and ends, the first goes on.
+    second = d.launch(r.exe, log="second.log")
+    d.find("label", "Il software è già attivo su questo computer!", timeout=20)
+    try:
+        code = second.wait(20)
+    except subprocess.TimeoutExpired:
+        raise Failure("a second start did not end")
+    check(code == 0, f"a second start ended with code {code}")
+    check(r.program.poll() is None, "the first instance ended with the second")
     d.find("label", "Veicoli: 1")
     d.click(d.find("filler", desc=f"targa {PLATE}", contains=True))
     wait_for("the vehicle loaded again", lambda: d.box_beside("Targa").text() == PLATE, 15)
