@@ -82,10 +82,11 @@ class Run:
             raise Failure(f"{what}: expected {count} row(s) of {sql!r}, found {self.rows(sql, *params)}")
 
     # --- menus, by their mnemonic and the arrow keys ---
-    def menu(self, title, mnemonic, entry):
+    def menu(self, title, mnemonic, entry, sub=None):
         """Opens a menu of the menu bar with Alt+letter (the first entry lights up), or with a click
         on its title when it has no mnemonic, and moves down to the entry, counting the enabled
-        entries above it, then presses Return."""
+        entries above it, then presses Return. With `sub` the entry is a submenu: the right arrow
+        key opens it and `sub` is picked in it the same way."""
         d = self.d
         bar = d.find("menu item", title)
         entries = []
@@ -103,13 +104,26 @@ class Run:
         enabled = [e.name for e in entries if e.enabled()]
         if entry not in enabled:
             raise Failure(f"the menu {title!r} has no enabled entry {entry!r}: {enabled}")
+        inner = []
+        if sub:
+            walk_from = next(e for e in entries if e.name == entry)
+            entries.clear()
+            walk(walk_from.acc)
+            inner = [e.name for e in entries if e.enabled()]
+            if sub not in inner:
+                raise Failure(f"the submenu {entry!r} has no enabled entry {sub!r}: {inner}")
         if mnemonic:
             d.popup(lambda: d.key("alt+" + mnemonic), "the menu " + title)
             downs = enabled.index(entry)
         else:
             d.popup(lambda: d.click(bar), "the menu " + title)
             downs = enabled.index(entry) + 1
-        d.key(*["Down"] * downs, "Return")
+        if not sub:
+            d.key(*["Down"] * downs, "Return")
+            return
+        d.key(*["Down"] * downs)
+        d.popup(lambda: d.key("Right"), "the submenu " + entry)
+        d.key(*["Down"] * inner.index(sub), "Return")
 
 
 def check(condition, message):
@@ -292,6 +306,11 @@ def deadlines(r):
     r.menu("Scadenze", "s", "Visualizza tutte")
     wait_for("every vehicle's deadlines with their plates",
              lambda: PLATE in deadline_cells(r) and "Revisione" in deadline_cells(r), 10)
+    # A row opens its activity in the activity editor.
+    d.click(d.find("table cell", "Cinghia distribuzione"))
+    d.find("page tab list", "Attività")
+    wait_for("the deadline's activity in the editor", lambda: d.box_beside("Km alla scadenza").text() == "1050", 10)
+    check(d.box_beside("Attività").text() == "Cinghia distribuzione", "a deadline row opened another activity")
 
 
 def readers(r, name):
@@ -423,8 +442,25 @@ def restart(r):
     leave(r)
 
 
+def language(r):
+    # The language chosen from the menu is the one of the next start too.
+    r.start_program()
+    r.main_window()
+    d = r.d
+    r.menu("Navigazione", "n", "Lingua", sub="English")
+    # The captions change at once; the texts the program composes (the vehicle bar) at the next start.
+    d.find("menu item", "Navigation")
+    d.find("page tab", "Vehicle")
+    leave(r)
+    r.start_program()
+    r.main_window()
+    d.find("label", "Vehicles: 1", timeout=20)
+    d.find("label", "Vehicle management")
+    leave(r)
+
+
 STEPS = [first_start, new_vehicle, activities, mark_done, fuel_record, cost_from_activity, wear_part, deadlines,
-         export_sheet, leave, compaction, restart]
+         export_sheet, leave, compaction, restart, language]
 
 
 def check_locale():
