@@ -161,6 +161,20 @@ class Desktop:
         self.xdo("type", "--delay", "20", text)
         time.sleep(0.05)
 
+    def focus_window_of(self, node):
+        """Gives the keyboard to the window that holds a control, as a window manager does when
+        a dialog closes (without one, X leaves the focus nowhere)."""
+        acc = node.acc
+        while acc.parent is not None and acc.getRoleName() not in ("frame", "dialog", "window"):
+            acc = acc.parent
+        import re
+
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(acc.name) + "$"],
+                             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                             timeout=20).stdout.split()
+        if out:
+            self.xdo("windowfocus", "--sync", out[0])
+
     def windows(self):
         """The ids of the visible windows of the display (menus that drop down are windows too)."""
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "."], env=self.env,

@@ -25,6 +25,7 @@ import desktop  # noqa: E402
 from desktop import Failure, wait_for  # noqa: E402
 
 PLATE = "AB123CD"
+OTHER = "ZZ999ZZ"
 
 
 class Run:
@@ -113,6 +114,7 @@ class Run:
             if sub not in inner:
                 raise Failure(f"the submenu {entry!r} has no enabled entry {sub!r}: {inner}")
         if mnemonic:
+            d.focus_window_of(bar)
             d.popup(lambda: d.key("alt+" + mnemonic), "the menu " + title)
             downs = enabled.index(entry)
         else:
@@ -376,7 +378,39 @@ def export_sheet(r):
         check(word in words, f"the Word file lacks {word!r}")
 
 
+def every_vehicle(r):
+    d = r.d
+    # A second vehicle, the first one's copy under another plate.
+    d.click(d.find("filler", desc="Crea un nuovo veicolo con i dati del veicolo corrente"))
+    check(PLATE in d.answer("Sì"), "the duplicate question names another vehicle")
+    d.input(OTHER)
+    v = r.wait_rows("the duplicate", "SELECT * FROM Veicoli WHERE Targa = ?", OTHER)[0]
+    check(v["Modello"] == "Panda" and v["Località_Immatricolazione"] == "Roma (RM)" and abs(v["CostoAcquisto"] - 15000.5) < 1e-6,
+          f"the duplicate stored as {v}")
+
+    # Every vehicle's sheet, one file each, each with its own records only.
+    report = os.path.join(r.folder, "Report")
+    for f in os.listdir(report):
+        os.remove(os.path.join(report, f))
+    r.menu("Export", "x", "Esporta tutti i veicoli")
+    r.menu("Export", "x", "Esporta in PDF")
+    paths = [os.path.join(report, p + ".pdf") for p in (PLATE, OTHER)]
+    wait_for("a sheet for each vehicle", lambda: all(os.path.exists(p) and os.path.getsize(p) > 0 for p in paths), 30)
+    wait_for("the Report folder handed to the desktop", lambda: os.path.exists(r.opened), 10)
+    mine, copy = (tool("pdftotext", "-layout", p, "-") for p in paths)
+    check("Revisione biennale" in mine and OTHER not in mine, "the first vehicle's sheet")
+    check(OTHER in copy and "Revisione biennale" not in copy and "Panda" in copy, "the copy's sheet has not its own records")
+    r.menu("Export", "x", "Esporta tutti i veicoli")
+
+    # Deleting the copy, the current vehicle now, leaves the first one whole.
+    d.click(d.find("filler", desc="Elimina il veicolo corrente con tutti i suoi dati"))
+    check(OTHER in d.answer("Sì"), "the delete question names another vehicle")
+    r.wait_rows("the deleted vehicle gone", "SELECT Targa FROM Veicoli", count=1)
+    check(r.rows("SELECT Targa FROM Veicoli")[0]["Targa"] == PLATE, "the wrong vehicle was deleted")
+
+
 def leave(r):
+    r.d.focus_window_of(r.main_window())
     r.d.key("ctrl+u")
     r.wait_exit("Uscita (Ctrl+U)")
 
@@ -460,7 +494,7 @@ def language(r):
 
 
 STEPS = [first_start, new_vehicle, activities, mark_done, fuel_record, cost_from_activity, wear_part, deadlines,
-         export_sheet, leave, compaction, restart, language]
+         export_sheet, every_vehicle, leave, compaction, restart, language]
 
 
 def check_locale():
