@@ -3,7 +3,9 @@
 #include "admin/PannelloDiControllo.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
+#include "interfaces/Archivetta.h"
 #include "interfaces/DatabaseConfig.h"
+#include "reference/CodiceFiscaleWindow.h"
 #include "reports/Form_FiltroData.h"
 
 #include <QApplication>
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     // The panel's choice of the database type opens the location dialog on the shared configuration.
     PannelloDiControllo::setConfiguraAccessHook(
         [] { ConfiguraAccess::mostra(sharedDatabaseConfig(), &PannelloDiControllo::instance()); });
+    // The reference data's tax-code tool: one modeless window over the main window.
+    Archivetta::setCodiceFiscaleOpener([] { CodiceFiscaleWindow::mostra(mainWindow()); });
     Splash::Start(words.join(QLatin1Char(' ')));
     return app.exec();
 }

@@ -23,6 +23,45 @@
 // search mode: 20 = a record must match every filter that is not empty (AND), 10 = it must match at
 // least one of them (OR). A search whose filters are all empty answers every record.
 //
+// The data: the CSV files of the folder "refdata" (csv::read: UTF-8, a header line naming the
+// columns), read into memory once, on the first search, and kept:
+//   comuni.csv, province.csv, cap_comuni_2020.csv (see ComuniLookup): the postal codes (every
+//       pair of a CAP and a municipality; a municipality the CAP list lacks has its own CAP) and
+//       the cadastral codes. Postal-code and cadastral ID = the ISTAT code as a number; province
+//       ID = the ISTAT province code; region ID = as ComuniLookup gives it.
+//       Cadastral "Territoriale" = the cadastral (Belfiore) code of the municipality ("F205"),
+//       "Urbano" = its ISTAT code, six digits ("015146").
+//   prefissi_it.csv (prefisso, distretto): ID = the prefix as a number; province (full name)
+//       and region are those of the municipality the district is named after ("" when none).
+//   prefissi_int.csv (prefisso, iso2, nome_en, nome_it): ID = the row of the file (from 1),
+//       Paese = nome_it (else nome_en, else a small table of the few territories neither names),
+//       Prefisso as the file writes it ("+39").
+//   localita.csv (id, localita, cap[, istat]) and toponimi.csv (id, denominazione, cap[, istat]),
+//       optional: the localities and street names of a postal code; with an ISTAT code only for
+//       that municipality of the CAP, without one for every municipality of the CAP.
+//   banche.csv (id, istituto, abi, cab, filiale, indirizzo, localita, provincia, cap,
+//       abi_sostituto, data_agg, stato; istituto, abi and cab required), optional: the bank
+//       branches, fields as in the record string.
+//   An id that is not a number becomes the row of the file (from 1). A "|" inside a field becomes
+//   "/", so that no record string shifts.
+// A missing or damaged file leaves its tables empty (errorString() tells why); nothing throws.
+//
+// Filters are compared as ComuniLookup::searchKey sees them (letters and digits only, without
+// case and accents: "Forli" finds Forlì, "santangelo" and "Sant' Angelo" find Sant'Angelo); a
+// filter with no letter or digit is no filter. How each filter meets its field:
+//   names (Citta, ProvinciaEstesa, Regione, Localita, Toponimo, Banca, Distretto, the Italian
+//       prefixes' Provincia, Paese): the field contains the filter;
+//   codes (CAP, ABI, CAB, Territoriale, Urbano, Prefisso): the field starts with the filter
+//       ("+39" and "39" both find "+39");
+//   province abbreviations (the Provincia of postal codes, cadastral codes and banks): equal.
+// The postal codes' Localita and Toponimo filters, and the cadastral codes' Localita filter, look
+// for a locality or street name of the postal code (of any postal code of the municipality); the
+// answer carries every locality and street name of the postal code found.
+// Order: postal and cadastral codes by municipality (Italian collation), then province and CAP;
+// Italian prefixes by district, international prefixes by country, banks by bank, locality and
+// branch. firstRow counts the matching records from 0 (-1 = from the first), maxRows counts them
+// (postal codes: groups of three items); maxRows 0 or less = no limit. A mode other than 10 is AND.
+//
 // A failure of the component is an ArchivettaError. A search may also answer no object at all
 // (nullptr), which callers take as an empty answer.
 
@@ -34,6 +73,7 @@
 #include <memory>
 
 class ArchivettaCollection;
+class LuoghiNascita;
 
 // One item of an answer: a record string, or a nested collection.
 struct ArchivettaItem {
@@ -83,7 +123,8 @@ public:
 
     // Opens the tax-code tool (through the opener the program registered; nothing without one).
     virtual void ShowCodiceFiscale();
-    // The date of the data, as a text for the user.
+    // The date of the data with its attribution, as a text for the user: the file aggiornamento.txt
+    // of the folder ("Data aggiornamento non disponibile..." when it cannot be read).
     virtual QString ReadDataAggiornamento();
     virtual QString GetSeparatore();
 
@@ -112,6 +153,10 @@ public:
     static void setCodiceFiscaleOpener(std::function<void()> opener);
 
     QString folder() const { return m_folder; }
+    // Every problem met reading the tables, one a line; "" when all was well (reads them first).
+    QString errorString();
+    // The birth places of the tax-code tool, read from the same folder on first use.
+    LuoghiNascita& luoghiNascita();
 
 private:
     struct Store;

@@ -1,14 +1,14 @@
 #include "interfaces/ComuniLookup.h"
+#include "interfaces/CsvTable.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,115 +17,6 @@ namespace {
 const QString kComuni = QStringLiteral("comuni.csv");
 const QString kProvince = QStringLiteral("province.csv");
 const QString kCap = QStringLiteral("cap_comuni_2020.csv");
-
-// Rows of a CSV text: fields split at commas, double quotes around a field allowed (a doubled
-// quote inside stands for one), CRLF or LF line ends, blank lines left out.
-QList<QStringList> parseCsv(QStringView text) {
-    QList<QStringList> rows;
-    rows.reserve(text.count(u'\n') + 1);
-    QStringList row;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i <= n) {
-        // One field from i.
-        QString field;
-        if (i < n && text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        field += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += text[i++];
-            }
-        }
-        const qsizetype start = i;
-        while (i < n && text[i] != u',' && text[i] != u'\n')
-            ++i;
-        QStringView rest = text.sliced(start, i - start);
-        if (rest.endsWith(u'\r'))
-            rest.chop(1);
-        field += rest;
-        row.append(field);
-        if (i < n && text[i] == u',') {
-            ++i;
-            continue;
-        }
-        // End of a line (or of the text).
-        if (row.size() > 1 || !row.first().isEmpty())
-            rows.append(row);
-        row.clear();
-        ++i;
-    }
-    return rows;
-}
-
-// A CSV file read whole, with its columns by header name.
-struct Table {
-    QHash<QString, int> columns;
-    QList<QStringList> rows;
-
-    int column(const QString& name) const { return columns.value(name, -1); }
-    QString cell(const QStringList& row, int col) const {
-        return col >= 0 && col < row.size() ? row[col].trimmed() : QString();
-    }
-};
-
-// The table, or nullopt with the reason added to `errors`.
-std::optional<Table> readTable(const QString& path, const QString& what, QStringList& errors) {
-    QFile file(path);
-    if (!file.exists()) {
-        errors.append(QStringLiteral("File %1 non trovato: %2").arg(what, QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        errors.append(QStringLiteral("File %1 non leggibile: %2 (%3)")
-                          .arg(what, QDir::toNativeSeparators(path), file.errorString()));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decode(QStringDecoder::Utf8);
-    QString text = decode(bytes);
-    if (decode.hasError() || bytes.contains('\0')) {
-        errors.append(
-            QStringLiteral("File %1 danneggiato (non è testo UTF-8): %2").arg(what, QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    Table table;
-    table.rows = parseCsv(text);
-    if (!table.rows.isEmpty()) {
-        const QStringList header = table.rows.takeFirst();
-        for (int i = 0; i < header.size(); ++i)
-            table.columns.insert(header[i].trimmed().toLower(), i);
-    }
-    return table;
-}
-
-// The columns of `table` missing among `names`, or "" when all are there.
-QString missingColumns(const Table& table, const QStringList& names) {
-    QStringList missing;
-    for (const QString& n : names)
-        if (table.column(n) < 0)
-            missing.append(n);
-    return missing.join(QStringLiteral(", "));
-}
-
-// A decimal code of digits only that fits 32 bits; nullopt otherwise.
-std::optional<qint32> readCode(const QString& text) {
-    if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return text.toInt();
-}
 
 QString firstCap(const QString& caps) {
     return caps.section(u';', 0, 0).trimmed();
@@ -214,15 +105,10 @@ void ComuniLookup::ensureLoaded() {
 }
 
 void ComuniLookup::readProvinces(QHash<QString, ProvinciaRec>& provinces) {
-    const std::optional<Table> table = readTable(m_folder + kProvince, QStringLiteral("delle province"), m_errors);
+    const std::optional<csv::Table> table = csv::readWith(m_folder + kProvince, QStringLiteral("delle province"),
+                                                          {QStringLiteral("sigla"), QStringLiteral("nome")}, m_errors);
     if (!table)
         return;
-    const QString missing = missingColumns(*table, {QStringLiteral("sigla"), QStringLiteral("nome")});
-    if (!missing.isEmpty()) {
-        m_errors.append(QStringLiteral("File delle province danneggiato (mancano le colonne %1): %2")
-                            .arg(missing, QDir::toNativeSeparators(m_folder + kProvince)));
-        return;
-    }
     const int cSigla = table->column(QStringLiteral("sigla"));
     const int cNome = table->column(QStringLiteral("nome"));
     const int cRegione = table->column(QStringLiteral("regione"));
@@ -238,29 +124,24 @@ void ComuniLookup::readProvinces(QHash<QString, ProvinciaRec>& provinces) {
 
 bool ComuniLookup::readComuni(QHash<QString, ProvinciaRec>& provinces) {
     const QString path = m_folder + kComuni;
-    const std::optional<Table> table = readTable(path, QStringLiteral("dei comuni"), m_errors);
+    const std::optional<csv::Table> table =
+        csv::readWith(path, QStringLiteral("dei comuni"),
+                      {QStringLiteral("istat"), QStringLiteral("nome"), QStringLiteral("sigla")}, m_errors);
     if (!table)
         return false;
-    const QString missing =
-        missingColumns(*table, {QStringLiteral("istat"), QStringLiteral("nome"), QStringLiteral("sigla")});
-    if (!missing.isEmpty()) {
-        m_errors.append(QStringLiteral("File dei comuni danneggiato (mancano le colonne %1): %2")
-                            .arg(missing, QDir::toNativeSeparators(path)));
-        return false;
-    }
     const int cIstat = table->column(QStringLiteral("istat"));
     const int cNome = table->column(QStringLiteral("nome"));
     const int cSigla = table->column(QStringLiteral("sigla"));
     const int cRegione = table->column(QStringLiteral("regione"));
     const int cBelfiore = table->column(QStringLiteral("belfiore"));
     const int cCap = table->column(QStringLiteral("cap"));
-    const int width = int(table->columns.size());
+    const int width = table->width();
 
     QHash<QString, qint32> regionIds;
     QHash<qint32, bool> seen;
     int skipped = 0;
     for (const QStringList& row : table->rows) {
-        const std::optional<qint32> id = readCode(table->cell(row, cIstat));
+        const std::optional<qint32> id = csv::readCode(table->cell(row, cIstat));
         Entry e;
         e.rec.Comune = table->cell(row, cNome);
         // A short row is a cut or broken line: its last fields would be wrong, so it is left out.
@@ -303,57 +184,90 @@ bool ComuniLookup::readComuni(QHash<QString, ProvinciaRec>& provinces) {
     return true;
 }
 
-void ComuniLookup::fillMissingCaps() {
-    // Municipalities without a CAP, by ISTAT code, cadastral code and name in their province: one
-    // newer than the CAP list may still be found there by one of them.
+void ComuniLookup::matchCapList(const QList<Entry*>& candidates, QStringList& errors,
+                                const std::function<void(Entry*, const QString&, int)>& found) {
+    // By ISTAT code, cadastral code and name in the province: a municipality newer than the CAP list
+    // may still be found there by one of them.
     QHash<qint32, Entry*> byIstat;
     QHash<QString, Entry*> byBelfiore;
     QHash<QString, Entry*> byName;
     QSet<QString> provinces;
-    for (Entry& e : m_entries) {
-        if (!e.rec.CAP.isEmpty())
-            continue;
-        byIstat.insert(e.rec.ID, &e);
-        if (!e.rec.CodiceCatastale.isEmpty())
-            byBelfiore.insert(e.rec.CodiceCatastale, &e);
-        byName.insert(searchKey(e.rec.Comune) + u'|' + e.rec.Provincia.Sigla, &e);
-        provinces.insert(e.rec.Provincia.Sigla);
+    for (Entry* e : candidates) {
+        byIstat.insert(e->rec.ID, e);
+        if (!e->rec.CodiceCatastale.isEmpty())
+            byBelfiore.insert(e->rec.CodiceCatastale, e);
+        byName.insert(searchKey(e->rec.Comune) + u'|' + e->rec.Provincia.Sigla, e);
+        provinces.insert(e->rec.Provincia.Sigla);
     }
     if (byIstat.isEmpty())
         return;
-    const std::optional<Table> table = readTable(m_folder + kCap, QStringLiteral("dei CAP"), m_errors);
+    const std::optional<csv::Table> table =
+        csv::readWith(m_folder + kCap, QStringLiteral("dei CAP"), {QStringLiteral("cap")}, errors);
     if (!table)
         return;
     const int cCap = table->column(QStringLiteral("cap"));
-    if (cCap < 0)
-        return;
     const int cIstat = table->column(QStringLiteral("istat"));
     const int cBelfiore = table->column(QStringLiteral("belfiore"));
     const int cComune = table->column(QStringLiteral("comune"));
     const int cSigla = table->column(QStringLiteral("sigla"));
+    for (const QStringList& row : table->rows) {
+        const QString cap = table->cell(row, cCap);
+        if (cap.isEmpty())
+            continue;
+        if (const std::optional<qint32> id = csv::readCode(table->cell(row, cIstat)))
+            if (Entry* e = byIstat.value(*id)) {
+                found(e, cap, 3);
+                continue;
+            }
+        if (Entry* e = byBelfiore.value(table->cell(row, cBelfiore))) {
+            found(e, cap, 2);
+            continue;
+        }
+        const QString sigla = table->cell(row, cSigla);
+        if (provinces.contains(sigla))
+            if (Entry* e = byName.value(searchKey(table->cell(row, cComune)) + u'|' + sigla))
+                found(e, cap, 1);
+    }
+}
+
+void ComuniLookup::fillMissingCaps() {
+    QList<Entry*> missing;
+    for (Entry& e : m_entries)
+        if (e.rec.CAP.isEmpty())
+            missing.append(&e);
     // The first CAP listed wins; a match by code goes before a match by name.
     QHash<Entry*, int> found; // entry -> strength of the match that gave its CAP
-    auto offer = [&](Entry* e, const QString& cap, int strength) {
+    matchCapList(missing, m_errors, [&](Entry* e, const QString& cap, int strength) {
         auto it = found.find(e);
         if (it != found.end() && *it >= strength)
             return;
         found.insert(e, strength);
         e->rec.CAP = cap;
-    };
-    for (const QStringList& row : table->rows) {
-        const QString cap = table->cell(row, cCap);
-        if (cap.isEmpty())
-            continue;
-        if (const std::optional<qint32> id = readCode(table->cell(row, cIstat)))
-            if (Entry* e = byIstat.value(*id))
-                offer(e, cap, 3);
-        if (Entry* e = byBelfiore.value(table->cell(row, cBelfiore)))
-            offer(e, cap, 2);
-        const QString sigla = table->cell(row, cSigla);
-        if (provinces.contains(sigla))
-            if (Entry* e = byName.value(searchKey(table->cell(row, cComune)) + u'|' + sigla))
-                offer(e, cap, 1);
+    });
+}
+
+QHash<qint32, QStringList> ComuniLookup::allCaps(QStringList* errors) {
+    ensureLoaded();
+    QList<Entry*> all;
+    all.reserve(m_entries.size());
+    for (Entry& e : m_entries)
+        all.append(&e);
+    QHash<qint32, QStringList> caps;
+    QStringList problems;
+    matchCapList(all, problems, [&](Entry* e, const QString& cap, int) {
+        QStringList& list = caps[e->rec.ID];
+        if (!list.contains(cap))
+            list.append(cap);
+    });
+    for (const Entry& e : m_entries) {
+        QStringList& list = caps[e.rec.ID];
+        if (list.isEmpty())
+            list.append(e.rec.CAP);
+        list.sort();
     }
+    if (errors)
+        errors->append(problems);
+    return caps;
 }
 
 QList<ComuneRec> ComuniLookup::SearchComuni(const QString& filter, const QString& accessToken) {

@@ -39,6 +39,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ComuniLookup {
 public:
     // Reads from `folder` (ending with or without "/"); "" = the "refdata" folder of the program.
@@ -59,6 +61,12 @@ public:
     qint32 count();
     QString folder() const { return m_folder; }
 
+    // Every postal code of each municipality, by ISTAT code: the CAPs the CAP list gives it (each row
+    // of the list goes to one municipality, found by ISTAT code, else cadastral code, else name in
+    // its province), or its own CAP when the list names it nowhere (then "" when none is known);
+    // sorted. The CAP list is read for this each time; its problems are added to `errors`.
+    QHash<qint32, QStringList> allCaps(QStringList* errors = nullptr);
+
     // The folder the program ships its data in.
     static QString defaultFolder();
     // The letters and digits of a text, lower case and without accents, with which names and
@@ -74,6 +82,10 @@ private:
     bool readComuni(QHash<QString, ProvinciaRec>& provinces);
     void readProvinces(QHash<QString, ProvinciaRec>& provinces);
     void fillMissingCaps();
+    // Calls `found(entry, cap, strength)` for each row of the CAP list that names one of
+    // `candidates`: by ISTAT code (strength 3), else cadastral code (2), else name in its province (1).
+    void matchCapList(const QList<Entry*>& candidates, QStringList& errors,
+                      const std::function<void(Entry*, const QString&, int)>& found);
 
     QString m_folder;
     bool m_tried = false;

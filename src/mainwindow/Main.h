@@ -129,6 +129,15 @@ public:
     void menu_info_Click();
     void menu_website_Click();
     void menu_email_Click();
+    // The reference windows; the tax-code tool; the date of the reference data. A failure of the
+    // reference-data component is shown in a message box.
+    void menu_archivetta_banche_Click();
+    void menu_archivetta_codici_postali_Click();
+    void menu_archivetta_codici_catastali_Click();
+    void menu_archivetta_prefissi_telefonici_nazionali_Click();
+    void menu_archivetta_prefissi_telefonici_internazionali_Click();
+    void menu_archivetta_codice_fiscale_Click();
+    void menu_archivetta_data_aggiornamento_Click();
     void BuildLanguageMenu();
     void CheckLanguageMenu(const QString& language);
     void menu_kx_languages_Click(int Index);

@@ -1,11 +1,17 @@
-// The menu bar of the main window. Entries whose windows come with later parts of the program
-// are in place with their captions and stay disabled until those parts are there.
+// The menu bar of the main window.
 
 #include "mainwindow/Main.h"
 
 #include "frame/KX_Language_shared.h"
+#include "interfaces/Archivetta.h"
 #include "interfaces/DataError.h"
 #include "interfaces/SettingsStore.h"
+#include "platform/Dialogs.h"
+#include "reference/ArchivettaWindows.h"
+#include "reference/Archivetta_CodiciPostali.h"
+#include "reference/KX_Archivetta_COMWrapper.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QMenu>
@@ -102,22 +108,22 @@ void Main::buildMenus() {
         addCheckEntry(menu_export, "menu_export_tutti", QStringLiteral("Esporta tutti i veicoli"), false);
 
     menu_archivetta = addMenu(bar, "menu_archivetta", QStringLiteral("&Archivetta"));
-    menu_archivetta_banche = addEntry(menu_archivetta, "menu_archivetta_banche", QStringLiteral("Banche"), false);
+    menu_archivetta_banche = addEntry(menu_archivetta, "menu_archivetta_banche", QStringLiteral("Banche"));
     menu_archivetta_codici_postali =
-        addEntry(menu_archivetta, "menu_archivetta_codici_postali", QStringLiteral("Codici postali"), false);
+        addEntry(menu_archivetta, "menu_archivetta_codici_postali", QStringLiteral("Codici postali"));
     menu_archivetta_codici_catastali =
-        addEntry(menu_archivetta, "menu_archivetta_codici_catastali", QStringLiteral("Codici catastali"), false);
+        addEntry(menu_archivetta, "menu_archivetta_codici_catastali", QStringLiteral("Codici catastali"));
     menu_archivetta_prefissi_telefonici_nazionali =
         addEntry(menu_archivetta, "menu_archivetta_prefissi_telefonici_nazionali",
-                 QStringLiteral("Prefissi telefonici nazionali"), false);
+                 QStringLiteral("Prefissi telefonici nazionali"));
     menu_archivetta_prefissi_telefonici_internazionali =
         addEntry(menu_archivetta, "menu_archivetta_prefissi_telefonici_internazionali",
-                 QStringLiteral("Prefissi telefonici internazionali"), false);
+                 QStringLiteral("Prefissi telefonici internazionali"));
     menu_archivetta_codice_fiscale =
-        addEntry(menu_archivetta, "menu_archivetta_codice_fiscale", QStringLiteral("Codice fiscale"), false);
+        addEntry(menu_archivetta, "menu_archivetta_codice_fiscale", QStringLiteral("Codice fiscale"));
     addSeparator(menu_archivetta, "menu_archivetta_split1");
     menu_archivetta_data_aggiornamento =
-        addEntry(menu_archivetta, "menu_archivetta_data_aggiornamento", QStringLiteral("Data aggiornamento"), false);
+        addEntry(menu_archivetta, "menu_archivetta_data_aggiornamento", QStringLiteral("Data aggiornamento"));
 
     menu_help = addMenu(bar, "menu_help", QStringLiteral("&Help"));
     menu_guida = addEntry(menu_help, "menu_guida", QStringLiteral("Guida"));
@@ -132,6 +138,16 @@ void Main::buildMenus() {
     connect(menu_uscita, &QAction::triggered, this, &Main::menu_uscita_Click);
     connect(menu_scadenze_visualizza, &QAction::triggered, this, &Main::menu_scadenze_visualizza_Click);
     connect(menu_scadenze_visualizza_tutte, &QAction::triggered, this, &Main::menu_scadenze_visualizza_tutte_Click);
+    connect(menu_archivetta_banche, &QAction::triggered, this, &Main::menu_archivetta_banche_Click);
+    connect(menu_archivetta_codici_postali, &QAction::triggered, this, &Main::menu_archivetta_codici_postali_Click);
+    connect(menu_archivetta_codici_catastali, &QAction::triggered, this, &Main::menu_archivetta_codici_catastali_Click);
+    connect(menu_archivetta_prefissi_telefonici_nazionali, &QAction::triggered, this,
+            &Main::menu_archivetta_prefissi_telefonici_nazionali_Click);
+    connect(menu_archivetta_prefissi_telefonici_internazionali, &QAction::triggered, this,
+            &Main::menu_archivetta_prefissi_telefonici_internazionali_Click);
+    connect(menu_archivetta_codice_fiscale, &QAction::triggered, this, &Main::menu_archivetta_codice_fiscale_Click);
+    connect(menu_archivetta_data_aggiornamento, &QAction::triggered, this,
+            &Main::menu_archivetta_data_aggiornamento_Click);
     connect(menu_guida, &QAction::triggered, this, &Main::menu_guida_Click);
     connect(menu_supporto, &QAction::triggered, this, &Main::menu_supporto_Click);
     connect(menu_update, &QAction::triggered, this, &Main::menu_update_Click);
@@ -162,4 +178,48 @@ void Main::menu_kx_languages_Click(int Index) {
     // them again.
     if (!TargaCorrente().isEmpty())
         skipOnDataError([this] { SetUnitaMisura(TargaCorrente()); });
+}
+
+namespace {
+// The component answers for its own data and tool: when it fails the user reads why, and the
+// program goes on.
+template <typename Step> void showArchivettaFailure(QWidget* owner, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        dialogs::msgBox(owner, QString::fromUtf8(e.what()), QApplication::applicationName(), dialogs::Buttons::Ok,
+                        dialogs::Icon::Exclamation);
+    }
+}
+} // namespace
+
+void Main::menu_archivetta_banche_Click() {
+    ShowArchivettaWindow<Archivetta_Banche>(this);
+}
+
+void Main::menu_archivetta_codici_postali_Click() {
+    ShowArchivettaWindow<Archivetta_CodiciPostali>(this);
+}
+
+void Main::menu_archivetta_codici_catastali_Click() {
+    ShowArchivettaWindow<Archivetta_CodiciCatastali>(this);
+}
+
+void Main::menu_archivetta_prefissi_telefonici_nazionali_Click() {
+    ShowArchivettaWindow<Archivetta_PrefissiItaliani>(this);
+}
+
+void Main::menu_archivetta_prefissi_telefonici_internazionali_Click() {
+    ShowArchivettaWindow<Archivetta_PrefissiInternazionali>(this);
+}
+
+void Main::menu_archivetta_codice_fiscale_Click() {
+    showArchivettaFailure(this, [] { KX_Archivetta_COMWrapper::OpenCodiceFiscale(); });
+}
+
+void Main::menu_archivetta_data_aggiornamento_Click() {
+    showArchivettaFailure(this, [this] {
+        const QString date = KX_Archivetta_COMWrapper::GetDataAggiornamento();
+        dialogs::msgBox(this, date, QApplication::applicationName(), dialogs::Buttons::Ok, dialogs::Icon::None);
+    });
 }

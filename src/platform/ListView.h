@@ -4,7 +4,7 @@
 // keeps its header text, width (in twips, as the column builders give it), alignment, sort type
 // and sort order; the user can resize the columns and drag them into another order, and the
 // order can be read and set as an array (element i = index of the column shown at place i).
-// Rows live in a plain model so that thousands of them fill quickly.
+// Rows live in the shared rows model (RowsModel) so that thousands of them fill quickly.
 //
 // Indexes of columns and rows count from 0. Column 0 holds each row's own text.
 
@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class QTreeView;
-class ListViewModel;
+class RowsModel;
 
 class ListView : public QWidget {
     Q_OBJECT
@@ -104,6 +106,7 @@ public:
 
     // The inner view, for look settings (font, size policy) and for tests that need the header.
     QTreeView* view() const { return m_view; }
+    RowsModel* model() const { return m_model; }
 
 signals:
     void columnClick(int column);
@@ -113,8 +116,16 @@ private:
     void applyColumnLook(int column);
     bool validColumn(int column) const;
 
+    // What the list keeps of a column beside the model: width, alignment code and sort order.
+    struct ColumnLook {
+        double widthTwips = 1440;
+        int alignment = AlignLeft;
+        SortOrder sortOrder = SortNone;
+    };
+
     QTreeView* m_view = nullptr;
-    ListViewModel* m_model = nullptr;
+    RowsModel* m_model = nullptr;
+    std::vector<ColumnLook> m_looks;
     QString m_containerName;
     bool m_redraw = true;
 };

@@ -159,14 +159,14 @@ private slots:
         row("menu_export", "menu_export_TIFF", "Esporta in TIFF", true);
         row("menu_export", "menu_export_Word", "Esporta in Word", true);
         row("menu_export", "menu_export_tutti", "Esporta tutti i veicoli", true);
-        row("menu_archivetta", "menu_archivetta_banche", "Banche", false);
-        row("menu_archivetta", "menu_archivetta_codici_postali", "Codici postali", false);
-        row("menu_archivetta", "menu_archivetta_codici_catastali", "Codici catastali", false);
-        row("menu_archivetta", "menu_archivetta_prefissi_telefonici_nazionali", "Prefissi telefonici nazionali", false);
+        row("menu_archivetta", "menu_archivetta_banche", "Banche", true);
+        row("menu_archivetta", "menu_archivetta_codici_postali", "Codici postali", true);
+        row("menu_archivetta", "menu_archivetta_codici_catastali", "Codici catastali", true);
+        row("menu_archivetta", "menu_archivetta_prefissi_telefonici_nazionali", "Prefissi telefonici nazionali", true);
         row("menu_archivetta", "menu_archivetta_prefissi_telefonici_internazionali",
-            "Prefissi telefonici internazionali", false);
-        row("menu_archivetta", "menu_archivetta_codice_fiscale", "Codice fiscale", false);
-        row("menu_archivetta", "menu_archivetta_data_aggiornamento", "Data aggiornamento", false);
+            "Prefissi telefonici internazionali", true);
+        row("menu_archivetta", "menu_archivetta_codice_fiscale", "Codice fiscale", true);
+        row("menu_archivetta", "menu_archivetta_data_aggiornamento", "Data aggiornamento", true);
         row("menu_help", "menu_guida", "Guida", true);
         row("menu_help", "menu_supporto", "Supporto tecnico on line", true);
         row("menu_help", "menu_update", "Aggiornamenti", true);

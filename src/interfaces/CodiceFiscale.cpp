@@ -1,0 +1,299 @@
+#include "interfaces/CodiceFiscale.h"
+#include "interfaces/ComuniLookup.h"
+#include "interfaces/CsvTable.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace codicefiscale {
+
+namespace {
+
+const QString kMesi = QStringLiteral("ABCDEHLMPRST");
+const QString kOmocodia = QStringLiteral("LMNPQRSTUV");
+// The places of the digits that omocodia replaces, right to left.
+constexpr int kCifre[] = {14, 13, 12, 10, 9, 7, 6};
+// The values of a character in an odd place (1st, 3rd, ...): digits as the letter of their rank.
+constexpr int kDispari[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                              20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isLetter(QChar c) {
+    return c >= u'A' && c <= u'Z';
+}
+bool isVowel(QChar c) {
+    return QStringView(u"AEIOU").contains(c);
+}
+
+// The letters A-Z of a text, upper case, accents taken off.
+QString letters(const QString& text) {
+    QString out;
+    for (QChar c : text.normalized(QString::NormalizationForm_D)) {
+        const QChar u = c.toUpper();
+        if (isLetter(u))
+            out += u;
+    }
+    return out;
+}
+
+QString threeLetters(const QString& consonants, const QString& vowels) {
+    return (consonants + vowels + QStringLiteral("XXX")).left(3);
+}
+
+void split(const QString& text, QString& consonants, QString& vowels) {
+    for (QChar c : letters(text))
+        (isVowel(c) ? vowels : consonants) += c;
+}
+
+} // namespace
+
+QString codiceCognome(const QString& cognome) {
+    QString consonants, vowels;
+    split(cognome, consonants, vowels);
+    return threeLetters(consonants, vowels);
+}
+
+QString codiceNome(const QString& nome) {
+    QString consonants, vowels;
+    split(nome, consonants, vowels);
+    if (consonants.size() >= 4)
+        return QString(consonants[0]) + consonants[2] + consonants[3];
+    return threeLetters(consonants, vowels);
+}
+
+QChar carattereControllo(QStringView primi15) {
+    if (primi15.size() != 15)
+        return QChar();
+    int sum = 0;
+    for (int i = 0; i < 15; ++i) {
+        const QChar c = primi15[i].toUpper();
+        int rank;
+        if (isDigit(c))
+            rank = c.unicode() - u'0';
+        else if (isLetter(c))
+            rank = c.unicode() - u'A';
+        else
+            return QChar();
+        // Places are counted from 1: the first character is in an odd place.
+        sum += i % 2 == 0 ? kDispari[rank] : rank;
+    }
+    return QChar(char16_t(u'A' + sum % 26));
+}
+
+QString calcola(const Dati& d, QString* errore) {
+    auto fail = [&](const QString& why) {
+        if (errore)
+            *errore = why;
+        return QString();
+    };
+    if (letters(d.cognome).isEmpty())
+        return fail(QStringLiteral("Il cognome non ha lettere."));
+    if (letters(d.nome).isEmpty())
+        return fail(QStringLiteral("Il nome non ha lettere."));
+    const QChar sesso = d.sesso.toUpper();
+    if (sesso != u'M' && sesso != u'F')
+        return fail(QStringLiteral("Il sesso deve essere M o F."));
+    if (!d.nascita.isValid())
+        return fail(QStringLiteral("La data di nascita non è valida."));
+    const QString luogo = d.codiceLuogo.trimmed().toUpper();
+    if (luogo.size() != 4 || !isLetter(luogo[0]) || !std::all_of(luogo.begin() + 1, luogo.end(), isDigit))
+        return fail(QStringLiteral("Il luogo di nascita non ha un codice catastale valido."));
+    const int day = d.nascita.day() + (sesso == u'F' ? 40 : 0);
+    QString code = codiceCognome(d.cognome) + codiceNome(d.nome) +
+                   QStringLiteral("%1").arg(d.nascita.year() % 100, 2, 10, QLatin1Char('0')) +
+                   kMesi[d.nascita.month() - 1] + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) + luogo;
+    code += carattereControllo(code);
+    if (errore)
+        errore->clear();
+    return code;
+}
+
+QString omocodico(const QString& codice, int livello) {
+    QString code = codice.left(15);
+    if (code.size() != 15)
+        return QString();
+    for (int i = 0; i < std::clamp(livello, 0, 7); ++i) {
+        const QChar c = code[kCifre[i]];
+        if (isDigit(c))
+            code[kCifre[i]] = kOmocodia[c.unicode() - u'0'];
+    }
+    const QChar check = carattereControllo(code);
+    return check.isNull() ? QString() : code + check;
+}
+
+Lettura leggi(const QString& codice, const QDate& oggi) {
+    Lettura r;
+    for (QChar c : codice)
+        if (!c.isSpace())
+            r.codice += c.toUpper();
+    auto invalid = [&](const QString& why) {
+        r.motivo = why;
+        r.valido = false;
+        return r;
+    };
+    if (r.codice.size() != 16)
+        return invalid(QStringLiteral("Il codice deve avere 16 caratteri (ne ha %1).").arg(r.codice.size()));
+    // The digits, with the omocodic letters read back.
+    QString plain = r.codice;
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = r.codice[i];
+        const bool digitPlace = std::find(std::begin(kCifre), std::end(kCifre), i) != std::end(kCifre);
+        if (digitPlace && kOmocodia.contains(c)) {
+            plain[i] = QChar(char16_t(u'0' + kOmocodia.indexOf(c)));
+            r.omocodico = true;
+        } else if (digitPlace ? !isDigit(c) : !isLetter(c)) {
+            return invalid(QStringLiteral("Carattere non ammesso in posizione %1: \"%2\" (attesa %3).")
+                               .arg(i + 1)
+                               .arg(c)
+                               .arg(digitPlace ? QStringLiteral("una cifra") : QStringLiteral("una lettera")));
+        }
+    }
+    const int month = int(kMesi.indexOf(plain[8])) + 1;
+    if (month == 0)
+        return invalid(QStringLiteral("Lettera del mese non valida: \"%1\".").arg(plain[8]));
+    int day = plain.mid(9, 2).toInt();
+    const QChar sesso = day > 40 ? u'F' : u'M';
+    if (day > 40)
+        day -= 40;
+    const int yy = plain.mid(6, 2).toInt();
+    const QDate recent(2000 + yy, month, day);
+    const int century = recent.isValid() && recent <= oggi ? 2000 : 1900;
+    QDate nascita(century + yy, month, day);
+    if (!nascita.isValid()) // 29 February of a year that was no leap year in the other century
+        nascita = QDate(3900 - century + yy, month, day);
+    if (!nascita.isValid())
+        return invalid(QStringLiteral("Giorno di nascita non valido: %1.").arg(r.codice.mid(9, 2)));
+    const QChar check = carattereControllo(QStringView(r.codice).left(15));
+    if (check != r.codice[15])
+        return invalid(
+            QStringLiteral("Carattere di controllo errato: \"%1\" invece di \"%2\".").arg(r.codice[15]).arg(check));
+    r.valido = true;
+    r.nascita = nascita;
+    r.sesso = sesso;
+    r.codiceLuogo = plain.mid(11, 4);
+    return r;
+}
+
+} // namespace codicefiscale
+
+QString LuogoNascita::etichetta() const {
+    return nome + QStringLiteral(" (") + (estero ? QStringLiteral("Stato estero") : provincia) + u')';
+}
+
+bool LuogoNascita::validoIl(const QDate& giorno) const {
+    return (!dal.isValid() || dal <= giorno) && (!al.isValid() || giorno < al);
+}
+
+LuoghiNascita::LuoghiNascita(const QString& folder) : m_folder(folder) {}
+
+bool LuoghiNascita::load() {
+    ensureLoaded();
+    return !m_places.isEmpty();
+}
+
+QString LuoghiNascita::errorString() {
+    ensureLoaded();
+    return m_errors.join(u'\n');
+}
+
+QStringList LuoghiNascita::etichette() {
+    ensureLoaded();
+    return m_labels;
+}
+
+void LuoghiNascita::ensureLoaded() {
+    if (m_tried)
+        return;
+    m_tried = true;
+    const std::optional<csv::Table> table =
+        csv::readWith(m_folder + QStringLiteral("belfiore_storico.csv"), QStringLiteral("dei luoghi di nascita"),
+                      {QStringLiteral("belfiore"), QStringLiteral("name")}, m_errors);
+    if (!table)
+        return;
+    // Today's province of a municipality, by its cadastral code.
+    QHash<QString, QString> provinces;
+    ComuniLookup comuni(m_folder);
+    for (const ComuneRec& c : comuni.SearchComuni(QString(), QString()))
+        provinces.insert(c.CodiceCatastale, c.Provincia.Sigla);
+    const int cCode = table->column(QStringLiteral("belfiore"));
+    const int cName = table->column(QStringLiteral("name"));
+    const int cProvince = table->column(QStringLiteral("province_or_iso"));
+    const int cFrom = table->column(QStringLiteral("valid_from"));
+    const int cTo = table->column(QStringLiteral("valid_to"));
+    for (const QStringList& row : table->rows) {
+        LuogoNascita p;
+        p.codice = table->cell(row, cCode).toUpper();
+        p.nome = table->cell(row, cName);
+        if (p.codice.size() != 4 || p.nome.isEmpty())
+            continue;
+        p.estero = p.codice.startsWith(u'Z');
+        if (!p.estero)
+            p.provincia = provinces.value(p.codice, table->cell(row, cProvince));
+        p.dal = QDate::fromString(table->cell(row, cFrom), Qt::ISODate);
+        p.al = QDate::fromString(table->cell(row, cTo), Qt::ISODate);
+        m_places.append(p);
+    }
+    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < m_places.size(); ++i) {
+        const QString label = m_places[i].etichetta();
+        auto it = m_byLabel.find(label);
+        if (it == m_byLabel.end()) {
+            it = m_byLabel.insert(label, {});
+            m_labels.append(label);
+            m_labelsByName[ComuniLookup::searchKey(m_places[i].nome)].append(label);
+        }
+        it->append(i);
+        m_byCode[m_places[i].codice].append(i);
+    }
+    std::sort(m_labels.begin(), m_labels.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+}
+
+const LuogoNascita* LuoghiNascita::nearest(const QList<const LuogoNascita*>& places, const QDate& giorno) const {
+    // Valid on the day, else the one whose days are nearest to it.
+    const LuogoNascita* best = nullptr;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (const LuogoNascita* p : places) {
+        qint64 distance = 0;
+        if (p->dal.isValid() && giorno < p->dal)
+            distance = giorno.daysTo(p->dal);
+        else if (p->al.isValid() && giorno >= p->al)
+            distance = p->al.daysTo(giorno) + 1;
+        if (distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QString LuoghiNascita::codice(const QString& luogo, const QDate& giorno) {
+    ensureLoaded();
+    QString label = luogo.trimmed();
+    if (!m_byLabel.contains(label)) {
+        const QStringList named = m_labelsByName.value(ComuniLookup::searchKey(label));
+        if (named.size() != 1)
+            return QString();
+        label = named.first();
+    }
+    QList<const LuogoNascita*> places;
+    for (qsizetype i : m_byLabel.value(label))
+        places.append(&m_places[i]);
+    const LuogoNascita* p = nearest(places, giorno);
+    return p ? p->codice : QString();
+}
+
+const LuogoNascita* LuoghiNascita::luogo(const QString& codice, const QDate& giorno) {
+    ensureLoaded();
+    QList<const LuogoNascita*> places;
+    for (qsizetype i : m_byCode.value(codice.toUpper()))
+        places.append(&m_places[i]);
+    return nearest(places, giorno);
+}

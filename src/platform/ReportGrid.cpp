@@ -1,0 +1,520 @@
+#include "platform/ReportGrid.h"
+
+#include "platform/FieldChooser.h"
+#include "platform/GridSettings.h"
+#include "platform/ReportPreview.h"
+#include "platform/RowsView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTreeView>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+
+// No column is made narrower than this many pixels by the sharing of the width.
+constexpr int kMinColumnPixels = 24;
+
+Qt::Alignment qtAlignment(int alignment) {
+    switch (alignment) {
+    case ReportGrid::AlignCentre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ReportGrid::AlignRight:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// The rows' view, which writes the empty-grid text over its area while there are no rows.
+class GridView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    QString emptyText;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTreeView::paintEvent(event);
+        if (!model() || model()->rowCount() > 0 || emptyText.isEmpty())
+            return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                         emptyText);
+    }
+};
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ReportGrid::ShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ReportGrid::CtrlMask;
+    if (modifiers & Qt::AltModifier)
+        shift |= ReportGrid::AltMask;
+    return shift;
+}
+
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return ReportGrid::LeftButton;
+    case Qt::RightButton:
+        return ReportGrid::RightButton;
+    case Qt::MiddleButton:
+        return ReportGrid::MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+} // namespace
+
+ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent) {
+    m_model = new RowsModel(this);
+    auto* view = new GridView(this);
+    m_view = view;
+    setUpRowsView(this, m_view, m_model, QAbstractItemView::ExtendedSelection);
+    m_view->setAlternatingRowColors(true);
+    m_view->viewport()->installEventFilter(this);
+    QHeaderView* header = m_view->header();
+
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { sortByColumn(column, column == m_sortColumn && !m_sortDescending); });
+    connect(header, &QHeaderView::sectionMoved, this, &ReportGrid::columnsChanged);
+    // A width the user drags becomes the column's units at the scale of the sharing in force;
+    // the sizes the grid gives its sections itself are not the user's.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+        if (m_ownResize || !validColumn(column) || !m_looks[size_t(column)].visible)
+            return;
+        const int units = visibleUnits();
+        const int pixels = m_view->viewport()->width();
+        if (units > 0 && pixels > 0)
+            m_looks[size_t(column)].width = std::max(1, qRound(double(newSize) * units / pixels));
+    });
+}
+
+ReportGrid::~ReportGrid() {
+    if (m_chooser)
+        m_chooser->setGrid(nullptr);
+}
+
+bool ReportGrid::validColumn(int column) const {
+    return column >= 0 && column < int(m_looks.size());
+}
+
+int ReportGrid::columnCount() const {
+    return int(m_looks.size());
+}
+
+int ReportGrid::addColumn(int itemIndex, const QString& caption, int width, bool resizable) {
+    ColumnLook look;
+    look.width = std::max(0, width);
+    look.resizable = resizable;
+    m_looks.push_back(look);
+    RowsModel::Column col;
+    col.key = QString::number(itemIndex);
+    col.text = caption;
+    col.item = std::max(0, itemIndex);
+    col.alignment = qtAlignment(AlignLeft);
+    const int column = m_model->appendColumn(col);
+    m_view->header()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    fitColumns();
+    emit columnsChanged();
+    return column;
+}
+
+int ReportGrid::findColumn(int itemIndex) const {
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_model->column(c).item == itemIndex)
+            return c;
+    return -1;
+}
+
+int ReportGrid::columnItemIndex(int column) const {
+    return validColumn(column) ? m_model->column(column).item : -1;
+}
+
+QString ReportGrid::columnCaption(int column) const {
+    return validColumn(column) ? m_model->column(column).text : QString();
+}
+
+int ReportGrid::columnWidth(int column) const {
+    return validColumn(column) ? m_looks[size_t(column)].width : 0;
+}
+
+void ReportGrid::setColumnWidth(int column, int width) {
+    if (!validColumn(column))
+        return;
+    m_looks[size_t(column)].width = std::max(0, width);
+    fitColumns();
+}
+
+bool ReportGrid::columnResizable(int column) const {
+    return validColumn(column) && m_looks[size_t(column)].resizable;
+}
+
+bool ReportGrid::columnVisible(int column) const {
+    return validColumn(column) && m_looks[size_t(column)].visible;
+}
+
+void ReportGrid::setColumnVisible(int column, bool visible) {
+    if (!validColumn(column) || m_looks[size_t(column)].visible == visible)
+        return;
+    m_looks[size_t(column)].visible = visible;
+    showSection(column, visible);
+    fitColumns();
+    emit columnsChanged();
+}
+
+int ReportGrid::columnAlignment(int column) const {
+    return validColumn(column) ? m_looks[size_t(column)].alignment : AlignLeft;
+}
+
+void ReportGrid::setColumnAlignment(int column, int alignment) {
+    if (!validColumn(column))
+        return;
+    if (alignment != AlignCentre && alignment != AlignRight)
+        alignment = AlignLeft;
+    m_looks[size_t(column)].alignment = alignment;
+    m_model->setColumnAlignment(column, qtAlignment(alignment));
+}
+
+QList<int> ReportGrid::columnOrder() const {
+    return headerOrder(*m_view->header());
+}
+
+bool ReportGrid::setColumnOrder(const QList<int>& order) {
+    QHeaderView* header = m_view->header();
+    const QSignalBlocker block(header);
+    if (!setHeaderOrder(*header, order))
+        return false;
+    emit columnsChanged();
+    return true;
+}
+
+int ReportGrid::columnPixels(int column) const {
+    return columnVisible(column) ? m_view->header()->sectionSize(column) : 0;
+}
+
+void ReportGrid::showSection(int column, bool visible) {
+    // A section shown again gets a size of its own, which is not the user's.
+    m_ownResize = true;
+    m_view->header()->setSectionHidden(column, !visible);
+    m_ownResize = false;
+}
+
+int ReportGrid::visibleUnits() const {
+    int units = 0;
+    for (const auto& look : m_looks)
+        if (look.visible)
+            units += look.width;
+    return units;
+}
+
+void ReportGrid::fitColumns() {
+    const int units = visibleUnits();
+    const int pixels = m_view->viewport()->width();
+    if (units <= 0 || pixels <= 0)
+        return;
+    m_ownResize = true;
+    QHeaderView* header = m_view->header();
+    for (int c = 0; c < columnCount(); ++c) {
+        const auto& look = m_looks[size_t(c)];
+        if (look.visible)
+            header->resizeSection(c, std::max(kMinColumnPixels, int(qint64(look.width) * pixels / units)));
+    }
+    m_ownResize = false;
+}
+
+int ReportGrid::recordCount() const {
+    return int(m_records.size());
+}
+
+void ReportGrid::removeAllRecords() {
+    m_records.clear();
+}
+
+int ReportGrid::addRecord(const QString& tag) {
+    m_records.push_back({tag, {}});
+    return int(m_records.size()) - 1;
+}
+
+QString ReportGrid::recordTag(int record) const {
+    return record >= 0 && record < recordCount() ? m_records[size_t(record)].key : QString();
+}
+
+void ReportGrid::setRecordTag(int record, const QString& tag) {
+    if (record >= 0 && record < recordCount())
+        m_records[size_t(record)].key = tag;
+}
+
+int ReportGrid::addItem(int record, const QString& text) {
+    if (record < 0 || record >= recordCount())
+        return -1;
+    auto& items = m_records[size_t(record)].cells;
+    items.push_back(text);
+    return int(items.size()) - 1;
+}
+
+QString ReportGrid::recordItem(int record, int item) const {
+    if (record < 0 || record >= recordCount() || item < 0)
+        return {};
+    const auto& items = m_records[size_t(record)].cells;
+    return size_t(item) < items.size() ? items[size_t(item)] : QString();
+}
+
+void ReportGrid::populate() {
+    m_model->setRows(m_records);
+    m_sortColumn = -1;
+    m_view->header()->setSortIndicatorShown(false);
+}
+
+int ReportGrid::rowCount() const {
+    return m_model->rowCount();
+}
+
+QString ReportGrid::rowTag(int row) const {
+    return m_model->rowKey(row);
+}
+
+QString ReportGrid::rowText(int row, int column) const {
+    return m_model->text(row, column);
+}
+
+void ReportGrid::setNoItemsText(const QString& text) {
+    m_noItemsText = text;
+    static_cast<GridView*>(m_view)->emptyText = text;
+    m_view->viewport()->update();
+}
+
+QList<int> ReportGrid::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int ReportGrid::selectedRowCount() const {
+    return int(m_view->selectionModel()->selectedRows().size());
+}
+
+void ReportGrid::selectRow(int row, bool add) {
+    QItemSelectionModel* selection = m_view->selectionModel();
+    if (!m_model->validRow(row)) {
+        selection->clearSelection();
+        return;
+    }
+    const auto flags =
+        (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
+    selection->setCurrentIndex(m_model->index(row, 0), flags);
+}
+
+int ReportGrid::focusedRow() const {
+    const QModelIndex current = m_view->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void ReportGrid::setFocusedRow(int row) {
+    m_view->selectionModel()->setCurrentIndex(m_model->validRow(row) ? m_model->index(row, 0) : QModelIndex(),
+                                              QItemSelectionModel::NoUpdate);
+}
+
+int ReportGrid::focusedRecord() const {
+    const int row = focusedRow();
+    // The rows are the records in the order they were shown; records changed since then are
+    // not what the row shows.
+    if (row < 0 || row >= recordCount() || m_records[size_t(row)].key != m_model->rowKey(row))
+        return -1;
+    return row;
+}
+
+void ReportGrid::sortByColumn(int column, bool descending) {
+    if (!validColumn(column))
+        return;
+    m_model->sortBy(column, descending);
+    // The records follow the rows, so that the focused row's record stays the one it shows.
+    if (m_records.size() == m_model->rows().size())
+        m_records = m_model->rows();
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    QHeaderView* header = m_view->header();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+FieldChooser* ReportGrid::fieldChooser() const {
+    return m_chooser;
+}
+
+void ReportGrid::setFieldChooser(FieldChooser* chooser) {
+    if (m_chooser == chooser)
+        return;
+    FieldChooser* old = m_chooser;
+    m_chooser = chooser;
+    if (old && old->grid() == this)
+        old->setGrid(nullptr);
+    if (chooser && chooser->grid() != this)
+        chooser->setGrid(this);
+}
+
+bool ReportGrid::applyLayout(const SettingsNode& section) {
+    struct Change {
+        int column;
+        std::optional<int> visible, width, order, alignment;
+    };
+    std::vector<Change> changes;
+    for (const SettingsNode& node : section.children) {
+        if (node.name != QLatin1String("Column"))
+            continue;
+        const auto item = wholeNumber(node.attributes.value(QStringLiteral("ItemIndex")));
+        if (!item)
+            return false;
+        Change change{findColumn(*item), {}, {}, {}, {}};
+        const std::pair<const char*, std::optional<int>*> fields[] = {{"Visible", &change.visible},
+                                                                      {"Width", &change.width},
+                                                                      {"Order", &change.order},
+                                                                      {"Alignment", &change.alignment}};
+        for (const auto& [name, value] : fields) {
+            const QString attribute = QString::fromLatin1(name);
+            if (!node.attributes.contains(attribute))
+                continue;
+            *value = wholeNumber(node.attributes.value(attribute));
+            if (!*value)
+                return false;
+        }
+        if ((change.visible && *change.visible != 0 && *change.visible != 1) || (change.width && *change.width < 0))
+            return false;
+        if (change.column >= 0)
+            changes.push_back(change);
+    }
+    // Columns with an Order first, by rising Order, then the others in the order they have.
+    std::multimap<int, int> ordered;
+    for (const Change& c : changes)
+        if (c.order)
+            ordered.emplace(*c.order, c.column);
+    QList<int> order;
+    for (const auto& [place, column] : ordered)
+        if (!order.contains(column))
+            order.append(column);
+    for (int column : columnOrder())
+        if (!order.contains(column))
+            order.append(column);
+
+    for (const Change& c : changes) {
+        auto& look = m_looks[size_t(c.column)];
+        if (c.width)
+            look.width = *c.width;
+        if (c.visible) {
+            look.visible = *c.visible == 1;
+            showSection(c.column, look.visible);
+        }
+        if (c.alignment)
+            setColumnAlignment(c.column, *c.alignment);
+    }
+    setColumnOrder(order);
+    fitColumns();
+    emit columnsChanged();
+    return true;
+}
+
+report::PageModel ReportGrid::printPages() const {
+    report::PageModel pages;
+    const qreal left = pages.marginLeft;
+    const qreal width = pages.pageSize.width() - pages.marginLeft - pages.marginRight;
+    const qreal bottom = pages.pageSize.height() - pages.marginBottom;
+    constexpr qreal kRowHeight = 14;
+    constexpr qreal kPad = 2;
+
+    QList<int> columns;
+    int units = 0;
+    for (int c : columnOrder()) {
+        if (columnVisible(c)) {
+            columns.append(c);
+            units += std::max(1, columnWidth(c));
+        }
+    }
+    report::Table table;
+    for (int c : columns)
+        table.columns.append({columnCaption(c), qtAlignment(columnAlignment(c))});
+
+    // One line of texts across the page, each column its share of the width.
+    auto line = [&](report::Page& page, qreal y, const QStringList& texts, bool bold) {
+        qreal x = left;
+        for (int i = 0; i < columns.size(); ++i) {
+            const qreal w = width * std::max(1, columnWidth(columns[i])) / units;
+            report::TextItem item;
+            item.rect = QRectF(x + kPad, y, w - 2 * kPad, kRowHeight);
+            item.text = texts.value(i);
+            item.bold = bold;
+            item.pointSize = 8;
+            item.alignment = qtAlignment(columnAlignment(columns[i]));
+            page.items.append(item);
+            x += w;
+        }
+    };
+    QStringList captions;
+    for (int c : columns)
+        captions.append(columnCaption(c));
+    auto newPage = [&]() -> qreal {
+        pages.pages.append(report::Page());
+        report::Page& page = pages.pages.last();
+        const qreal top = pages.marginTop;
+        line(page, top, captions, true);
+        page.items.append(report::LineItem{QPointF(left, top + kRowHeight), QPointF(left + width, top + kRowHeight)});
+        return top + kRowHeight + kPad;
+    };
+
+    qreal y = newPage();
+    for (int r = 0; r < rowCount(); ++r) {
+        if (y + kRowHeight > bottom)
+            y = newPage();
+        QStringList texts;
+        for (int c : columns)
+            texts.append(rowText(r, c));
+        line(pages.pages.last(), y, texts, false);
+        y += kRowHeight;
+        report::TableRow row;
+        for (const QString& t : texts)
+            row.values.append(t);
+        row.shown = texts;
+        table.rows.append(row);
+    }
+    pages.document.blocks.append(table);
+    return pages;
+}
+
+bool ReportGrid::printReport(int mode) {
+    if (mode != 0)
+        return report::printReport(printPages(), nullptr);
+    delete m_preview;
+    m_preview = new report::ReportPreview(printPages(), window());
+    m_preview->setWindowFlag(Qt::Window);
+    m_preview->setAttribute(Qt::WA_DeleteOnClose);
+    m_preview->setWindowTitle(window()->windowTitle());
+    m_preview->show();
+    return true;
+}
+
+bool ReportGrid::eventFilter(QObject* watched, QEvent* event) {
+    // The columns share the rows' area, which changes with the grid and with its scroll bar.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = m_view->viewport()->mapTo(this, mouse->position().toPoint());
+        emit mouseButton(buttonCode(mouse->button()), shiftState(mouse->modifiers()), at.x(), at.y());
+    }
+    return QWidget::eventFilter(watched, event);
+}
