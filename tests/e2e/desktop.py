@@ -63,6 +63,13 @@ class Node:
         return f"<{self.role} {self.name!r} {self.desc!r}>"
 
 
+def top_level(acc):
+    """The window a control lies in."""
+    while acc.parent is not None and acc.parent.getRoleName() != "application":
+        acc = acc.parent
+    return acc
+
+
 def _showing(acc):
     s = acc.getState()
     return s.contains(pyatspi.STATE_SHOWING) and s.contains(pyatspi.STATE_VISIBLE)
@@ -89,6 +96,12 @@ class Desktop:
         if not number:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
+
+        def answers():
+            return subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=self.display),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+
+        wait_for(f"the X display {self.display} to take connections", answers, 10)
         home = os.path.join(self.workdir, "home")
         run = os.path.join(home, "run")
         os.makedirs(run, mode=0o700, exist_ok=True)
@@ -164,9 +177,7 @@ class Desktop:
     def focus_window_of(self, node):
         """Gives the keyboard to the window that holds a control, as a window manager does when
         a dialog closes (without one, X leaves the focus nowhere)."""
-        acc = node.acc
-        while acc.parent is not None and acc.getRoleName() not in ("frame", "dialog", "window"):
-            acc = acc.parent
+        acc = top_level(node.acc)
         import re
 
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(acc.name) + "$"],
@@ -241,9 +252,11 @@ class Desktop:
         lab = self.find("label", label, within=within)
         lx, ly, lw, lh = lab.extents()
         cy = ly + lh // 2
+        # Only the caption's own window: another one may lie under it at the same height.
+        window = Node(top_level(lab.acc))
 
         def probe():
-            for t in self.find_all("text", within=within):
+            for t in self.find_all("text", within=window):
                 x, y, w, h = t.extents()
                 if x >= lx + lw - 2 and y <= cy <= y + h:
                     return t

@@ -476,6 +476,36 @@ def restart(r):
     leave(r)
 
 
+def reference(r):
+    r.start_program()
+    r.main_window()
+    d = r.d
+    # The cadastral codes, searched by name and province together with Enter.
+    r.menu("Archivetta", "a", "Codici catastali")
+    d.fill(d.box_beside("Comune"), "Roma")
+    d.fill(d.box_beside("Provincia"), "RM")
+    d.key("Return")
+    wait_for("Rome's cadastral code in the results", lambda: "H501" in {c.name for c in d.find_all("table cell")}, 15)
+    others = {c.name for c in d.find_all("table cell")} & {"RA", "FC", "VT", "MN"}
+    check(not others, f"a search in the province RM found municipalities of {others}")
+    # The tax code of a man born in Rome on 1/1/1980 (the date the tool proposes), and its check.
+    r.menu("Archivetta", "a", "Codice fiscale")
+    d.find("label", "Cognome")
+    d.fill(d.box_beside("Cognome"), "Rossi")
+    d.fill(d.box_beside("Nome"), "Mario")
+    d.fill(d.box_beside("Luogo di nascita"), "Roma (RM)")
+    d.key("Escape")  # the list of places that match what is typed
+    d.click(d.button("Calcola"))
+    code = d.box_beside("Codice fiscale")
+    wait_for("the computed tax code", lambda: code.text() == "RSSMRA80A01H501U", 10)
+    d.fill(d.box_beside("Codice"), "RSSMRA80A01H501U")
+    d.click(d.button("Verifica"))
+    said = wait_for("the check of the code",
+                    lambda: next((l.name for l in d.find_all("label") if l.name.startswith("Codice valido")), None), 10)
+    check("01/01/1980" in said and "Roma" in said, "the check of the code reads back " + said)
+    leave(r)
+
+
 def language(r):
     # The language chosen from the menu is the one of the next start too.
     r.start_program()
@@ -494,7 +524,7 @@ def language(r):
 
 
 STEPS = [first_start, new_vehicle, activities, mark_done, fuel_record, cost_from_activity, wear_part, deadlines,
-         export_sheet, every_vehicle, leave, compaction, restart, language]
+         export_sheet, every_vehicle, leave, compaction, restart, reference, language]
 
 
 def check_locale():
@@ -538,7 +568,6 @@ def main():
             t = time.monotonic()
             fn(r)
             print(f"ok   {step} ({time.monotonic() - t:.1f} s)", flush=True)
-        print("ok   archive windows and tax code: skipped, the reference tables are not in the program yet")
         print(f"passed in {time.monotonic() - started:.0f} s under LC_ALL={os.environ.get('LC_ALL', '')}")
         return 0
     except BaseException as e:  # noqa: B902 - a timeout's SystemExit is a failure too
