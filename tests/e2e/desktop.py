@@ -4,10 +4,9 @@ Where the controls are on the screen is read from the accessibility tree Qt publ
 names, tooltips, roles and extents only. Nothing is ever activated through it; every action is a
 real key or click, so the program sees what a user does."""
 import os
-import shutil
+import re
 import signal
 import subprocess
-import sys
 import time
 
 import pyatspi
@@ -52,9 +51,6 @@ class Node:
     def text(self):
         t = self.acc.queryText()
         return t.getText(0, t.characterCount)
-
-    def checked(self):
-        return self.acc.getState().contains(pyatspi.STATE_CHECKED)
 
     def enabled(self):
         return self.acc.getState().contains(pyatspi.STATE_ENABLED)
@@ -157,12 +153,12 @@ class Desktop:
     def xdo(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=20)
 
-    def click(self, node_or_xy, dx=0, dy=0):
+    def click(self, node_or_xy):
         if isinstance(node_or_xy, Node):
             x, y = node_or_xy.centre()
         else:
             x, y = node_or_xy
-        self.xdo("mousemove", "--sync", x + dx, y + dy, "click", "1")
+        self.xdo("mousemove", "--sync", x, y, "click", "1")
         time.sleep(0.05)
 
     def key(self, *keys):
@@ -178,8 +174,6 @@ class Desktop:
         """Gives the keyboard to the window that holds a control, as a window manager does when
         a dialog closes (without one, X leaves the focus nowhere)."""
         acc = top_level(node.acc)
-        import re
-
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(acc.name) + "$"],
                              env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                              timeout=20).stdout.split()
@@ -244,9 +238,6 @@ class Desktop:
 
         return wait_for(f"the button {name or desc!r}", probe, timeout)
 
-    def gone(self, role=None, name=None, desc=None, timeout=15.0, contains=False):
-        wait_for(f"{role} {name!r} to close", lambda: not self.find_all(role, name, desc, contains=contains), timeout)
-
     def box_beside(self, label, within=None):
         """The text box on the row of a caption: the first box to its right at the same height."""
         lab = self.find("label", label, within=within)
@@ -295,11 +286,3 @@ class Desktop:
         else:
             self.key("BackSpace")
 
-
-def attach(display, bus):
-    """A desktop already running (for working on the suite by hand)."""
-    d = Desktop(os.getcwd())
-    d.display = display
-    d.env = dict(os.environ, DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus)
-    os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus)
-    return d
