@@ -208,6 +208,9 @@ class Desktop:
             value = value.strip()
             return want is None or (want in value if contains else value == want)
 
+        # The rows of the lists are many and hold nothing else: only a search for cells enters them.
+        lists = () if role in (None, "table cell", "table column header") else ("table", "tree", "tree table")
+
         def walk(acc):
             for child in acc:
                 if child is None or not _showing(child):
@@ -215,7 +218,8 @@ class Desktop:
                 n = Node(child)
                 if (role is None or n.role == role) and match(n.name, name) and match(n.desc, desc):
                     found.append(n)
-                walk(child)
+                if n.role not in lists:
+                    walk(child)
 
         for r in roots:
             if r is not None:
