@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core desktop-file-utils
     libtiff-tools python3-xlrd unrtf
+    xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-pil locales
     clang clang-format libclang-rt-14-dev llvm
 )
 
@@ -21,15 +22,21 @@ for p in "${PACKAGES[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The end-to-end tests run the program under Italian too.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
+    echo "Generating the locale it_IT.UTF-8"
+    $SUDO sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^it_IT.UTF-8 UTF-8' /etc/locale.gen || echo 'it_IT.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+fi
