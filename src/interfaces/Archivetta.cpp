@@ -36,8 +36,10 @@ QString joinFields(QStringList fields) {
     return fields.join(kSeparatore);
 }
 
-// How a filter meets a field (both compared as ComuniLookup::searchKey sees them).
-enum class Match { StartsWith, Contains, Equals };
+// How a filter meets a field (both compared as ComuniLookup::searchKey sees them). WordStart: the
+// field from one of its words on begins with the filter, so "angelo" and "sant'angelo" find
+// Sant'Angelo Lodigiano and "roma" finds Roma and Sant'Angelo Romano but not Cerro Maggiore.
+enum class Match { StartsWith, WordStart, Equals };
 
 // One row of a table: its record string and, for each filterable field, the keys it is found by
 // (several for a bilingual name, or for the localities of a postal code).
@@ -62,9 +64,8 @@ bool matches(const QStringList& keys, const Filter& f) {
     return std::any_of(keys.begin(), keys.end(), [&](const QString& k) {
         switch (f.how) {
         case Match::StartsWith:
+        case Match::WordStart: // its keys are the field from each word on
             return k.startsWith(f.key);
-        case Match::Contains:
-            return k.contains(f.key);
         case Match::Equals:
             return k == f.key;
         }
@@ -142,6 +143,28 @@ QStringList keysOf(const QStringList& texts) {
 
 QStringList keysOf(const QString& text) {
     return keysOf(QStringList{text});
+}
+
+// The keys of each text from each of its words on ("Sant'Angelo Lodigiano": santangelolodigiano,
+// angelolodigiano, lodigiano), for the filters that match from the start of a word. A word starts
+// after a character that is neither a letter, a digit nor an accent.
+QStringList wordKeys(const QStringList& texts) {
+    QStringList suffixes;
+    for (const QString& t : texts) {
+        const QString d = t.normalized(QString::NormalizationForm_D);
+        bool inWord = false;
+        for (qsizetype i = 0; i < d.size(); ++i) {
+            const bool part = d[i].isLetterOrNumber() || d[i].isMark();
+            if (part && !inWord)
+                suffixes.append(d.mid(i));
+            inWord = part;
+        }
+    }
+    return keysOf(suffixes);
+}
+
+QStringList wordKeys(const QString& text) {
+    return wordKeys(QStringList{text});
 }
 
 // The names of a bilingual municipality ("Bolzano/Bozen") each find it.
@@ -299,9 +322,9 @@ void Archivetta::Store::readMunicipalities(const QString& folder) {
     };
 
     for (const ComuneRec& c : comuni) {
-        const QStringList comune = nameKeys(c.Comune);
+        const QStringList comune = wordKeys(c.Comune);
         const QStringList sigla = keysOf(c.Provincia.Sigla);
-        const QStringList provincia = keysOf(c.Provincia.ProvinciaEstesa);
+        const QStringList provincia = wordKeys(c.Provincia.ProvinciaEstesa);
         QStringList localitaKeys;
         for (const QString& cap : caps.value(c.ID, {c.CAP})) {
             PostalRow row;
@@ -317,8 +340,13 @@ void Archivetta::Store::readMunicipalities(const QString& folder) {
                 row.toponimi.append(e->record);
                 topNames.append(e->name);
             }
-            row.keys = {comune,           sigla,           provincia, keysOf(c.Provincia.Regione.Regione), keysOf(cap),
-                        keysOf(locNames), keysOf(topNames)};
+            row.keys = {comune,
+                        sigla,
+                        provincia,
+                        wordKeys(c.Provincia.Regione.Regione),
+                        keysOf(cap),
+                        wordKeys(locNames),
+                        wordKeys(topNames)};
             localitaKeys.append(row.keys[5]);
             postal.append(std::move(row));
         }
@@ -356,8 +384,8 @@ void Archivetta::Store::readBanche(const QString& path) {
         Row row;
         row.record = joinFields(fields);
         // ABI, CAB, CAP, Localita, Banca, Provincia: the search's filters in its order.
-        row.keys = {keysOf(fields[2]), keysOf(fields[3]), keysOf(fields[8]),
-                    keysOf(fields[6]), keysOf(fields[1]), keysOf(fields[7])};
+        row.keys = {keysOf(fields[2]),   keysOf(fields[3]),   keysOf(fields[8]),
+                    wordKeys(fields[6]), wordKeys(fields[1]), keysOf(fields[7])};
         banche.append(std::move(row));
     }
     sortRows<Row>(banche, [](const Row& r) {
@@ -405,7 +433,7 @@ void Archivetta::Store::readPrefissiItaliani(const QString& path, const QList<Co
         Row row;
         row.record =
             joinFields({QString::number(keyOf(*table, line, cPrefisso, n)), distretto, provincia, regione, prefisso});
-        row.keys = {nameKeys(distretto), keysOf(provincia), keysOf(prefisso), keysOf(regione)};
+        row.keys = {wordKeys(distretto), wordKeys(provincia), keysOf(prefisso), wordKeys(regione)};
         prefissiItaliani.append(std::move(row));
     }
     sortRows<Row>(prefissiItaliani, [](const Row& r) { return r.record.split(kSeparatore).mid(1, 1); });
@@ -434,7 +462,7 @@ void Archivetta::Store::readPrefissiInternazionali(const QString& path) {
             continue;
         Row row;
         row.record = joinFields({QString::number(n), paese, prefisso});
-        row.keys = {keysOf(paese), keysOf(prefisso)};
+        row.keys = {wordKeys(paese), keysOf(prefisso)};
         prefissiInternazionali.append(std::move(row));
     }
     sortRows<Row>(prefissiInternazionali, [](const Row& r) { return r.record.split(kSeparatore).mid(1, 1); });
@@ -499,13 +527,13 @@ std::unique_ptr<ArchivettaCollection>
 Archivetta::QueryCodiciPostali(const QString& Citta, const QString& Provincia, const QString& ProvinciaEstesa,
                                const QString& Regione, const QString& CAP, const QString& Localita,
                                const QString& Toponimo, qint32 maxRows, qint32 firstRow, qint32, qint32 mode) {
-    const QList<Filter> filters = makeFilters({{0, Match::Contains, Citta},
+    const QList<Filter> filters = makeFilters({{0, Match::WordStart, Citta},
                                                {1, Match::Equals, Provincia},
-                                               {2, Match::Contains, ProvinciaEstesa},
-                                               {3, Match::Contains, Regione},
+                                               {2, Match::WordStart, ProvinciaEstesa},
+                                               {3, Match::WordStart, Regione},
                                                {4, Match::StartsWith, CAP},
-                                               {5, Match::Contains, Localita},
-                                               {6, Match::Contains, Toponimo}});
+                                               {5, Match::WordStart, Localita},
+                                               {6, Match::WordStart, Toponimo}});
     auto nested = [](const QStringList& records) {
         auto c = std::make_shared<ArchivettaCollection>();
         c->reserve(records.size());
@@ -532,8 +560,8 @@ std::unique_ptr<ArchivettaCollection> Archivetta::QueryBanche(const QString& ABI
     const QList<Filter> filters = makeFilters({{0, Match::StartsWith, ABI},
                                                {1, Match::StartsWith, CAB},
                                                {2, Match::StartsWith, CAP},
-                                               {3, Match::Contains, Localita},
-                                               {4, Match::Contains, Banca},
+                                               {3, Match::WordStart, Localita},
+                                               {4, Match::WordStart, Banca},
                                                {5, Match::Equals, Provincia}});
     return answer(store().banche, filters, maxRows, firstRow, mode);
 }
@@ -542,29 +570,29 @@ std::unique_ptr<ArchivettaCollection>
 Archivetta::QueryCodiciCatastali(const QString& Citta, const QString& Provincia, const QString& ProvinciaEstesa,
                                  const QString& Territoriale, const QString& Urbano, const QString& Localita,
                                  qint32 maxRows, qint32 firstRow, qint32, qint32 mode) {
-    const QList<Filter> filters = makeFilters({{0, Match::Contains, Citta},
+    const QList<Filter> filters = makeFilters({{0, Match::WordStart, Citta},
                                                {1, Match::Equals, Provincia},
-                                               {2, Match::Contains, ProvinciaEstesa},
+                                               {2, Match::WordStart, ProvinciaEstesa},
                                                {3, Match::StartsWith, Territoriale},
                                                {4, Match::StartsWith, Urbano},
-                                               {5, Match::Contains, Localita}});
+                                               {5, Match::WordStart, Localita}});
     return answer(store().catastali, filters, maxRows, firstRow, mode);
 }
 
 std::unique_ptr<ArchivettaCollection>
 Archivetta::QueryPrefissiItaliani(const QString& Distretto, const QString& Provincia, const QString& Prefisso,
                                   const QString& Regione, qint32 maxRows, qint32 firstRow, qint32, qint32 mode) {
-    const QList<Filter> filters = makeFilters({{0, Match::Contains, Distretto},
-                                               {1, Match::Contains, Provincia},
+    const QList<Filter> filters = makeFilters({{0, Match::WordStart, Distretto},
+                                               {1, Match::WordStart, Provincia},
                                                {2, Match::StartsWith, Prefisso},
-                                               {3, Match::Contains, Regione}});
+                                               {3, Match::WordStart, Regione}});
     return answer(store().prefissiItaliani, filters, maxRows, firstRow, mode);
 }
 
 std::unique_ptr<ArchivettaCollection> Archivetta::QueryPrefissiInternazionali(const QString& Paese,
                                                                               const QString& Prefisso, qint32 maxRows,
                                                                               qint32 firstRow, qint32, qint32 mode) {
-    const QList<Filter> filters = makeFilters({{0, Match::Contains, Paese}, {1, Match::StartsWith, Prefisso}});
+    const QList<Filter> filters = makeFilters({{0, Match::WordStart, Paese}, {1, Match::StartsWith, Prefisso}});
     return answer(store().prefissiInternazionali, filters, maxRows, firstRow, mode);
 }
 

@@ -50,7 +50,9 @@
 // case and accents: "Forli" finds Forlì, "santangelo" and "Sant' Angelo" find Sant'Angelo); a
 // filter with no letter or digit is no filter. How each filter meets its field:
 //   names (Citta, ProvinciaEstesa, Regione, Localita, Toponimo, Banca, Distretto, the Italian
-//       prefixes' Provincia, Paese): the field contains the filter;
+//       prefixes' Provincia, Paese): the field, from the start of one of its words on, begins
+//       with the filter ("angelo", "sant'angelo", "santangelo lod" find Sant'Angelo Lodigiano;
+//       "roma" finds Roma and Sant'Angelo Romano, not Cerro Maggiore);
 //   codes (CAP, ABI, CAB, Territoriale, Urbano, Prefisso): the field starts with the filter
 //       ("+39" and "39" both find "+39");
 //   province abbreviations (the Provincia of postal codes, cadastral codes and banks): equal.

@@ -136,6 +136,12 @@ void TestArchivetta::postalFilters_data() {
         << city("sant angelo") << 20 << santAngelo << QStringList{} << has(1, "santangelo");
     QTest::newRow("typographic apostrophe")
         << city(QStringLiteral("Sant\u2019Angelo")) << 20 << santAngelo << QStringList{} << has(1, "santangelo");
+    // Names match from the start of a word: blanks between words do not glue "cerRO MAggiore" into a match.
+    QTest::newRow("from the start of a word")
+        << city("roma") << 20 << QStringList{"Sant'Angelo Romano|00010", "Roma|00118"}
+        << QStringList{"Cerro Maggiore|20023", QStringLiteral("Cirò Marina|88811")} << has(1, "roma");
+    QTest::newRow("a later word") << city("lodig") << 20 << QStringList{"Sant'Angelo Lodigiano|26866"} << QStringList{}
+                                  << has(1, "lodig");
     QTest::newRow("second name of a bilingual municipality")
         << city("Bozen") << 20 << QStringList{"Bolzano/Bozen|39100"} << QStringList{} << has(1, "bozen");
     QTest::newRow("province abbreviation equals")
