@@ -248,8 +248,8 @@ def new_record(r, tab, boxes):
 
 def fuel_record(r):
     d = r.d
-    # The quantity has a point (the editor's one convention), the price a comma (an amount).
-    new_record(r, "Schede carburante", [("Quantità", "40.5"), ("Prezzo unitario", "1,80")])
+    # Both typed the Italian way, with a decimal comma: the quantity must keep its decimals.
+    new_record(r, "Schede carburante", [("Quantità", "40,5"), ("Prezzo unitario", "1,80")])
     wait_for("the automatic total", lambda: d.box_beside("Totale").text() == "72,9", 5)
     for caption, text in (("Km", "1000"), ("Carburante", "Gasolio"), ("Distributore", "Stazione Nord")):
         d.fill(d.box_beside(caption), text)
