@@ -254,18 +254,17 @@ struct Archivetta::Store {
     QList<Row> prefissiItaliani;
     QList<Row> prefissiInternazionali;
     QStringList errors;
-    std::unique_ptr<LuoghiNascita> luoghi;
 
-    void load(const QString& folder);
-    void readMunicipalities(const QString& folder);
+    void load(const QString& folder, ComuniLookup& lookup);
+    void readMunicipalities(const QString& folder, ComuniLookup& lookup);
     QHash<QString, QList<SubEntry>> readSubEntries(const QString& path, const QString& what, const QString& nameColumn);
     void readBanche(const QString& path);
     void readPrefissiItaliani(const QString& path, const QList<ComuneRec>& comuni);
     void readPrefissiInternazionali(const QString& path);
 };
 
-void Archivetta::Store::load(const QString& folder) {
-    readMunicipalities(folder);
+void Archivetta::Store::load(const QString& folder, ComuniLookup& lookup) {
+    readMunicipalities(folder, lookup);
     readBanche(folder + QStringLiteral("banche.csv"));
     readPrefissiInternazionali(folder + QStringLiteral("prefissi_int.csv"));
 }
@@ -298,8 +297,7 @@ QHash<QString, QList<SubEntry>> Archivetta::Store::readSubEntries(const QString&
     return byCap;
 }
 
-void Archivetta::Store::readMunicipalities(const QString& folder) {
-    ComuniLookup lookup(folder);
+void Archivetta::Store::readMunicipalities(const QString& folder, ComuniLookup& lookup) {
     const QList<ComuneRec> comuni = lookup.SearchComuni(QString(), QString()); // alphabetical
     QStringList problems;
     if (!lookup.errorString().isEmpty())
@@ -325,6 +323,7 @@ void Archivetta::Store::readMunicipalities(const QString& folder) {
         const QStringList comune = wordKeys(c.Comune);
         const QStringList sigla = keysOf(c.Provincia.Sigla);
         const QStringList provincia = wordKeys(c.Provincia.ProvinciaEstesa);
+        const QStringList regione = wordKeys(c.Provincia.Regione.Regione);
         QStringList localitaKeys;
         for (const QString& cap : caps.value(c.ID, {c.CAP})) {
             PostalRow row;
@@ -340,22 +339,17 @@ void Archivetta::Store::readMunicipalities(const QString& folder) {
                 row.toponimi.append(e->record);
                 topNames.append(e->name);
             }
-            row.keys = {comune,
-                        sigla,
-                        provincia,
-                        wordKeys(c.Provincia.Regione.Regione),
-                        keysOf(cap),
-                        wordKeys(locNames),
-                        wordKeys(topNames)};
+            row.keys = {comune, sigla, provincia, regione, keysOf(cap), wordKeys(locNames), wordKeys(topNames)};
             localitaKeys.append(row.keys[5]);
             postal.append(std::move(row));
         }
+        localitaKeys.removeDuplicates();
         Row cat;
         // Urbano: the ISTAT code of the municipality, six digits.
         const QString urbano = QStringLiteral("%1").arg(c.ID, 6, 10, QLatin1Char('0'));
         cat.record = joinFields({QString::number(c.ID), c.Comune, c.Provincia.Sigla, c.Provincia.ProvinciaEstesa,
                                  c.CodiceCatastale, urbano});
-        cat.keys = {comune, sigla, provincia, keysOf(c.CodiceCatastale), keysOf(urbano), keysOf(localitaKeys)};
+        cat.keys = {comune, sigla, provincia, keysOf(c.CodiceCatastale), keysOf(urbano), localitaKeys};
         catastali.append(std::move(cat));
     }
     readPrefissiItaliani(folder + QStringLiteral("prefissi_it.csv"), comuni);
@@ -402,12 +396,9 @@ void Archivetta::Store::readPrefissiItaliani(const QString& path, const QList<Co
         return;
     // The municipality of a district: the one with its name (any of a bilingual one's names).
     QHash<QString, QList<const ComuneRec*>> byName;
-    QHash<QString, const ComuneRec*> byNameAndSigla;
-    for (const ComuneRec& c : comuni) {
+    for (const ComuneRec& c : comuni)
         for (const QString& k : nameKeys(c.Comune))
             byName[k].append(&c);
-        byNameAndSigla.insert(c.Comune + u'|' + c.Provincia.Sigla, &c);
-    }
     const int cPrefisso = table->column(QStringLiteral("prefisso"));
     const int cDistretto = table->column(QStringLiteral("distretto"));
     qint32 n = 0;
@@ -421,8 +412,10 @@ void Archivetta::Store::readPrefissiItaliani(const QString& path, const QList<Co
         const auto listed = std::find_if(std::begin(kDistrictTowns), std::end(kDistrictTowns),
                                          [&](const DistrictTown& s) { return distretto == s.district; });
         if (listed != std::end(kDistrictTowns)) {
-            comune =
-                byNameAndSigla.value(QString::fromUtf16(listed->comune) + u'|' + QString::fromUtf16(listed->sigla));
+            const QString sigla = QString::fromUtf16(listed->sigla);
+            for (const ComuneRec* c : byName.value(ComuniLookup::searchKey(QString::fromUtf16(listed->comune))))
+                if (c->Provincia.Sigla == sigla)
+                    comune = c;
         } else {
             const QList<const ComuneRec*> named = byName.value(ComuniLookup::searchKey(distretto));
             if (named.size() == 1) // a name shared by two municipalities says nothing
@@ -484,9 +477,15 @@ Archivetta::~Archivetta() = default;
 Archivetta::Store& Archivetta::store() {
     if (!m_store) {
         m_store = std::make_unique<Store>();
-        m_store->load(m_folder);
+        m_store->load(m_folder, comuni());
     }
     return *m_store;
+}
+
+ComuniLookup& Archivetta::comuni() {
+    if (!m_comuni)
+        m_comuni = std::make_unique<ComuniLookup>(m_folder);
+    return *m_comuni;
 }
 
 QString Archivetta::errorString() {
@@ -494,10 +493,10 @@ QString Archivetta::errorString() {
 }
 
 LuoghiNascita& Archivetta::luoghiNascita() {
-    Store& s = store();
-    if (!s.luoghi)
-        s.luoghi = std::make_unique<LuoghiNascita>(m_folder);
-    return *s.luoghi;
+    // The birth places need the municipalities' provinces, not the reference tables.
+    if (!m_luoghi)
+        m_luoghi = std::make_unique<LuoghiNascita>(m_folder, &comuni());
+    return *m_luoghi;
 }
 
 void Archivetta::ShowCodiceFiscale() {

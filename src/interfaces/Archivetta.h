@@ -75,6 +75,7 @@
 #include <memory>
 
 class ArchivettaCollection;
+class ComuniLookup;
 class LuoghiNascita;
 
 // One item of an answer: a record string, or a nested collection.
@@ -163,9 +164,13 @@ public:
 private:
     struct Store;
     Store& store();
+    // The municipalities of the folder, read once for the tables and the birth places alike.
+    ComuniLookup& comuni();
 
     QString m_folder;
+    std::unique_ptr<ComuniLookup> m_comuni;
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<LuoghiNascita> m_luoghi;
 };
 
 // The program-wide component, created on first use.

@@ -190,7 +190,7 @@ bool LuogoNascita::validoIl(const QDate& giorno) const {
     return (!dal.isValid() || dal <= giorno) && (!al.isValid() || giorno < al);
 }
 
-LuoghiNascita::LuoghiNascita(const QString& folder) : m_folder(folder) {}
+LuoghiNascita::LuoghiNascita(const QString& folder, ComuniLookup* comuni) : m_folder(folder), m_comuni(comuni) {}
 
 bool LuoghiNascita::load() {
     ensureLoaded();
@@ -218,7 +218,8 @@ void LuoghiNascita::ensureLoaded() {
         return;
     // Today's province of a municipality, by its cadastral code.
     QHash<QString, QString> provinces;
-    ComuniLookup comuni(m_folder);
+    std::optional<ComuniLookup> own;
+    ComuniLookup& comuni = m_comuni ? *m_comuni : own.emplace(m_folder);
     for (const ComuneRec& c : comuni.SearchComuni(QString(), QString()))
         provinces.insert(c.CodiceCatastale, c.Provincia.Sigla);
     const int cCode = table->column(QStringLiteral("belfiore"));

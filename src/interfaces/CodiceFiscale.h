@@ -73,10 +73,13 @@ struct LuogoNascita {
     bool validoIl(const QDate& giorno) const;
 };
 
+class ComuniLookup;
+
 class LuoghiNascita {
 public:
-    // Reads from `folder` (ending with "/"), on first use.
-    explicit LuoghiNascita(const QString& folder);
+    // Reads from `folder` (ending with "/"), on first use; the provinces of today's municipalities
+    // come from `comuni` when given (it must read the same folder), else from a look-up of its own.
+    explicit LuoghiNascita(const QString& folder, ComuniLookup* comuni = nullptr);
 
     bool load();
     QString errorString();
@@ -94,6 +97,7 @@ private:
     const LuogoNascita* nearest(const QList<const LuogoNascita*>& places, const QDate& giorno) const;
 
     QString m_folder;
+    ComuniLookup* m_comuni = nullptr;
     bool m_tried = false;
     QStringList m_errors;
     QList<LuogoNascita> m_places;

@@ -141,7 +141,7 @@ void ArchivettaWindow::SelectOR() {
 }
 
 qint32 ArchivettaWindow::GetSearchMode() const {
-    return ButtonPlus_AND->isPressed() ? kModeAnd : kModeOr;
+    return ButtonPlus_AND->isPressed() ? Archivetta::ModeAnd : Archivetta::ModeOr;
 }
 
 void ArchivettaWindow::Search() {

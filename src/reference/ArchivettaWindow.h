@@ -9,6 +9,7 @@
 // Each window is one instance, shown modeless and owned by the main window, created when first
 // shown and deleted when the user closes it (ShowArchivettaWindow).
 
+#include "interfaces/Archivetta.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ReportGrid.h"
 #include "platform/TabStrip.h"
@@ -32,12 +33,11 @@ class ArchivettaWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // The numbers every search passes on after its filters (the search mode follows them).
+    // The numbers every search passes on after its filters; the search mode (Archivetta::ModeAnd or
+    // ModeOr) follows them.
     static constexpr qint32 kMaxRows = 100000;
     static constexpr qint32 kFirstRow = -1;
     static constexpr qint32 kReserved = 40;
-    static constexpr qint32 kModeAnd = 20;
-    static constexpr qint32 kModeOr = 10;
 
     // One filter box: its control name, its label and tooltip (UTF-8), the position of its text
     // among the search's filters, and the page it lies on (0: the result page; the postal window
