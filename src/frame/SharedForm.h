@@ -11,6 +11,7 @@
 
 #include "interfaces/DataError.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -53,6 +54,15 @@ private:
 
 // Short form for the callers: SharedForm::instance().ShowPopUpMessage(...).
 void ShowPopUpMessage(const QString& Message, qint16 Secs, qint32 KindMessage);
+
+// The hourglass for the life of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Runs one step; a data-component failure is shown as an error popup and the caller goes on.
 // Returns whether the step ran to its end.

@@ -11,15 +11,7 @@
 
 namespace mainwindow {
 
-// The hourglass for the life of a scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 using ::reportOnDataError;
+using ::WaitCursor;
 
 } // namespace mainwindow

@@ -41,8 +41,6 @@ public:
     // The first child element of the root with that name; nullptr when none.
     const SettingsNode* section(const QString& name) const;
 
-    const SettingsNode& document() const { return m_root; }
-
 private:
     QString m_rootName = QStringLiteral("Settings");
     SettingsNode m_root;

@@ -125,7 +125,6 @@ int ReportGrid::columnCount() const {
 int ReportGrid::addColumn(int itemIndex, const QString& caption, int width, bool resizable) {
     ColumnLook look;
     look.width = std::max(0, width);
-    look.resizable = resizable;
     m_looks.push_back(look);
     RowsModel::Column col;
     col.key = QString::number(itemIndex);
@@ -164,10 +163,6 @@ void ReportGrid::setColumnWidth(int column, int width) {
         return;
     m_looks[size_t(column)].width = std::max(0, width);
     fitColumns();
-}
-
-bool ReportGrid::columnResizable(int column) const {
-    return validColumn(column) && m_looks[size_t(column)].resizable;
 }
 
 bool ReportGrid::columnVisible(int column) const {
@@ -274,11 +269,6 @@ int ReportGrid::addRecord(const QString& tag) {
 
 QString ReportGrid::recordTag(int record) const {
     return record >= 0 && record < recordCount() ? m_records[size_t(record)].key : QString();
-}
-
-void ReportGrid::setRecordTag(int record, const QString& tag) {
-    if (record >= 0 && record < recordCount())
-        m_records[size_t(record)].key = tag;
 }
 
 int ReportGrid::addItem(int record, const QString& text) {
@@ -459,7 +449,11 @@ bool ReportGrid::applyLayout(const SettingsNode& section) {
         if (c.alignment)
             setColumnAlignment(c.column, *c.alignment);
     }
-    setColumnOrder(order);
+    {
+        // One notice of the change, below.
+        const QSignalBlocker block(m_view->header());
+        setHeaderOrder(*m_view->header(), order);
+    }
     fitColumns();
     emit columnsChanged();
     return true;

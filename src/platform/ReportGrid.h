@@ -53,7 +53,6 @@ public:
     QString columnCaption(int column) const;
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
-    bool columnResizable(int column) const;
     bool columnVisible(int column) const;
     void setColumnVisible(int column, bool visible);
     int columnAlignment(int column) const;
@@ -71,7 +70,6 @@ public:
     // Appends a record with no items; returns its index.
     int addRecord(const QString& tag = QString());
     QString recordTag(int record) const;
-    void setRecordTag(int record, const QString& tag);
     // Appends one item to a record; returns its item index (-1 for no such record).
     int addItem(int record, const QString& text);
     QString recordItem(int record, int item) const;

@@ -42,7 +42,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // --- columns ---
-    const std::vector<Column>& columns() const { return m_columns; }
     const Column& column(int c) const { return m_columns[size_t(c)]; }
     bool validColumn(int c) const { return c >= 0 && c < int(m_columns.size()); }
     int appendColumn(const Column& column);

@@ -2,6 +2,7 @@
 
 #include "frame/FunzioniShared.h"
 #include "frame/FunzioniVeltranova.h"
+#include "frame/SharedForm.h"
 #include "interfaces/AppConfig.h"
 #include "interfaces/DataError.h"
 #include "reference/Archivetta_ReportsControl.h"
@@ -93,14 +94,6 @@ ArchivettaWindow::ArchivettaWindow(const Kind& kind, QWidget* owner) : QWidget(o
 
     SelectAND();
     resize(820, 520);
-}
-
-ArchivettaWindow::WaitCursor::WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-ArchivettaWindow::WaitCursor::~WaitCursor() {
-    QApplication::restoreOverrideCursor();
 }
 
 void ArchivettaWindow::Form_Load() {

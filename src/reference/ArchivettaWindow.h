@@ -92,15 +92,6 @@ public:
 protected:
     ArchivettaWindow(const Kind& kind, QWidget* owner);
 
-    // The hourglass for the life of a scope.
-    class WaitCursor {
-    public:
-        WaitCursor();
-        ~WaitCursor();
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
-
     const Kind& kind() const { return m_kind; }
     // Points the window's named box members at the boxes, in tab order.
     void bindBoxes(std::initializer_list<QLineEdit**> members);

@@ -2,6 +2,8 @@
 
 #include "reference/Archivetta_CodiciPostali.h"
 
+#include "frame/SharedForm.h"
+
 #include "reference/Archivetta_ReportsControl.h"
 #include "reference/KX_Archivetta_COMWrapper.h"
 
@@ -213,6 +215,7 @@ void Archivetta_CodiciPostali::ReportControl_1_MouseButton(int button, int shift
         return;
     const WaitCursor wait;
     // A record's lists are never missing here: an empty one stands for none.
-    populateLocalita(FindComune(RC::GetSelectedRecordID(*ReportControl_1)).Localita);
-    populateToponimi(FindComune(RC::GetSelectedRecordID(*ReportControl_1)).Toponimi);
+    const ComuneRec comune = FindComune(RC::GetSelectedRecordID(*ReportControl_1));
+    populateLocalita(comune.Localita);
+    populateToponimi(comune.Toponimi);
 }
