@@ -12,7 +12,6 @@
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,13 +80,9 @@ void AttivitaEditor::buildPanel(QWidget* page) {
         prepareBox(Text_Attivita_programmata[i]);
         connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
                 [this, i] { Text_Attivita_programmata_Change(i); });
+        watchFocus(Text_Attivita_programmata[i], i);
     }
     Text_Attivita_programmata[9]->setToolTip(QStringLiteral("Può individuare la persona che esegue questa attività"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (int i = 0; i < 10; ++i)
-            if (now && now == Text_Attivita_programmata[i])
-                Text_Attivita_programmata_GotFocus(i);
-    });
 
     const char* const checkCaptions[4] = {"Periodica", "Usa data", "Usa Km", "Usa data e km"};
     for (int i = 0; i < 4; ++i) {

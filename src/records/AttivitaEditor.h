@@ -92,6 +92,7 @@ protected:
     bool mayStartNew() override;
     void clearEditor() override;
     QWidget* firstBox() const override { return Text_Attivita_programmata[0]; }
+    void boxGotFocus(int index) override { Text_Attivita_programmata_GotFocus(index); }
     bool insertRecord() override;
     bool updateRecord() override;
     void deleteRecord() override;

@@ -86,8 +86,7 @@ void CostoDaAttivita::CreateCostoFromAttivita() {
     AttivitaRec attivita;
     skipOnDataError([&] { attivita = m_host.Sdk().ReadAttivita(key); });
     QWidget* window = m_host.HostWindow();
-    if (dialogs::msgBox(window, GetText("158") + attivita.TipoAttivita.Attivita, GetText("159"),
-                        dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+    if (!m_attivita.confirm(158, attivita.TipoAttivita.Attivita, QString()))
         return;
     zeroWhenEmpty(m_costoImporto);
     zeroWhenEmpty(m_costoKm);

@@ -188,8 +188,7 @@ void SchedeCarburanteEditor::offerReading(const SchedaCarburanteRec& scheda) {
     const QString prompt = QStringLiteral("Desideri inserire anche un rilevamento km per la data ") +
                            values::formatDate(scheda.DataRifornimento, QStringLiteral("dd/mmm/yyyy")) +
                            QStringLiteral(" e km ") + QString::number(scheda.Km) + QStringLiteral("?");
-    if (dialogs::msgBox(host().HostWindow(), prompt, QStringLiteral("Creazione automatica rilevamento km"),
-                        dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+    if (!ask(prompt, QStringLiteral("Creazione automatica rilevamento km")))
         return;
     // The fuel record stays listed whatever happens to its reading; a failure is said.
     records::reportOnDataError([&] {
