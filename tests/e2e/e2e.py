@@ -307,7 +307,7 @@ def deadlines(r):
     check("Cambio olio" not in cells, "a deadline lists the oil change, done and next due at 10900 km")
     r.menu("Scadenze", "s", "Visualizza tutte")
     wait_for("every vehicle's deadlines with their plates",
-             lambda: PLATE in deadline_cells(r) and "Revisione" in deadline_cells(r), 10)
+             lambda: {PLATE, "Revisione"} <= deadline_cells(r), 10)
     # A row opens its activity in the activity editor.
     d.click(d.find("table cell", "Cinghia distribuzione"))
     d.find("page tab list", "Attività")

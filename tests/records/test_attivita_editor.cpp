@@ -92,13 +92,6 @@ class TestAttivitaEditor : public QObject {
         QCOMPARE(box(i)->text(), text);
     }
 
-    // The rows of a test run once with Yes and once with No to its question.
-    static void yesNoRows() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-
     bool inCatalogue(const QString& attivita, const QString& tipo) {
         for (const TipoAttivitaRec& t : f->sdk().GetTipiAttivita())
             if (t.Attivita == attivita && t.Tipo == tipo)
@@ -348,7 +341,7 @@ private slots:
         QCOMPARE(value(check(0)), 0);
     }
 
-    void updateAsksByKey_data() { yesNoRows(); }
+    void updateAsksByKey_data() { MainFixture::yesNoRows(); }
     void updateAsksByKey() {
         QFETCH(bool, yes);
         const qint32 id = addActivity(QStringLiteral("Tagliando"));
@@ -414,7 +407,7 @@ private slots:
         QCOMPARE(f->sdk().ReadAttivita(id).KMScadenza, 1000);
     }
 
-    void deleteAsksByName_data() { yesNoRows(); }
+    void deleteAsksByName_data() { MainFixture::yesNoRows(); }
     void deleteAsksByName() {
         QFETCH(bool, yes);
         const qint32 id = addActivity(QStringLiteral("Tagliando"));
@@ -443,7 +436,7 @@ private slots:
         QVERIFY(w->ModoNuovaAttivita);
     }
 
-    void newWhileNew_data() { yesNoRows(); }
+    void newWhileNew_data() { MainFixture::yesNoRows(); }
     void newWhileNew() {
         QFETCH(bool, yes);
         loadVehicle();
@@ -708,7 +701,7 @@ private slots:
         QCOMPARE(values::toQDate(e().DTPicker_Programmata->value()), QDate(2024, 6, 1));
     }
 
-    void markNotDone_data() { yesNoRows(); }
+    void markNotDone_data() { MainFixture::yesNoRows(); }
     void markNotDone() {
         QFETCH(bool, yes);
         const qint32 id = addActivity(QStringLiteral("Tagliando"));

@@ -46,11 +46,6 @@ class TestRilevamentiEditor : public QObject {
     RilevamentiEditor& ed() { return w->Rilevamenti(); }
     ListView& list() { return *w->Lists().ListView_RilevamentiKM; }
 
-    QString currentFile() const {
-        QDir d(f->tmp.path());
-        return d.filePath(d.entryList({QStringLiteral("Veltranova*.db")}, QDir::Files, QDir::Time).first());
-    }
-
     // A vehicle with readings of these km, loaded in a new window.
     void openWith(const QList<qint32>& km) {
         idVeicolo = f->addVehicle(kTarga);
@@ -342,7 +337,7 @@ private slots:
         ed().Text_KmRilevati->setText(QStringLiteral("300"));
         ed().Text_KmRilevati_Conducente->setText(QStringLiteral("Anna"));
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             QVERIFY(!ed().SaveRilevamentoKM());
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
             QCOMPARE(MainFixture::popups().size(), 1);
@@ -360,7 +355,7 @@ private slots:
         openWith({100});
         clickRowOf(100);
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             f->dialogs.queueAnswer(dialogs::Answer::Yes);
             ed().DeleteRilevamentoKM();
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);

@@ -61,11 +61,6 @@ class TestSchedeEditor : public QObject {
                                         &RilevamentoKMRec::IDRilevamento);
     }
 
-    QString currentFile() const {
-        QDir d(f->tmp.path());
-        return d.filePath(d.entryList({QStringLiteral("Veltranova*.db")}, QDir::Files, QDir::Time).first());
-    }
-
     void open() {
         idVeicolo = f->addVehicle(kTarga);
         w = f->newMain();
@@ -451,7 +446,7 @@ private slots:
         box(0)->setText(QStringLiteral("Metano"));
         box(5)->setText(QStringLiteral("300"));
         {
-            WriteLock lock(currentFile());
+            WriteLock lock(f->databaseFile());
             QVERIFY(!ed().SaveSchedaCarburante());
             QCOMPARE(MainFixture::popupTexts(1).size(), 1);
             QCOMPARE(MainFixture::popups().size(), 1);
@@ -469,7 +464,7 @@ private slots:
         {
             // Another program refuses every new reading.
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
-            db.setDatabaseName(currentFile());
+            db.setDatabaseName(f->databaseFile());
             QVERIFY(db.open());
             QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER no_readings BEFORE INSERT ON RilevamentiKM "
                                                       "BEGIN SELECT RAISE(ABORT, 'letture bloccate'); END")));
