@@ -89,7 +89,7 @@ void Main::BarInitGestioneVeicoli() {
             {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
         };
         for (const Command& c : commands)
-            s->addEntry(c.key, c.text, c.icon)->setToolTip(c.tooltip);
+            s->addEntry(c.key, c.text, c.icon)->setTooltip(c.tooltip);
 
         // Before the user ever opened or closed the section nothing is stored: it starts open.
         SettingsStore& store = sharedSettingsStore();
@@ -147,10 +147,12 @@ void Main::BarFillVeicoli() {
     const QStringList targhe = Sdk().GetTarghe();
     ExplorerBarSection* section = BarGetVeicoli();
     const QHash<QString, VeicoloRec> letti = BarReadVeicoli(Sdk());
+    // Which vehicles have deadlines due, asked once for the fleet rather than once a vehicle.
+    const QSet<QString> conScadenze = Sdk().TargheConScadenze();
     for (const QString& targa : targhe) {
         const auto it = letti.constFind(targa);
         VeicoloRec v = it != letti.cend() ? *it : Sdk().ReadVeicolo(targa);
-        BarAddVeicoloItems(v, section);
+        BarAddVeicoloItems(v, section, conScadenze.contains(v.Targa));
     }
 }
 
@@ -169,9 +171,14 @@ bool Main::BarExistsVeicolo(const QString& targa) {
 }
 
 void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) {
+    QString targa = veicolo.Targa;
+    BarAddVeicoloItems(veicolo, section, Sdk().HasScadenze(targa));
+}
+
+void Main::BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze) {
     const QString id = QString::number(veicolo.IDVeicolo);
     ExplorerBarEntry* last = section->addEntry(kDaLeggere + id, veicolo.Targa, 4);
-    last->setToolTip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
+    last->setTooltip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
                      veicolo.Targa);
     last->setTag(veicolo.Targa);
     last->setBold(true);
@@ -180,10 +187,9 @@ void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) 
                              ExplorerBarEntry::PlainText);
     last->setTag(veicolo.Targa);
 
-    QString targa = veicolo.Targa;
-    if (Sdk().HasScadenze(targa)) {
+    if (scadenze) {
         last = section->addEntry(kCoda + id, GetText("151"), -1, ExplorerBarEntry::PlainText);
-        last->setToolTip(GetText("151"));
+        last->setTooltip(GetText("151"));
         last->setTag(veicolo.Targa);
         last->setTextColourRgb(kRed);
     }

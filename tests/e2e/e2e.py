@@ -146,7 +146,7 @@ def first_start(r):
 
 def new_vehicle(r):
     d = r.d
-    d.click(d.find("filler", desc="Prepara la scheda per inserire un nuovo veicolo"))
+    d.click(d.find("list item", desc="Prepara la scheda per inserire un nuovo veicolo"))
     d.fill(d.box_beside("Targa"), PLATE)
     d.fill(d.box_beside("Marca"), "Fiat")
     d.fill(d.box_beside("Modello"), "Panda")
@@ -166,7 +166,7 @@ def new_vehicle(r):
             "the municipalities found")
     d.key("Down", "Down", "Return")
     wait_for("the municipality in its box", lambda: box.text() == "Roma (RM)", 5)
-    d.click(d.find("filler", desc="Salva i dati del veicolo nella scheda"))
+    d.click(d.find("list item", desc="Salva i dati del veicolo nella scheda"))
     v = r.wait_rows("the saved vehicle", "SELECT * FROM Veicoli WHERE Targa = ?", PLATE)[0]
     check(v["Marca"] == "Fiat" and v["Modello"] == "Panda", f"make and model stored as {v['Marca']!r}, {v['Modello']!r}")
     check(v["Località_Immatricolazione"] == "Roma (RM)", f"municipality stored as {v['Località_Immatricolazione']!r}")
@@ -381,7 +381,7 @@ def export_sheet(r):
 def every_vehicle(r):
     d = r.d
     # A second vehicle, the first one's copy under another plate.
-    d.click(d.find("filler", desc="Crea un nuovo veicolo con i dati del veicolo corrente"))
+    d.click(d.find("list item", desc="Crea un nuovo veicolo con i dati del veicolo corrente"))
     check(PLATE in d.answer("Sì"), "the duplicate question names another vehicle")
     d.input(OTHER)
     v = r.wait_rows("the duplicate", "SELECT * FROM Veicoli WHERE Targa = ?", OTHER)[0]
@@ -403,7 +403,7 @@ def every_vehicle(r):
     r.menu("Export", "x", "Esporta tutti i veicoli")
 
     # Deleting the copy, the current vehicle now, leaves the first one whole.
-    d.click(d.find("filler", desc="Elimina il veicolo corrente con tutti i suoi dati"))
+    d.click(d.find("list item", desc="Elimina il veicolo corrente con tutti i suoi dati"))
     check(OTHER in d.answer("Sì"), "the delete question names another vehicle")
     r.wait_rows("the deleted vehicle gone", "SELECT Targa FROM Veicoli", count=1)
     check(r.rows("SELECT Targa FROM Veicoli")[0]["Targa"] == PLATE, "the wrong vehicle was deleted")
@@ -464,7 +464,7 @@ def restart(r):
     check(code == 0, f"a second start ended with code {code}")
     check(r.program.poll() is None, "the first instance ended with the second")
     d.find("label", "Veicoli: 1")
-    d.click(d.find("filler", desc=f"targa {PLATE}", contains=True))
+    d.click(d.find("list item", desc=f"targa {PLATE}", contains=True))
     wait_for("the vehicle loaded again", lambda: d.box_beside("Targa").text() == PLATE, 15)
     check(d.box_beside("Modello").text() == "Panda", "the model after a restart")
     for table, n in (("[Attivita Programmate]", 4), ("SchedeCarburante", 1), ("RilevamentiKM", 1), ("Costi", 1),
