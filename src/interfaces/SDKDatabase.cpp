@@ -213,7 +213,8 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
         // A page cache that holds the lists' and deadlines' pages of a large fleet.
         execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
-        execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
+        // The temporary store stays the engine's default: held in memory, a large sort was
+        // slower and kept all of its rows resident.
         const int appId = pragmaInt(m_db, QStringLiteral("application_id"));
         int revision = pragmaInt(m_db, QStringLiteral("user_version"));
         QSqlQuery q(m_db);
