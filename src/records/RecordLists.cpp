@@ -553,26 +553,37 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             }
         }
 
-        // Where each cell goes is the same for every row: look the columns up once.
+        // Where each cell comes from and goes to is the same for every row: look the fields and
+        // the columns up once.
         QList<qint32> columns;
+        QList<int> fields;
         columns.reserve(qsizetype(def.cells.size()));
-        for (const CellDef& cell : def.cells)
+        fields.reserve(qsizetype(def.cells.size()));
+        for (const CellDef& cell : def.cells) {
             columns.append(GetColumnIndex(list, cell.key));
+            fields.append(rs->fieldIndex(cell.field));
+        }
+        const int textField = rs->fieldIndex(def.textField);
+        const int idField = rs->fieldIndex(def.idField);
+        // A field the recordset lacks is asked for by name, which fails as it always did.
+        auto value = [](const Recordset& cur, int index, const QString& name) {
+            return index >= 0 ? cur.value(index) : cur.field(name);
+        };
 
         // Walk a copy: the caller's recordset is not moved.
         Recordset cur = *rs;
         cur.MoveFirst();
         while (!cur.Eof()) {
-            const QVariant text = cur.field(def.textField);
+            const QVariant text = value(cur, textField, def.textField);
             if (text.isNull())
                 throw FillFailed{};
-            const QString key = MakeID(qint32(cur.field(def.idField).toLongLong()));
+            const QString key = MakeID(qint32(value(cur, idField, def.idField).toLongLong()));
             const int row = list.addItem(key, cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain));
             if (row < 0)
                 throw FillFailed{}; // a second row with the same record key
             for (std::size_t i = 0; i < def.cells.size(); ++i) {
                 const CellDef& cell = def.cells[i];
-                const QVariant v = cur.field(cell.field);
+                const QVariant v = value(cur, fields.at(qsizetype(i)), cell.field);
                 if (v.isNull() || columns.at(qsizetype(i)) == 9999)
                     continue;
                 list.setItemText(row, columns.at(qsizetype(i)), cellText(v, cell.form));
