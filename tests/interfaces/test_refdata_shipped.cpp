@@ -225,6 +225,37 @@ private slots:
             found.append(r.value(1) + u'|' + r.value(2));
         QVERIFY2(found.contains(paese + u'|' + prefisso), qPrintable(found.join(u'\n')));
     }
+
+    // "Data aggiornamento" gives each source with the date of its own data, and no date of its own
+    // over all of them.
+    void updateTextDatesEachSource_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("municipalities") << "ISTAT"
+                                        << "2024";
+        QTest::newRow("CAP") << "CAP:"
+                             << "dicembre 2019";
+        QTest::newRow("historic codes") << "ANPR"
+                                        << "22/01/2024";
+        QTest::newRow("telephone prefixes") << "libphonenumber"
+                                            << "2026";
+        QTest::newRow("country names") << "iso-codes"
+                                       << "4.15.0";
+    }
+    void updateTextDatesEachSource() {
+        QFETCH(QString, source);
+        QFETCH(QString, date);
+        const QStringList lines = shipped().ReadDataAggiornamento().split(u'\n');
+        QStringList naming;
+        for (const QString& line : lines)
+            if (line.contains(source))
+                naming.append(line);
+        QCOMPARE(naming.size(), 1);
+        QVERIFY2(naming.first().contains(date), qPrintable(naming.first()));
+        // Every line speaks of a source of its own.
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(u':'), qPrintable(line));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRefdataShipped)
