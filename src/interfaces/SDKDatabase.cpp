@@ -189,15 +189,21 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     // The folder as this user may use it (access()): the file is created there, and the engine
     // keeps its journal beside the file.
     const bool folderWritable = QFileInfo(folder).isWritable();
-    // Also when only looking: the next start could not write a read-only file.
+    // Also when only looking: the next start could not write a read-only file, nor keep its
+    // journal in a folder it cannot write, and refuses both with these words.
     if (!create && !writableByMode(fi))
         return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
-    if (!folderWritable && (allowWrite || create))
+    if (!folderWritable)
         return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
     if (!allowWrite && create) {
-        // Looking only: a missing file in a folder this user can write is created at the next start.
-        m_lastError.clear();
-        return true;
+        // Looking only: the next start would make a new, empty database here, which is not the
+        // fleet a mistyped path was meant to reach.
+        return fail(fi.exists() ? QStringLiteral("Il file %1 è vuoto: all'avvio Veltranova vi creerebbe un nuovo "
+                                                 "database vuoto")
+                                      .arg(path)
+                                : QStringLiteral("Il file %1 non esiste: all'avvio Veltranova lo creerebbe come nuovo "
+                                                 "database vuoto")
+                                      .arg(path));
     }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);

@@ -314,7 +314,9 @@ void TestSdkDatabase::connectionTestWritesNothing() {
     probe.SetOpzioneConnessione(false);
     const QString missing = f.dir.filePath(QStringLiteral("nuovo.db"));
     probe.SetFileDatabase(missing);
-    QVERIFY(probe.CheckConnessione()); // it can be created at the next start
+    // The next start would make a new, empty database there: the look says so and makes nothing.
+    QVERIFY(!probe.CheckConnessione());
+    QVERIFY2(probe.lastError().contains(QStringLiteral("non esiste")), qPrintable(probe.lastError()));
     QVERIFY(!QFile::exists(missing));
 
     const QString old = f.copyFixture(QStringLiteral("revision1.db"));
