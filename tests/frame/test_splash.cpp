@@ -331,6 +331,8 @@ private slots:
     void splashIsActiveAndCentred() {
         start(QString());
         QVERIFY(m_splash);
+        // The splash stays while the main window is built behind it; here it is never ready.
+        QObject::disconnect(m_splash->KX_Splash_1, &SplashControl::onScreen, m_splash.data(), nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), m_splash.data());
         const QRect area = m_splash->screen()->availableGeometry();
         QVERIFY(qAbs(m_splash->frameGeometry().center().x() - area.center().x()) <= 8);
