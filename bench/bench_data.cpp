@@ -448,7 +448,6 @@ void BM_StartupVehicleBar(benchmark::State& state) {
     state.counters["open_check_ms"] = fleet().openMs;
 }
 
-
 void BM_OneVehicleSevenLists(benchmark::State& state) {
     const QString plate = fleet().plates.at(kVehicles / 2);
     int rows = 0;
