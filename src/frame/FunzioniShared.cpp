@@ -59,6 +59,15 @@ QString ErrorLogPath() {
     return GetCartella(3) + exe + QStringLiteral(".log");
 }
 
+void AppendErrorLog(const QString& record) {
+    QFile log(ErrorLogPath());
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QString when = values::dateToText(values::fromQDateTime(appclock::now()));
+        log.write((when + QStringLiteral("  ") + record + kCrLf).toUtf8());
+        log.close();
+    }
+}
+
 void ReportError(const QString& module, const QString& procedure, qint32 number, const QString& source,
                  const QString& description, const QString& databaseText, const QString& additionalText,
                  bool showInstance, const QString& errorsStack) {
@@ -73,12 +82,7 @@ void ReportError(const QString& module, const QString& procedure, qint32 number,
 
     // From here on a failing step is passed over: an unwritable log still leaves the clipboard
     // filled and the question asked.
-    QFile log(ErrorLogPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString when = values::dateToText(values::fromQDateTime(appclock::now()));
-        log.write((when + QStringLiteral("  ") + record + kCrLf).toUtf8());
-        log.close();
-    }
+    AppendErrorLog(record);
 
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();

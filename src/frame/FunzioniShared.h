@@ -16,3 +16,6 @@ QString BuildErrorRecord(const QString& module, const QString& procedure, qint32
                          bool showInstance, const QString& errorsStack);
 // The log file the reports are appended to.
 QString ErrorLogPath();
+// Appends one entry (the date and time, two blanks, the record) to the log file; a log that
+// cannot be written is passed over.
+void AppendErrorLog(const QString& record);
