@@ -9,6 +9,87 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
+namespace {
+
+// One record kind as two programs edit it: each reads the record, changes one field of its own
+// and saves. `change(rec, program)` makes program 1's or 2's change; `field(rec)` shows both.
+struct Rival {
+    std::function<void(VeltranovaSDK&, qint32& key)> create;
+    std::function<void(VeltranovaSDK&, qint32 key, int program, const QString& value, bool checked)> edit;
+    std::function<QStringList(VeltranovaSDK&, qint32 key)> fields;
+};
+
+// Reads, changes the field of `program` to `value`, and writes with (checked) or without the
+// record as read.
+template <typename Rec, typename Read, typename Write, typename Change>
+void readChangeWrite(VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked, Read read,
+                     Write write, Change change) {
+    const Rec letto = read(sdk, key);
+    Rec r = letto;
+    change(r, program, value);
+    write(sdk, r, checked ? &letto : nullptr);
+}
+
+Rival rivalOf(const QString& kind) {
+    if (kind == QLatin1String("vehicle")) {
+        auto read = [](VeltranovaSDK& sdk, qint32) { return sdk.ReadVeicolo(QStringLiteral("AA111AA")); };
+        auto write = [](VeltranovaSDK& sdk, VeicoloRec& v, const VeicoloRec* letto) {
+            v.IDVeicolo = 0; // as the editor writes it: by its plate
+            if (!sdk.WriteVeicolo(v, letto))
+                throw DataError(0, QStringLiteral("test"), QStringLiteral("not written"));
+        };
+        auto change = [](VeicoloRec& v, int program, const QString& value) {
+            (program == 1 ? v.Modello : v.Marca) = value;
+        };
+        return {[](VeltranovaSDK& sdk, qint32& key) {
+                    VeicoloRec v;
+                    v.Targa = QStringLiteral("AA111AA");
+                    v.Marca = QStringLiteral("Fiat");
+                    v.Modello = QStringLiteral("Panda");
+                    QVERIFY(sdk.WriteVeicolo(v));
+                    key = v.IDVeicolo;
+                },
+                [=](VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked) {
+                    readChangeWrite<VeicoloRec>(sdk, key, program, value, checked, read, write, change);
+                },
+                [=](VeltranovaSDK& sdk, qint32 key) {
+                    const VeicoloRec v = read(sdk, key);
+                    return QStringList{v.Modello, v.Marca};
+                }};
+    }
+    // A cost, whose amount one program changes and whose description the other.
+    auto read = [](VeltranovaSDK& sdk, qint32 key) { return sdk.ReadCosto(key); };
+    auto write = [](VeltranovaSDK& sdk, CostoRec& c, const CostoRec* letto) { sdk.WriteCosto(c, letto); };
+    auto change = [](CostoRec& c, int program, const QString& value) {
+        if (program == 1)
+            c.Importo = values::Currency(value.toLongLong() * 10000);
+        else
+            c.Descrizione = value;
+    };
+    return {[](VeltranovaSDK& sdk, qint32& key) {
+                VeicoloRec v;
+                v.Targa = QStringLiteral("AA111AA");
+                QVERIFY(sdk.WriteVeicolo(v));
+                CostoRec c;
+                c.IDVeicolo = v.IDVeicolo;
+                c.Importo = 100 * 10000;
+                c.Descrizione = QStringLiteral("Tagliando");
+                sdk.WriteCosto(c);
+                key = c.IDCosto;
+            },
+            [=](VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked) {
+                readChangeWrite<CostoRec>(sdk, key, program, value, checked, read, write, change);
+            },
+            [=](VeltranovaSDK& sdk, qint32 key) {
+                const CostoRec c = read(sdk, key);
+                return QStringList{QString::number(c.Importo / 10000), c.Descrizione};
+            }};
+}
+
+} // namespace
+
 class TestSdkRecords : public QObject {
     Q_OBJECT
 private slots:
@@ -42,6 +123,8 @@ private slots:
     void wearPartsMatchDescription();
     void wearPartReadingsList();
     void wearPartAddedMeanwhileByAnotherProgram();
+    void changeOfAnotherProgramIsNeverOverwritten_data();
+    void changeOfAnotherProgramIsNeverOverwritten();
 
     void recordsetFieldsWhateverTheCase();
     void componentReadsTypeValuesAsQtSql_data();
@@ -434,6 +517,63 @@ void TestSdkRecords::catalogueEntryAddedMeanwhileByAnotherProgram() {
     QCOMPARE(voci.size(), 1);
     QCOMPARE(id, voci.first().ID);
     QCOMPARE(add, 0); // found, not added
+}
+
+void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("vehicle: model, then make") << QStringLiteral("vehicle");
+    QTest::newRow("cost: amount, then description") << QStringLiteral("cost");
+}
+
+void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten() {
+    QFETCH(QString, kind);
+    const Rival rival = rivalOf(kind);
+    SdkFixture a;
+    qint32 key = 0;
+    rival.create(*a.sdk, key);
+    // Program B: a connection of its own to the same file.
+    SDKDatabase otherDb;
+    otherDb.SetFileDatabase(a.path());
+    VeltranovaSDK b(otherDb);
+    const QStringList before = rival.fields(*a.sdk, key);
+
+    // B reads first; A then changes its field and saves; B's save from its older view is refused.
+    const QStringList bView = rival.fields(b, key);
+    QCOMPARE(bView, before);
+    rival.edit(*a.sdk, key, 1, QStringLiteral("300"), true);
+    const QStringList afterA = rival.fields(*a.sdk, key);
+    QVERIFY(afterA != before);
+    try {
+        // B's older view: read before A's save (the record as B read it is rebuilt from bView).
+        VeltranovaSDK& sdk = b;
+        if (kind == QLatin1String("vehicle")) {
+            VeicoloRec letto = sdk.ReadVeicolo(QStringLiteral("AA111AA"));
+            letto.Modello = bView.at(0);
+            VeicoloRec v = letto;
+            v.Marca = QStringLiteral("Lancia");
+            v.IDVeicolo = 0;
+            sdk.WriteVeicolo(v, &letto);
+        } else {
+            CostoRec letto = sdk.ReadCosto(key);
+            letto.Importo = values::Currency(bView.at(0).toLongLong() * 10000);
+            CostoRec c = letto;
+            c.Descrizione = QStringLiteral("Revisione");
+            sdk.WriteCosto(c, &letto);
+        }
+        QFAIL("the older view overwrote the other program's change");
+    } catch (const DataError& e) {
+        QCOMPARE(e.number(), int(DataError::ModificatoAltrove));
+        QVERIFY2(e.description().contains(QStringLiteral("modificato da un altro programma")),
+                 qPrintable(e.description()));
+    }
+    QCOMPARE(rival.fields(*a.sdk, key), afterA);
+    // Read again, B's change goes in beside A's.
+    rival.edit(b, key, 2, QStringLiteral("Lancia"), true);
+    QCOMPARE(rival.fields(*a.sdk, key), (QStringList{afterA.at(0), QStringLiteral("Lancia")}));
+    // A write without the record as read replaces as before.
+    rival.edit(*a.sdk, key, 2, QStringLiteral("Alfa"), false);
+    QCOMPARE(rival.fields(b, key).at(1), QStringLiteral("Alfa"));
+    otherDb.close();
 }
 
 void TestSdkRecords::readingFuelCostRoundTrips() {
