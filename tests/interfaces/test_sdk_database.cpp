@@ -157,6 +157,7 @@ private slots:
     void damagedIndexIsFoundAtOpen();
     void missingFolderIsReported();
     void readOnlyFileIsReported();
+    void vanishedFolderIsSaidAsSuch();
     void connectionTestWritesNothing();
     void connectionTestRefusesUnusableLocation_data();
     void connectionTestRefusesUnusableLocation();
@@ -420,6 +421,25 @@ void TestSdkDatabase::missingFolderIsReported() {
     } catch (const DataError& e) {
         QVERIFY(e.description().contains(folder));
     }
+}
+
+void TestSdkDatabase::vanishedFolderIsSaidAsSuch() {
+    SdkFixture f;
+    const QString folder = f.dir.filePath(QStringLiteral("condivisa"));
+    QVERIFY(QDir().mkpath(folder));
+    f.open(folder + QStringLiteral("/Veltranova.db"));
+    // The default file is the only one whose folder is made; this one is set up in its own.
+    QVERIFY(SdkFixture::rawSql(f.path(), {QStringLiteral("SELECT 1")}));
+    QFile::remove(f.path());
+    QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
+    f.addVehicle(QStringLiteral("AA111AA"));
+    // The folder goes (a network share unmounted, a folder deleted) while the program runs.
+    QVERIFY(QDir(folder).removeRecursively());
+    VeicoloRec v = f.vehicle(QStringLiteral("BB222BB"));
+    QVERIFY(!f.sdk->WriteVeicolo(v));
+    QVERIFY2(!f.errors.last().contains(QStringLiteral("sola lettura")), qPrintable(f.errors.last()));
+    QVERIFY2(f.errors.last().contains(QStringLiteral("non c'è più")), qPrintable(f.errors.last()));
+    QVERIFY(!QDir(folder).exists());
 }
 
 void TestSdkDatabase::readOnlyFileIsReported() {
