@@ -110,7 +110,10 @@ bool Splash::CheckDatabase() {
     }
     if (reachable)
         return true;
-    // Why the file was refused follows the notice and goes into the error log.
+    // Why the file was refused follows the notice and goes into the error log (the settings are
+    // not read at this point: the record names this program's version all the same).
+    if (Impostazioni().Versione.isEmpty())
+        Impostazioni().Versione = VersionText();
     AppendErrorLog(BuildErrorRecord(QStringLiteral("Splash"), QStringLiteral("CheckDatabase"),
                                     DataError::DatabaseNonValido, QStringLiteral("SDKDatabase"), why,
                                     QDir::toNativeSeparators(sharedSDKDatabase().GetFileDatabase()), QString(), true,
