@@ -13,79 +13,45 @@
 
 namespace {
 
-// One record kind as two programs edit it: each reads the record, changes one field of its own
-// and saves. `change(rec, program)` makes program 1's or 2's change; `field(rec)` shows both.
-struct Rival {
-    std::function<void(VeltranovaSDK&, qint32& key)> create;
-    std::function<void(VeltranovaSDK&, qint32 key, int program, const QString& value, bool checked)> edit;
-    std::function<QStringList(VeltranovaSDK&, qint32 key)> fields;
-};
+// Two programs on one record: B reads it, A changes one field and saves, B changes another field
+// from its older view and saves with the record as it read it. B's save is refused and A's change
+// stays; read again, B's change goes in beside A's.
+template <typename Rec>
+void rivalsOnOneRecord(VeltranovaSDK& a, VeltranovaSDK& b, const std::function<Rec(VeltranovaSDK&)>& read,
+                       const std::function<void(VeltranovaSDK&, Rec&, const Rec*)>& write,
+                       const std::function<void(Rec&)>& changeOfA, const std::function<void(Rec&)>& changeOfB) {
+    const Rec bView = read(b);
+    const Rec aView = read(a);
+    Rec aRec = aView;
+    changeOfA(aRec);
+    write(a, aRec, &aView);
+    const Rec afterA = read(a);
+    QVERIFY(!(afterA == bView));
 
-// Reads, changes the field of `program` to `value`, and writes with (checked) or without the
-// record as read.
-template <typename Rec, typename Read, typename Write, typename Change>
-void readChangeWrite(VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked, Read read,
-                     Write write, Change change) {
-    const Rec letto = read(sdk, key);
-    Rec r = letto;
-    change(r, program, value);
-    write(sdk, r, checked ? &letto : nullptr);
-}
-
-Rival rivalOf(const QString& kind) {
-    if (kind == QLatin1String("vehicle")) {
-        auto read = [](VeltranovaSDK& sdk, qint32) { return sdk.ReadVeicolo(QStringLiteral("AA111AA")); };
-        auto write = [](VeltranovaSDK& sdk, VeicoloRec& v, const VeicoloRec* letto) {
-            v.IDVeicolo = 0; // as the editor writes it: by its plate
-            if (!sdk.WriteVeicolo(v, letto))
-                throw DataError(0, QStringLiteral("test"), QStringLiteral("not written"));
-        };
-        auto change = [](VeicoloRec& v, int program, const QString& value) {
-            (program == 1 ? v.Modello : v.Marca) = value;
-        };
-        return {[](VeltranovaSDK& sdk, qint32& key) {
-                    VeicoloRec v;
-                    v.Targa = QStringLiteral("AA111AA");
-                    v.Marca = QStringLiteral("Fiat");
-                    v.Modello = QStringLiteral("Panda");
-                    QVERIFY(sdk.WriteVeicolo(v));
-                    key = v.IDVeicolo;
-                },
-                [=](VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked) {
-                    readChangeWrite<VeicoloRec>(sdk, key, program, value, checked, read, write, change);
-                },
-                [=](VeltranovaSDK& sdk, qint32 key) {
-                    const VeicoloRec v = read(sdk, key);
-                    return QStringList{v.Modello, v.Marca};
-                }};
+    Rec bRec = bView;
+    changeOfB(bRec);
+    try {
+        write(b, bRec, &bView);
+        QFAIL("the older view overwrote the other program's change");
+    } catch (const DataError& e) {
+        QCOMPARE(e.number(), int(DataError::ModificatoAltrove));
+        QVERIFY2(e.description().contains(QStringLiteral("modificato da un altro programma")),
+                 qPrintable(e.description()));
     }
-    // A cost, whose amount one program changes and whose description the other.
-    auto read = [](VeltranovaSDK& sdk, qint32 key) { return sdk.ReadCosto(key); };
-    auto write = [](VeltranovaSDK& sdk, CostoRec& c, const CostoRec* letto) { sdk.WriteCosto(c, letto); };
-    auto change = [](CostoRec& c, int program, const QString& value) {
-        if (program == 1)
-            c.Importo = values::Currency(value.toLongLong() * 10000);
-        else
-            c.Descrizione = value;
-    };
-    return {[](VeltranovaSDK& sdk, qint32& key) {
-                VeicoloRec v;
-                v.Targa = QStringLiteral("AA111AA");
-                QVERIFY(sdk.WriteVeicolo(v));
-                CostoRec c;
-                c.IDVeicolo = v.IDVeicolo;
-                c.Importo = 100 * 10000;
-                c.Descrizione = QStringLiteral("Tagliando");
-                sdk.WriteCosto(c);
-                key = c.IDCosto;
-            },
-            [=](VeltranovaSDK& sdk, qint32 key, int program, const QString& value, bool checked) {
-                readChangeWrite<CostoRec>(sdk, key, program, value, checked, read, write, change);
-            },
-            [=](VeltranovaSDK& sdk, qint32 key) {
-                const CostoRec c = read(sdk, key);
-                return QStringList{QString::number(c.Importo / 10000), c.Descrizione};
-            }};
+    QVERIFY(read(a) == afterA);
+
+    const Rec again = read(b);
+    Rec both = again;
+    changeOfB(both);
+    write(b, both, &again);
+    Rec expected = afterA;
+    changeOfB(expected);
+    QVERIFY(read(a) == expected);
+
+    // A write without the record as read replaces as it always did.
+    Rec stale = bView;
+    write(b, stale, nullptr);
+    QVERIFY(read(a) == bView);
 }
 
 } // namespace
@@ -125,6 +91,7 @@ private slots:
     void wearPartAddedMeanwhileByAnotherProgram();
     void changeOfAnotherProgramIsNeverOverwritten_data();
     void changeOfAnotherProgramIsNeverOverwritten();
+    void vehicleDeletedMeanwhileIsNotWrittenBack();
 
     void recordsetFieldsWhateverTheCase();
     void componentReadsTypeValuesAsQtSql_data();
@@ -521,59 +488,91 @@ void TestSdkRecords::catalogueEntryAddedMeanwhileByAnotherProgram() {
 
 void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("vehicle: model, then make") << QStringLiteral("vehicle");
-    QTest::newRow("cost: amount, then description") << QStringLiteral("cost");
+    for (const char* kind : {"vehicle", "activity", "odometer reading", "fuel record", "cost", "wear-part reading"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
 void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten() {
     QFETCH(QString, kind);
-    const Rival rival = rivalOf(kind);
-    SdkFixture a;
-    qint32 key = 0;
-    rival.create(*a.sdk, key);
+    SdkFixture f;
+    const QString targa = QStringLiteral("AA111AA");
+    const qint32 idVeicolo = f.addVehicle(targa);
+    f.addOneOfEach(idVeicolo, targa);
     // Program B: a connection of its own to the same file.
     SDKDatabase otherDb;
-    otherDb.SetFileDatabase(a.path());
+    otherDb.SetFileDatabase(f.path());
     VeltranovaSDK b(otherDb);
-    const QStringList before = rival.fields(*a.sdk, key);
+    VeltranovaSDK& a = *f.sdk;
+    auto idOf = [&](const QString& table, const QString& key) {
+        return SdkFixture::scalar(*f.db, QStringLiteral("SELECT max(%1) FROM %2").arg(key, table));
+    };
 
-    // B reads first; A then changes its field and saves; B's save from its older view is refused.
-    const QStringList bView = rival.fields(b, key);
-    QCOMPARE(bView, before);
-    rival.edit(*a.sdk, key, 1, QStringLiteral("300"), true);
-    const QStringList afterA = rival.fields(*a.sdk, key);
-    QVERIFY(afterA != before);
-    try {
-        // B's older view: read before A's save (the record as B read it is rebuilt from bView).
-        VeltranovaSDK& sdk = b;
-        if (kind == QLatin1String("vehicle")) {
-            VeicoloRec letto = sdk.ReadVeicolo(QStringLiteral("AA111AA"));
-            letto.Modello = bView.at(0);
-            VeicoloRec v = letto;
-            v.Marca = QStringLiteral("Lancia");
-            v.IDVeicolo = 0;
-            sdk.WriteVeicolo(v, &letto);
-        } else {
-            CostoRec letto = sdk.ReadCosto(key);
-            letto.Importo = values::Currency(bView.at(0).toLongLong() * 10000);
-            CostoRec c = letto;
-            c.Descrizione = QStringLiteral("Revisione");
-            sdk.WriteCosto(c, &letto);
-        }
-        QFAIL("the older view overwrote the other program's change");
-    } catch (const DataError& e) {
-        QCOMPARE(e.number(), int(DataError::ModificatoAltrove));
-        QVERIFY2(e.description().contains(QStringLiteral("modificato da un altro programma")),
-                 qPrintable(e.description()));
+    if (kind == QLatin1String("vehicle")) {
+        rivalsOnOneRecord<VeicoloRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadVeicolo(targa); },
+            [](VeltranovaSDK& sdk, VeicoloRec& v, const VeicoloRec* letto) {
+                VeicoloRec r = v;
+                r.IDVeicolo = 0; // as the editor writes it: by its plate
+                if (!sdk.WriteVeicolo(r, letto))
+                    QFAIL("not written");
+            },
+            [](VeicoloRec& v) { v.Modello = QStringLiteral("Punto"); },
+            [](VeicoloRec& v) { v.Marca = QStringLiteral("Lancia"); });
+    } else if (kind == QLatin1String("activity")) {
+        const qint32 id = idOf(QStringLiteral("[Attivita Programmate]"), QStringLiteral("IDAttivitaProgrammata"));
+        rivalsOnOneRecord<AttivitaRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadAttivita(id); },
+            [](VeltranovaSDK& sdk, AttivitaRec& r, const AttivitaRec* letto) { sdk.WriteAttivita(r, letto); },
+            [](AttivitaRec& r) { r.KMScadenza = 30000; }, [](AttivitaRec& r) { r.Note = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("odometer reading")) {
+        const qint32 id = idOf(QStringLiteral("RilevamentiKM"), QStringLiteral("IDRilevamento"));
+        rivalsOnOneRecord<RilevamentoKMRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadRilevamentoKM(id); },
+            [](VeltranovaSDK& sdk, RilevamentoKMRec& r, const RilevamentoKMRec* letto) {
+                sdk.WriteRilevamentoKM(r, letto);
+            },
+            [](RilevamentoKMRec& r) { r.KMRilevati = 2500; },
+            [](RilevamentoKMRec& r) { r.Driver = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("fuel record")) {
+        const qint32 id = idOf(QStringLiteral("SchedeCarburante"), QStringLiteral("IDRifornimento"));
+        rivalsOnOneRecord<SchedaCarburanteRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadSchedaCarburante(id); },
+            [](VeltranovaSDK& sdk, SchedaCarburanteRec& r, const SchedaCarburanteRec* letto) {
+                sdk.WriteSchedaCarburante(r, letto);
+            },
+            [](SchedaCarburanteRec& r) { r.Quantita = 41.5f; },
+            [](SchedaCarburanteRec& r) { r.Supplier = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("cost")) {
+        const qint32 id = idOf(QStringLiteral("Costi"), QStringLiteral("IDCosto"));
+        rivalsOnOneRecord<CostoRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadCosto(id); },
+            [](VeltranovaSDK& sdk, CostoRec& r, const CostoRec* letto) { sdk.WriteCosto(r, letto); },
+            [](CostoRec& r) { r.Importo = 3000000; }, [](CostoRec& r) { r.Descrizione = QStringLiteral("B"); });
+    } else {
+        const qint32 id = idOf(QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("IDParteRilevamento"));
+        rivalsOnOneRecord<RilevamentoParteUsuraRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadRilevamentoParteUsura(id); },
+            [](VeltranovaSDK& sdk, RilevamentoParteUsuraRec& r, const RilevamentoParteUsuraRec* letto) {
+                bool inserito = true;
+                if (!sdk.WriteRilevamentoParteUsura(r, inserito, letto) || inserito)
+                    QFAIL("not replaced");
+            },
+            [](RilevamentoParteUsuraRec& r) { r.KMFine = 900; }, [](RilevamentoParteUsuraRec& r) { r.KMInizio = 5; });
     }
-    QCOMPARE(rival.fields(*a.sdk, key), afterA);
-    // Read again, B's change goes in beside A's.
-    rival.edit(b, key, 2, QStringLiteral("Lancia"), true);
-    QCOMPARE(rival.fields(*a.sdk, key), (QStringList{afterA.at(0), QStringLiteral("Lancia")}));
-    // A write without the record as read replaces as before.
-    rival.edit(*a.sdk, key, 2, QStringLiteral("Alfa"), false);
-    QCOMPARE(rival.fields(b, key).at(1), QStringLiteral("Alfa"));
     otherDb.close();
+}
+
+void TestSdkRecords::vehicleDeletedMeanwhileIsNotWrittenBack() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    const VeicoloRec letto = f.sdk->ReadVeicolo(QStringLiteral("AA111AA"));
+    f.sdk->RemoveVeicolo(QStringLiteral("AA111AA"));
+    VeicoloRec v = letto;
+    v.IDVeicolo = 0;
+    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteVeicolo(v, &letto));
+    QVERIFY(!f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
+    // Without the record as read the plate is inserted again, as a new vehicle.
+    QVERIFY(f.sdk->WriteVeicolo(v));
 }
 
 void TestSdkRecords::readingFuelCostRoundTrips() {
