@@ -74,6 +74,18 @@ HeaderCheck checkHeader(const QString& path, bool judgeSize) {
     return result;
 }
 
+// How many pages the file had before the save whose journal is beside it (the journal's header:
+// magic, record count, nonce, then this count); -1 when the header cannot be read.
+qint64 journalStartPages(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = journal.read(20);
+    if (header.size() < 20)
+        return -1;
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(header.constData()) + 16);
+}
+
 // The rollback journal SQLite keeps beside the file during a save; one left by a save that did
 // not end is rolled back when the file is next read.
 bool hasJournal(const QString& path) {
@@ -230,15 +242,21 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     // The folder as this user may use it (access()): the file is created there, and the engine
     // keeps its journal beside the file.
     const bool folderWritable = QFileInfo(folder).isWritable();
-    // Also when only looking: the next start could not write a read-only file.
+    // Also when only looking: the next start could not write a read-only file, nor keep its
+    // journal in a folder it cannot write, and refuses both with these words.
     if (!create && !writableByMode(fi))
         return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
-    if (!folderWritable && (allowWrite || create))
+    if (!folderWritable)
         return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
     if (!allowWrite && create) {
-        // Looking only: a missing file in a folder this user can write is created at the next start.
-        m_lastError.clear();
-        return true;
+        // Looking only: the next start would make a new, empty database here, which is not the
+        // fleet a mistyped path was meant to reach.
+        return fail(fi.exists() ? QStringLiteral("Il file %1 è vuoto: all'avvio Veltranova vi creerebbe un nuovo "
+                                                 "database vuoto")
+                                      .arg(path)
+                                : QStringLiteral("Il file %1 non esiste: all'avvio Veltranova lo creerebbe come nuovo "
+                                                 "database vuoto")
+                                      .arg(path));
     }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -259,9 +277,15 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
             appId = pragmaInt(m_db, QStringLiteral("application_id")); // the first read: rolls back
         } catch (const DataError& e) {
-            // Looking only, the journal cannot be rolled back here; the next start does it.
+            // Looking only, the journal cannot be rolled back here; the next start does it, and
+            // finds what the file held before the unfinished save (nothing, when that save was
+            // the file's first set-up: the journal's header counts the pages it had).
             if (journal && !allowWrite && e.number() == DataError::SolaLettura) {
                 closeConnection();
+                if (journalStartPages(path) == 0)
+                    return fail(QStringLiteral("Il file %1 non è mai stato completato: all'avvio Veltranova vi "
+                                               "creerebbe un nuovo database vuoto")
+                                    .arg(path));
                 m_lastError.clear();
                 return true;
             }

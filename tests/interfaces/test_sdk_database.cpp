@@ -341,16 +341,22 @@ void TestSdkDatabase::unfinishedSaveIsRolledBackBeforeTheFileIsJudged_data() {
     QTest::addColumn<bool>("firstSetUp");
     QTest::addColumn<bool>("journalKept");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("large save, journal beside") << false << true << QString();
-    QTest::newRow("first set-up, journal beside") << true << true << QString();
-    QTest::newRow("large save, no journal") << false << false << QStringLiteral("file incompleto");
-    QTest::newRow("first set-up, no journal") << true << false << QStringLiteral("file incompleto");
+    QTest::addColumn<QString>("lookRefusal"); // of the connection test, which only looks
+    QTest::newRow("large save, journal beside") << false << true << QString() << QString();
+    // The next start would find an empty file: a new, empty database, not a fleet.
+    QTest::newRow("first set-up, journal beside")
+        << true << true << QString() << QStringLiteral("mai stato completato");
+    QTest::newRow("large save, no journal")
+        << false << false << QStringLiteral("file incompleto") << QStringLiteral("file incompleto");
+    QTest::newRow("first set-up, no journal")
+        << true << false << QStringLiteral("file incompleto") << QStringLiteral("file incompleto");
 }
 
 void TestSdkDatabase::unfinishedSaveIsRolledBackBeforeTheFileIsJudged() {
     QFETCH(bool, firstSetUp);
     QFETCH(bool, journalKept);
     QFETCH(QString, refusal);
+    QFETCH(QString, lookRefusal);
     SdkFixture f;
     f.addVehicle(QStringLiteral("AA111AA"));
     f.db->close();
@@ -361,10 +367,11 @@ void TestSdkDatabase::unfinishedSaveIsRolledBackBeforeTheFileIsJudged() {
     const QByteArray before = SdkFixture::fileHash(crashed);
 
     // Looking only (the connection test) writes nothing, and says the file can be used when the
-    // next start will roll the save back.
+    // next start will roll the save back to a database.
     f.open(crashed);
     f.db->SetOpzioneConnessione(false);
-    QVERIFY2(f.db->CheckConnessione() == refusal.isEmpty(), qPrintable(f.db->lastError()));
+    QVERIFY2(f.db->CheckConnessione() == lookRefusal.isEmpty(), qPrintable(f.db->lastError()));
+    QVERIFY2(f.db->lastError().contains(lookRefusal), qPrintable(f.db->lastError()));
     QCOMPARE(SdkFixture::fileHash(crashed), before);
 
     f.open(crashed);
@@ -467,7 +474,9 @@ void TestSdkDatabase::connectionTestWritesNothing() {
     probe.SetOpzioneConnessione(false);
     const QString missing = f.dir.filePath(QStringLiteral("nuovo.db"));
     probe.SetFileDatabase(missing);
-    QVERIFY(probe.CheckConnessione()); // it can be created at the next start
+    // The next start would make a new, empty database there: the look says so and makes nothing.
+    QVERIFY(!probe.CheckConnessione());
+    QVERIFY2(probe.lastError().contains(QStringLiteral("non esiste")), qPrintable(probe.lastError()));
     QVERIFY(!QFile::exists(missing));
 
     const QString old = f.copyFixture(QStringLiteral("revision1.db"));
