@@ -146,6 +146,7 @@ private:
     QString m_fileOverride;
     bool m_hasOverride = false;
     bool m_modifica = true;
+    bool m_repairing = false; // opened by the compaction, which checks the file itself
     DatabaseConfig* m_config = nullptr;
     QString m_openPath;
     QString m_lastError;
