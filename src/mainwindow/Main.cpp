@@ -648,7 +648,8 @@ void Main::menu_PannelloDiControllo_Click() {
     QWidget* panel = hooks.PannelloDiControllo();
     if (!panel)
         return;
-    // Over the window it replaces, on its screen, rather than where the window manager finds room.
+    // In the middle of the screen of the window it replaces, as at a setup start, rather than
+    // where the window manager finds room beside that window.
     windowfit::centreOn(panel, this);
     panel->show();
     panel->raise();

@@ -83,7 +83,7 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
 
-    // A page's height where the screen has it, centred over the window it was asked from.
+    // A page's height where the screen has it.
     windowfit::fitToScreen(this, QSize(800, 900), parent);
     windowfit::closeOnEscape(this);
     render();

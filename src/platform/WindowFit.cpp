@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,19 +47,21 @@ void fitToScreen(QWidget* window, QSize wanted, const QWidget* over) {
     const QSize size = fitted(wanted, screen);
     window->setMinimumSize(window->minimumSize().boundedTo(size));
     window->resize(size);
-    centreOn(window, over);
 }
 
 void centreOn(QWidget* window, const QWidget* over) {
     const QRect area = freeArea(screenFor(over));
     const QSize outer = window->size() + frameRoom(window);
-    const QPoint centre = over && over->isVisible() ? over->window()->frameGeometry().center() : area.center();
-    // Over the owner, yet whole on its screen.
-    const int x = std::clamp(centre.x() - outer.width() / 2, area.left(),
-                             std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(centre.y() - outer.height() / 2, area.top(),
-                             std::max(area.top(), area.bottom() + 1 - outer.height()));
-    window->move(x, y);
+    // Whole on the screen even when it is larger than the screen's free area.
+    const int x = std::max(area.left(), area.center().x() - outer.width() / 2);
+    const int y = std::max(area.top(), area.center().y() - outer.height() / 2);
+    // Once the window has its native window, the window manager is told the frame's place (a
+    // move would place the inner window, its title bar off the top of the screen); before, the
+    // first showing takes the position as the frame's.
+    if (QWindow* handle = window->windowHandle())
+        handle->setFramePosition(QPoint(x, y));
+    else
+        window->move(x, y);
 }
 
 void growToContents(QWidget* window) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // How a top-level window meets the screen it opens on and the keyboard: a window is never larger
-// than the free area of that screen (the window manager's frame included), opens centred over the
-// window it belongs to, grows when a text it shows wraps onto more lines, and closes on Escape
+// than the free area of that screen (the window manager's frame included), may open centred over
+// the window it replaces, grows when a text it shows wraps onto more lines, and closes on Escape
 // as a dialog does.
 
 #include <QSize>
@@ -19,8 +19,8 @@ QScreen* screenFor(const QWidget* over);
 // `wanted`, made no larger than the free area of `screen` less the room of a window frame.
 QSize fitted(QSize wanted, const QScreen* screen);
 
-// Sizes `window` to `wanted` (no larger than its screen allows) and centres it on that screen,
-// over `over` when given.
+// Sizes `window` to `wanted`, no larger than the screen it opens on (that of `over` when given)
+// allows; the window manager places it.
 void fitToScreen(QWidget* window, QSize wanted, const QWidget* over = nullptr);
 
 // Centres `window` at its present size on the screen of `over` (or the pointer's screen).

@@ -88,7 +88,6 @@ CodiceFiscaleWindow::CodiceFiscaleWindow(Archivetta& archivetta, QWidget* owner)
     connect(bottoneCalcola, &QPushButton::clicked, this, &CodiceFiscaleWindow::calcola);
     connect(bottoneVerifica, &QPushButton::clicked, this, &CodiceFiscaleWindow::verifica);
     connect(codiceDaVerificare, &QLineEdit::returnPressed, this, &CodiceFiscaleWindow::verifica);
-    windowfit::closeOnEscape(this);
 }
 
 CodiceFiscaleWindow* CodiceFiscaleWindow::mostra(QWidget* owner) {

@@ -33,7 +33,6 @@ private slots:
     void withoutPlaceList();
     void outcomeShownWhole_data();
     void outcomeShownWhole();
-    void escapeCloses();
 
 private:
     QWidget m_owner;
@@ -229,15 +228,6 @@ void TestCodiceFiscaleWindow::outcomeShownWhole() {
         QVERIFY2(esito->height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(esito->height()).arg(needed)));
         QVERIFY(esito->mapTo(w, QPoint(0, esito->height())).y() <= w->height());
     }
-}
-
-void TestCodiceFiscaleWindow::escapeCloses() {
-    QPointer<CodiceFiscaleWindow> w = CodiceFiscaleWindow::mostra(&m_owner);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->cognome->setFocus();
-    QTest::keyClick(w->cognome, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(w.isNull());
 }
 
 QTEST_MAIN(TestCodiceFiscaleWindow)
