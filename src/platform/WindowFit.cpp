@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QShortcut>
@@ -65,16 +66,22 @@ void centreOn(QWidget* window, const QWidget* over) {
 }
 
 void growToContents(QWidget* window) {
-    QLayout* layout = window->layout();
-    if (!layout)
-        return;
-    layout->activate();
-    const int needed =
-        layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width()) : layout->totalSizeHint().height();
-    const int room = freeArea(screenFor(window)).height() - frameRoom(window).height();
-    const int height = std::min(std::max(needed, window->height()), std::max(room, window->height()));
+    // Each wrapped text asks for the lines it takes at its width; the window's layout then makes
+    // the window as tall as they need.
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->wordWrap())
+            label->setMinimumHeight(label->text().isEmpty() ? 0 : label->heightForWidth(label->width()));
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const int height = std::max(window->height(), window->minimumSizeHint().height());
     if (height > window->height())
         window->resize(window->width(), height);
+    // Grown past the bottom of its screen: moved up so that its last line shows there.
+    const QRect area = freeArea(screenFor(window));
+    const QRect frame = window->frameGeometry();
+    const int over = frame.bottom() - area.bottom();
+    if (window->isVisible() && over > 0)
+        window->move(frame.left(), std::max(area.top(), frame.top() - over));
 }
 
 void closeOnEscape(QWidget* window) {

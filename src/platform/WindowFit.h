@@ -26,8 +26,8 @@ void fitToScreen(QWidget* window, QSize wanted, const QWidget* over = nullptr);
 // Centres `window` at its present size on the screen of `over` (or the pointer's screen).
 void centreOn(QWidget* window, const QWidget* over);
 
-// Makes `window` as tall as its layout needs at its width (a wrapped text that got longer),
-// never shorter than it is and never taller than its screen's free area.
+// Makes `window` as tall as its wrapped texts need at their widths (a text that got longer),
+// never shorter than it is, and moves it up when it then reaches past its screen's bottom.
 void growToContents(QWidget* window);
 
 // Escape closes `window` (as the title bar's close button does), wherever the focus is in it.

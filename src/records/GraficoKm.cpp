@@ -75,7 +75,6 @@ GraficoKm::GraficoKm(RecordsHost& host, QWidget* chartParent, QObject* parent) :
     m_chart = new QChart;
     m_chart->legend()->hide();
     m_series = new QLineSeries(m_chart);
-    m_series->setMarkerSize(8);
     m_chart->addSeries(m_series);
 
     m_dateAxis = new QCategoryAxis(m_chart);
