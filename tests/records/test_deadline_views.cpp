@@ -84,7 +84,8 @@ private slots:
                                              << "" << false;
         // The current vehicle's view without a vehicle has nothing to show, not every vehicle's.
         QTest::newRow("current, no vehicle, after all")
-            << "" << QStringList{"all", "tab:0", "current"} << none << none << 3 << "" << "" << false;
+            << "" << QStringList{"all", "tab:0", "current"} << none << none << 3 << ""
+            << "" << false;
         QTest::newRow("current, vehicle")
             << kA << QStringList{"all", "tab:0", "current"} << onlyA << onlyA << 3 << kA << "" << false;
         QTest::newRow("all kept by a bar load")
