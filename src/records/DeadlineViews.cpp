@@ -1,6 +1,6 @@
 #include "records/DeadlineViews.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"
 
