@@ -474,6 +474,8 @@ void RecordLists::load(RecordList which) {
         step();
     if (d.drawsKmChart && hooks.DrawKmChart)
         skipOnDataError([&] { hooks.DrawKmChart(); });
+    if (d.drawsKmChart && hooks.ShowKmVeicolo)
+        skipOnDataError([&] { hooks.ShowKmVeicolo(); });
 }
 
 void RecordLists::LoadRilevamentiKM() {

@@ -117,7 +117,9 @@ private slots:
     void panelSitsAboveTheList() {
         QWidget* page = w->TabPage(AttivitaEditor::kTab);
         QVERIFY(page->isAncestorOf(e().panel()));
-        auto* layout = qobject_cast<QBoxLayout*>(page->layout());
+        // In the column beside the picker bar.
+        auto* layout = qobject_cast<QBoxLayout*>(list().parentWidget()->layout());
+        QVERIFY(page->isAncestorOf(list().parentWidget()));
         const int panelAt = editortest::indexHolding(layout, e().panel());
         QVERIFY(panelAt >= 0);
         QVERIFY(panelAt < layout->indexOf(&list()));
