@@ -16,7 +16,7 @@
 //   VehicleBar.cpp      the vehicle explorer bar
 
 #include "frame/LookupBindings.h"
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/RecordsHost.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "records/DeadlineViews.h"
 
 #include "frame/ReportsControl.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ListView.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"

@@ -1,9 +1,9 @@
 #include "records/GraficoKm.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/Recordset.h"
-#include "interfaces/Values.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/Recordset.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/values/Values.h"
 #include "records/RecordsHost.h"
 
 #include <QCategoryAxis>

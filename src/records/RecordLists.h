@@ -23,7 +23,7 @@
 // one of them fills the same list again (a click that loads another vehicle), the older fill
 // gives up: a list never ends with rows of two fills.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QHash>
 #include <QList>

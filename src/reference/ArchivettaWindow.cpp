@@ -3,8 +3,8 @@
 #include "frame/FunzioniShared.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/services/AppConfig.h"
 #include "platform/WindowFit.h"
 #include "reference/Archivetta_ReportsControl.h"
 

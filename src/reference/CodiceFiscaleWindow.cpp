@@ -1,8 +1,8 @@
 #include "reference/CodiceFiscaleWindow.h"
 
-#include "interfaces/Archivetta.h"
-#include "interfaces/Clock.h"
-#include "interfaces/CodiceFiscale.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/refdata/CodiceFiscale.h"
+#include "interfaces/services/Clock.h"
 #include "platform/DateTyping.h"
 #include "platform/WindowFit.h"
 

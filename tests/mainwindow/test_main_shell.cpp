@@ -5,8 +5,8 @@
 #include "support/MainFixture.h"
 
 #include "frame/ListViewHandling.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/services/AppConfig.h"
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"

@@ -6,7 +6,7 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ListView.h"
 #include "records/AttivitaEditor.h"

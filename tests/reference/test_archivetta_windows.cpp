@@ -2,8 +2,8 @@
 // reach it, the captions and rows shown, the postal sub-lists, the context menu and the failures.
 
 #include "frame/ReportsControl.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/services/AppConfig.h"
 #include "platform/Dialogs.h"
 #include "platform/FieldChooser.h"
 #include "reference/ArchivettaWindows.h"

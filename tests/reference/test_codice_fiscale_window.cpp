@@ -1,5 +1,5 @@
-#include "interfaces/Archivetta.h"
-#include "interfaces/Clock.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/services/Clock.h"
 #include "reference/CodiceFiscaleWindow.h"
 
 #include <QAbstractItemModel>
