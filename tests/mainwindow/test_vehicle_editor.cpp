@@ -292,7 +292,8 @@ private slots:
         QTest::newRow("comma as decimal") << QStringLiteral("12,50") << qint64(125000) << QStringLiteral("3,5") << 4;
         QTest::newRow("point is no thousands")
             << QStringLiteral("1.234") << qint64(12340) << QStringLiteral("1.234") << 1234;
-        QTest::newRow("cost not a number") << QStringLiteral("tanto") << qint64(0) << QStringLiteral("7") << 7;
+        QTest::newRow("italian amount and thousands")
+            << QStringLiteral("28.500,00") << qint64(285000000) << QStringLiteral("15.000") << 15000;
     }
     void numbersByTheLocale() {
         QFETCH(QString, cost);

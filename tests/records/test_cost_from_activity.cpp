@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(inputs[i].title, GetText(prompt[i] + 1));
             QCOMPARE(inputs[i].defaultText, proposals[i]);
         }
-        QCOMPARE(ParseCurrency(proposals[3]), values::Currency(1234500));
+        QCOMPARE(ParseCurrency(proposals[3]), std::optional<values::Currency>(1234500));
 
         const QList<CostoRec> c = costs();
         QCOMPARE(c.size(), 1);
