@@ -121,7 +121,7 @@ void CostoDaAttivita::CreateCostoFromAttivita() {
                                                   importoErrato ? GetText("168") : GetText("170"),
                                                   importoErrato ? *importo : *km)
                              .description(),
-                         10, 1);
+                         10, 2);
         return;
     }
 

@@ -165,21 +165,20 @@ private slots:
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }
 
-    // Insert reads whole numbers as point numbers (a comma is the decimal separator when there is no
-    // point) rounded half to even; update by the locale's rules (Italian: "." groups, "," is the
-    // decimal comma), where an empty or odd text is a failure.
+    // Insert and update read whole numbers alike, as an Italian types them, rounded half to even; a
+    // text that is no number is a failure, an empty box too on update.
     void numberConversions_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("onInsert"); // invalid: the save fails
         QTest::addColumn<QVariant>("onUpdate");
-        QTest::newRow("letters") << "abc" << QVariant(0) << QVariant();
-        QTest::newRow("point 1.6") << "1.6" << QVariant(2) << QVariant(16);
-        QTest::newRow("half 2.5") << "2.5" << QVariant(2) << QVariant(25);
-        QTest::newRow("half 3.5") << "3.5" << QVariant(4) << QVariant(35);
+        QTest::newRow("letters") << "abc" << QVariant() << QVariant();
+        QTest::newRow("point 1.6") << "1.6" << QVariant(2) << QVariant(2);
+        QTest::newRow("half 2.5") << "2.5" << QVariant(2) << QVariant(2);
+        QTest::newRow("half 3.5") << "3.5" << QVariant(4) << QVariant(4);
         QTest::newRow("comma 2,5") << "2,5" << QVariant(2) << QVariant(2);
         QTest::newRow("comma 1,6") << "1,6" << QVariant(2) << QVariant(2);
-        QTest::newRow("blank inside") << "12 000" << QVariant(12000) << QVariant();
-        QTest::newRow("grouped") << "12.000" << QVariant(12) << QVariant(12000);
+        QTest::newRow("blank inside") << "12 000" << QVariant(12000) << QVariant(12000);
+        QTest::newRow("grouped") << "12.000" << QVariant(12000) << QVariant(12000);
         QTest::newRow("empty") << "" << QVariant(0) << QVariant();
         QTest::newRow("largest") << "2147483647" << QVariant(2147483647) << QVariant(2147483647);
         QTest::newRow("too large") << "2147483648" << QVariant() << QVariant();
@@ -248,8 +247,8 @@ private slots:
         QCOMPARE(box(0)->text(), QStringLiteral("Olio"));
         QVERIFY(w->ModoNuovaAttivita);
         QVERIFY(stored().isEmpty());
-        // The catalogue entry asked for before the failure stays.
-        QVERIFY(inCatalogue(QStringLiteral("Olio"), QString()));
+        // A refused box adds no entry to the catalogue.
+        QVERIFY(!inCatalogue(QStringLiteral("Olio"), QString()));
     }
 
     void refusals_data() {
