@@ -329,6 +329,9 @@ bool VehicleEditor::mayStartNew() {
 }
 
 void VehicleEditor::prepareNew() {
+    // A new vehicle shows its check boxes as it would store them untouched: unticked, not grayed.
+    for (QCheckBox* box : m_main.Check1)
+        records::setCheckValue(box, 0);
     skipOnDataError([this] { m_main.Text_Veicolo[28]->setText(m_main.Sdk().GetUnitaDistanzaDefault()); });
     skipOnDataError([this] { m_main.Text_Veicolo[29]->setText(m_main.Sdk().GetUnitaCapacitaDefault()); });
 }
@@ -359,7 +362,7 @@ bool VehicleEditor::write() {
             return refuse(GetText("904") + targa + GetText("905"));
     }
     bool saved = false;
-    mainwindow::reportOnDataError([&] {
+    records::reportOnDataError([&] {
         VeicoloRec v = record();
         if (!m_main.Sdk().WriteVeicolo(v))
             return;

@@ -158,7 +158,7 @@ bool CostiEditor::InsertCosto() {
     if (Text_Costi[0]->text().isEmpty())
         return refuse(GetText("293"));
     CostoRec c;
-    if (!reportOnDataError([&] { c = readFields(true); }) || !write(c))
+    if (!records::reportOnDataError([&] { c = readFields(true); }) || !write(c))
         return false;
     m_lists.LoadCosti();
     setNew(false);
@@ -177,7 +177,7 @@ bool CostiEditor::UpdateCosto() {
         return false;
     CostoRec c;
     c.IDCosto = id;
-    if (!reportOnDataError([&] { c = readFields(false, c); }) || !write(c))
+    if (!records::reportOnDataError([&] { c = readFields(false, c); }) || !write(c))
         return false;
     m_lists.LoadCosti();
     return true;

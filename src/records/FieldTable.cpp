@@ -29,10 +29,10 @@ QString singleToText(float v) {
     return l.toString(values::shortestDecimal(v), 'f', QLocale::FloatingPointShortest);
 }
 
-DataError conversionError(const QString& source, const QString& field, const QString& typed) {
-    return DataError(13, source,
-                     QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido (\"%2\")")
-                         .arg(field, typed));
+TypingError conversionError(const QString& source, const QString& field, const QString& typed) {
+    return TypingError(13, source,
+                       QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido (\"%2\")")
+                           .arg(field, typed));
 }
 
 std::optional<double> readBox(const QString& text, Read how) {

@@ -93,7 +93,7 @@ QString singleToText(float v);
 
 // The error of a box whose text is not a number of its kind (the run time's type mismatch): it
 // names the box and what was typed.
-DataError conversionError(const QString& source, const QString& field, const QString& typed);
+TypingError conversionError(const QString& source, const QString& field, const QString& typed);
 
 // A number box read by its rule (Whole, WholeFilled, Decimal, DecimalFilled); nullopt when the text
 // is no number of that kind or does not fit.

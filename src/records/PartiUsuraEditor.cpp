@@ -189,7 +189,7 @@ bool PartiUsuraEditor::SaveParteUsura() {
     }
     // The km as they are stored (rounded); a box that holds no number is refused with its text.
     RilevamentoParteUsuraRec r;
-    if (!reportOnDataError([&] { r = readFields(true); }))
+    if (!records::reportOnDataError([&] { r = readFields(true); }))
         return false;
     if (r.KMInizio <= 0) {
         refuse(GetText("267"));

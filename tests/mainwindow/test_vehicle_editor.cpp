@@ -73,6 +73,13 @@ class TestVehicleEditor : public QObject {
     }
 
 private slots:
+    // A new vehicle shows its check boxes unticked, as it stores them untouched, not grayed.
+    void newVehicleStartsUnticked() {
+        startNew(QStringLiteral("AB123CD"));
+        for (QCheckBox* box : w->Check1)
+            QCOMPARE(box->checkState(), Qt::Unchecked);
+    }
+
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
     void init() {
@@ -275,8 +282,12 @@ private slots:
         startNew(QStringLiteral("AB123CD"));
         w->Text_Veicolo[box]->setText(text);
         QVERIFY(!w->SaveVeicolo());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
-        QVERIFY(MainFixture::popupTexts(1).first().startsWith(QLatin1String("Tipo non corrispondente")));
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
+        // The notice names the box and what was typed.
+        const QString said = MainFixture::popupTexts(2).first();
+        QVERIFY2(said.startsWith(QLatin1String("Tipo non corrispondente")) &&
+                     said.contains(QLatin1Char('"') + text + QLatin1Char('"')),
+                 qPrintable(said));
         QCOMPARE(f->sdk().CountVeicoli(), 0);
         QCOMPARE(w->Text_Veicolo[7]->text(), QStringLiteral("AB123CD"));
         QCOMPARE(w->Text_Veicolo[box]->text(), text);

@@ -94,7 +94,7 @@ private slots:
         w->SaveAndReloadVeicolo();
         QCOMPARE(f->sdk().ExistsVeicolo(QStringLiteral("AB123CD")), accepted);
         if (!accepted) {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QCOMPARE(w->Text_Veicolo[box]->text(), typed);
             QVERIFY(w->ModoNuovoVeicolo);
             return;

@@ -114,6 +114,31 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
+    // "Usa data e km" ticks both watches and unticking it leaves them; unticking either of them
+    // unticks it. The window opens with nothing ticked: setting its pickers is no user's change.
+    void watchByDateAndKm() {
+        QCOMPARE(records::checkValue(check(1)), 0);
+        loadVehicle();
+        e().NewAttivita();
+        check(3)->click();
+        QCOMPARE(records::checkValue(check(1)), 1);
+        QCOMPARE(records::checkValue(check(2)), 1);
+        check(3)->click();
+        QCOMPARE(records::checkValue(check(1)), 1);
+        QCOMPARE(records::checkValue(check(2)), 1);
+        check(3)->click();
+        check(2)->click();
+        QCOMPARE(records::checkValue(check(3)), 0);
+        QCOMPARE(records::checkValue(check(1)), 1);
+        // Only "Usa data e km" ticked by the user: the activity is watched both ways.
+        check(1)->click();
+        check(3)->click();
+        box(0)->setText(QStringLiteral("Olio"));
+        QVERIFY(e().SaveAttivita());
+        QVERIFY(stored().first().UsaData);
+        QVERIFY(stored().first().UsaKm);
+    }
+
     void panelSitsAboveTheList() {
         QWidget* page = w->TabPage(AttivitaEditor::kTab);
         QVERIFY(page->isAncestorOf(e().panel()));
@@ -200,7 +225,7 @@ private slots:
         const bool inserted = e().SaveAttivita();
         QCOMPARE(inserted, onInsert.isValid());
         if (!inserted) {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QVERIFY(stored().isEmpty());
             QVERIFY(w->ModoNuovaAttivita);
             QCOMPARE(box(3)->text(), text);
@@ -220,7 +245,7 @@ private slots:
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         const bool updated = e().SaveAttivita();
         QCOMPARE(updated, onUpdate.isValid());
-        QCOMPARE(MainFixture::popupTexts(1).size(), updated ? 0 : 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), updated ? 0 : 1);
         QCOMPARE(f->sdk().ReadAttivita(id).KMScadenza, updated ? onUpdate.toInt() : 1000);
     }
 
@@ -241,7 +266,7 @@ private slots:
         box(0)->setText(QStringLiteral("Olio"));
         box(badBox)->setText(QStringLiteral("99999999999"));
         QVERIFY(!e().SaveAttivita());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         QCOMPARE(box(5)->text(), noticeKm);
         QCOMPARE(box(6)->text(), noticeKm.isEmpty() ? QString() : QStringLiteral("7"));
         QCOMPARE(box(0)->text(), QStringLiteral("Olio"));
@@ -380,7 +405,7 @@ private slots:
         box(5)->clear();
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         QVERIFY(!e().SaveAttivita());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         QCOMPARE(box(5)->text(), QStringLiteral("100"));
         QCOMPARE(f->sdk().ReadAttivita(id).PreavvisoKm, 500);
     }
@@ -402,8 +427,10 @@ private slots:
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         QVERIFY(!e().SaveAttivita());
         QVERIFY(lastQuestion().startsWith(GetText("205") + QString::number(id)));
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 2);
         QCOMPARE(f->sdk().ReadAttivita(id).KMScadenza, 1000);
+        // The failed update adds no empty entry to the catalogue.
+        QVERIFY(!inCatalogue(QString(), QString()));
     }
 
     void deleteAsksByName_data() { MainFixture::yesNoRows(); }

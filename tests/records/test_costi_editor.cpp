@@ -149,7 +149,7 @@ private slots:
         e->NewCosto();
         type(QStringLiteral("Olio"), QString(), importo, km);
         QCOMPARE(e->InsertCosto(), !refused);
-        QCOMPARE(MainFixture::popupTexts(1).size(), refused ? 1 : 0);
+        QCOMPARE(MainFixture::popupTexts(2).size(), refused ? 1 : 0);
         if (refused) {
             QVERIFY(stored().isEmpty());
             QVERIFY(w->ModoNuovoCosto);

@@ -316,7 +316,7 @@ private slots:
         e->NewParteUsura();
         type(QStringLiteral("Gomme"), kmInizio, kmFine);
         QVERIFY(!e->SaveParteUsura());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         // Nothing is written, not even the part.
         QVERIFY(!f->sdk().ExistsParteUsura(QStringLiteral("Gomme"), kTarga));
         QVERIFY(w->ModoNuovaParteUsura);

@@ -145,8 +145,8 @@ private slots:
         if (stored == -1) {
             QCOMPARE(MainFixture::popupTexts(2), QStringList{GetText("145")});
         } else {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
-            QVERIFY(MainFixture::popupTexts(2).isEmpty());
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
+            QVERIFY(MainFixture::popupTexts(1).isEmpty());
         }
     }
 

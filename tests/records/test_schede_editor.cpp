@@ -269,7 +269,7 @@ private slots:
         if (storedKm < 0) {
             QVERIFY(!saved);
             QVERIFY(s.isEmpty());
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QVERIFY(w->ModoNuovaScheda);
             QCOMPARE(box(5)->text(), km);
             return;

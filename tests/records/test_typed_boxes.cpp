@@ -320,14 +320,17 @@ private slots:
                 QVERIFY2(after.rows == before.rows + 1, qPrintable(what));
                 QVERIFY2(after.newest.toDouble() == *stored,
                          qPrintable(what + QStringLiteral(": ") + after.newest.toString()));
-                QVERIFY2(MainFixture::popupTexts(1).isEmpty(), qPrintable(what));
+                QVERIFY2(MainFixture::popupTexts(1).isEmpty() && MainFixture::popupTexts(2).isEmpty(),
+                         qPrintable(what));
                 continue;
             }
             // Refused: nothing written, the reason shown, the text still in the box.
             QVERIFY2(after.rows == before.rows, qPrintable(what));
             if (box)
                 QVERIFY2(box->text() == typed, qPrintable(what));
-            const QStringList said = MainFixture::popupTexts(1) + MainFixture::popupTexts(2);
+            // A notice the user reads (an error popup shows only where to report it).
+            QVERIFY2(MainFixture::popupTexts(1).isEmpty(), qPrintable(what));
+            const QStringList said = MainFixture::popupTexts(2);
             QVERIFY2(said.size() == 1, qPrintable(what));
             if (std::isnan(whole))
                 QVERIFY2(said.first().contains(QLatin1Char('"') + typed + QLatin1Char('"')),
