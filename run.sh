@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELTRANOVA_BUILD_TESTS=OFF -DVELTRANOVA_BUILD_BENCH=OFF
-cmake --build build -j"$(nproc)"
+# The preset "release" (CMakePresets.json): the program alone, Release, in build/.
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 exec build/program/Veltranova "$@"

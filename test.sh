@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 WERROR=OFF
 if [ "${CI:-}" = "true" ]; then WERROR=ON; fi
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVELTRANOVA_WERROR=$WERROR
-cmake --build build-tests -j"$(nproc)"
+# The preset "tests" (CMakePresets.json): Debug in build-tests/.
+cmake --preset tests -DVELTRANOVA_WERROR=$WERROR
+cmake --build --preset tests -j"$(nproc)"
 cd build-tests
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"

@@ -4,14 +4,20 @@
 set -euo pipefail
 
 PACKAGES=(
+    # The build (pkg-config also for tools/make_logos.cpp); Qt's Charts module needs Qt's OpenGL
+    # modules, its Gui module the OpenGL headers (libgl-dev).
     cmake g++ make pkg-config
     qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-sqlite qt6-image-formats-plugins
-    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    qt6-multimedia-dev
     libtiff-dev libgl-dev libsqlite3-dev
-    libgtest-dev libbenchmark-dev
-    xvfb xauth poppler-utils fonts-dejavu-core desktop-file-utils
+    libbenchmark-dev
+    # The tests: the sheet's font, the launcher check, and the programs that open the exported
+    # files (pdfinfo, pdftotext, tiffinfo, xlrd, unrtf; Pillow in the end-to-end suite).
+    poppler-utils fonts-dejavu-core desktop-file-utils
     libtiff-tools python3-xlrd unrtf
-    xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-pil locales
+    # The end-to-end suite: its own X display, key presses and the accessibility tree.
+    xvfb xdotool dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-pil locales
+    # CI: the sanitizer and fuzz build, the house format, llvm-symbolizer for the sanitizers' traces.
     clang clang-format libclang-rt-14-dev llvm
 )
 

@@ -246,6 +246,22 @@ const QHash<QString, const char16_t*> kUnnamedCountries = {
 
 } // namespace
 
+// What went wrong reading the files of one table. A table that could not be read at all says so
+// on its first search only: a user sees why the table is empty, once, and later searches answer
+// it empty without a word.
+struct Problems {
+    QStringList texts;
+    bool told = false;
+};
+
+template <typename R> const QList<R>& readable(const QList<R>& rows, Problems& problems) {
+    if (rows.isEmpty() && !problems.texts.isEmpty() && !problems.told) {
+        problems.told = true;
+        throw ArchivettaError(problems.texts.join(u'\n'));
+    }
+    return rows;
+}
+
 // The tables, read once on first use and kept in memory in the order the searches answer them.
 struct Archivetta::Store {
     QList<PostalRow> postal;
@@ -254,6 +270,11 @@ struct Archivetta::Store {
     QList<Row> prefissiItaliani;
     QList<Row> prefissiInternazionali;
     QStringList errors;
+    Problems postalProblems, bancheProblems, catastaliProblems, prefissiItalianiProblems,
+        prefissiInternazionaliProblems;
+
+    // The problems added to `errors` since `from`.
+    QStringList since(qsizetype from) const { return errors.mid(from); }
 
     void load(const QString& folder, ComuniLookup& lookup);
     void readMunicipalities(const QString& folder, ComuniLookup& lookup);
@@ -264,9 +285,18 @@ struct Archivetta::Store {
 };
 
 void Archivetta::Store::load(const QString& folder, ComuniLookup& lookup) {
+    qsizetype from = errors.size();
     readMunicipalities(folder, lookup);
+    postalProblems.texts = catastaliProblems.texts = since(from);
+    from = errors.size();
+    readPrefissiItaliani(folder + QStringLiteral("prefissi_it.csv"), lookup.SearchComuni(QString(), QString()));
+    prefissiItalianiProblems.texts = since(from);
+    from = errors.size();
     readBanche(folder + QStringLiteral("banche.csv"));
+    bancheProblems.texts = since(from);
+    from = errors.size();
     readPrefissiInternazionali(folder + QStringLiteral("prefissi_int.csv"));
+    prefissiInternazionaliProblems.texts = since(from);
 }
 
 QHash<QString, QList<SubEntry>> Archivetta::Store::readSubEntries(const QString& path, const QString& what,
@@ -327,7 +357,9 @@ void Archivetta::Store::readMunicipalities(const QString& folder, ComuniLookup& 
         QStringList localitaKeys;
         for (const QString& cap : caps.value(c.ID, {c.CAP})) {
             PostalRow row;
-            row.record = joinFields({QString::number(c.ID), c.Comune, cap, QString::number(c.Provincia.ID),
+            // Each CAP of a municipality is a row of its own, with a key of its own.
+            const qint32 key = qint32(postal.size()) + 1;
+            row.record = joinFields({QString::number(key), c.Comune, cap, QString::number(c.Provincia.ID),
                                      c.Provincia.ProvinciaEstesa, c.Provincia.Sigla,
                                      QString::number(c.Provincia.Regione.ID), c.Provincia.Regione.Regione});
             QStringList locNames, topNames;
@@ -352,7 +384,6 @@ void Archivetta::Store::readMunicipalities(const QString& folder, ComuniLookup& 
         cat.keys = {comune, sigla, provincia, keysOf(c.CodiceCatastale), keysOf(urbano), localitaKeys};
         catastali.append(std::move(cat));
     }
-    readPrefissiItaliani(folder + QStringLiteral("prefissi_it.csv"), comuni);
 }
 
 void Archivetta::Store::readBanche(const QString& path) {
@@ -442,6 +473,7 @@ void Archivetta::Store::readPrefissiInternazionali(const QString& path) {
     const int cPaese = table->column(QStringLiteral("nome_it"));
     const int cNomeEn = table->column(QStringLiteral("nome_en"));
     const int cIso = table->column(QStringLiteral("iso2"));
+    const int cAltri = table->column(QStringLiteral("altri_nomi"));
     qint32 n = 0;
     for (const QStringList& line : table->rows) {
         ++n;
@@ -455,7 +487,8 @@ void Archivetta::Store::readPrefissiInternazionali(const QString& path) {
             continue;
         Row row;
         row.record = joinFields({QString::number(n), paese, prefisso});
-        row.keys = {wordKeys(paese), keysOf(prefisso)};
+        // The other names a user may look the country up by ("Turchia" for Türkiye).
+        row.keys = {wordKeys(table->cell(line, cAltri).split(u';', Qt::SkipEmptyParts) << paese), keysOf(prefisso)};
         prefissiInternazionali.append(std::move(row));
     }
     sortRows<Row>(prefissiInternazionali, [](const Row& r) { return r.record.split(kSeparatore).mid(1, 1); });
@@ -541,7 +574,8 @@ Archivetta::QueryCodiciPostali(const QString& Citta, const QString& Provincia, c
         return c;
     };
     auto result = std::make_unique<ArchivettaCollection>();
-    const std::vector<const PostalRow*> found = select(store().postal, filters, maxRows, firstRow, mode);
+    const std::vector<const PostalRow*> found =
+        select(readable(store().postal, store().postalProblems), filters, maxRows, firstRow, mode);
     result->reserve(qsizetype(found.size()) * 3);
     for (const PostalRow* r : found) {
         result->append(r->record);
@@ -562,7 +596,7 @@ std::unique_ptr<ArchivettaCollection> Archivetta::QueryBanche(const QString& ABI
                                                {3, Match::WordStart, Localita},
                                                {4, Match::WordStart, Banca},
                                                {5, Match::Equals, Provincia}});
-    return answer(store().banche, filters, maxRows, firstRow, mode);
+    return answer(readable(store().banche, store().bancheProblems), filters, maxRows, firstRow, mode);
 }
 
 std::unique_ptr<ArchivettaCollection>
@@ -575,7 +609,7 @@ Archivetta::QueryCodiciCatastali(const QString& Citta, const QString& Provincia,
                                                {3, Match::StartsWith, Territoriale},
                                                {4, Match::StartsWith, Urbano},
                                                {5, Match::WordStart, Localita}});
-    return answer(store().catastali, filters, maxRows, firstRow, mode);
+    return answer(readable(store().catastali, store().catastaliProblems), filters, maxRows, firstRow, mode);
 }
 
 std::unique_ptr<ArchivettaCollection>
@@ -585,14 +619,16 @@ Archivetta::QueryPrefissiItaliani(const QString& Distretto, const QString& Provi
                                                {1, Match::WordStart, Provincia},
                                                {2, Match::StartsWith, Prefisso},
                                                {3, Match::WordStart, Regione}});
-    return answer(store().prefissiItaliani, filters, maxRows, firstRow, mode);
+    return answer(readable(store().prefissiItaliani, store().prefissiItalianiProblems), filters, maxRows, firstRow,
+                  mode);
 }
 
 std::unique_ptr<ArchivettaCollection> Archivetta::QueryPrefissiInternazionali(const QString& Paese,
                                                                               const QString& Prefisso, qint32 maxRows,
                                                                               qint32 firstRow, qint32, qint32 mode) {
     const QList<Filter> filters = makeFilters({{0, Match::WordStart, Paese}, {1, Match::StartsWith, Prefisso}});
-    return answer(store().prefissiInternazionali, filters, maxRows, firstRow, mode);
+    return answer(readable(store().prefissiInternazionali, store().prefissiInternazionaliProblems), filters, maxRows,
+                  firstRow, mode);
 }
 
 void Archivetta::setCodiceFiscaleOpener(std::function<void()> opener) {

@@ -27,15 +27,17 @@
 // columns), read into memory once, on the first search, and kept:
 //   comuni.csv, province.csv, cap_comuni_2020.csv (see ComuniLookup): the postal codes (every
 //       pair of a CAP and a municipality; a municipality the CAP list lacks has its own CAP) and
-//       the cadastral codes. Postal-code and cadastral ID = the ISTAT code as a number; province
-//       ID = the ISTAT province code; region ID = as ComuniLookup gives it.
+//       the cadastral codes. Postal-code ID = the row's own number (from 1, in answer order: each
+//       CAP of a municipality is a row with a key of its own); cadastral ID = the ISTAT code as a
+//       number; province ID = the ISTAT province code; region ID = as ComuniLookup gives it.
 //       Cadastral "Territoriale" = the cadastral (Belfiore) code of the municipality ("F205"),
 //       "Urbano" = its ISTAT code, six digits ("015146").
 //   prefissi_it.csv (prefisso, distretto): ID = the prefix as a number; province (full name)
 //       and region are those of the municipality the district is named after ("" when none).
-//   prefissi_int.csv (prefisso, iso2, nome_en, nome_it): ID = the row of the file (from 1),
-//       Paese = nome_it (else nome_en, else a small table of the few territories neither names),
-//       Prefisso as the file writes it ("+39").
+//   prefissi_int.csv (prefisso, iso2, nome_en, nome_it[, altri_nomi]): ID = the row of the file
+//       (from 1), Paese = nome_it (else nome_en, else a small table of the few territories neither
+//       names), Prefisso as the file writes it ("+39"); altri_nomi, optional, other names the
+//       country is found by, separated by ";" ("Turchia" for Türkiye).
 //   localita.csv (id, localita, cap[, istat]) and toponimi.csv (id, denominazione, cap[, istat]),
 //       optional: the localities and street names of a postal code; with an ISTAT code only for
 //       that municipality of the CAP, without one for every municipality of the CAP.
@@ -44,7 +46,9 @@
 //       branches, fields as in the record string.
 //   An id that is not a number becomes the row of the file (from 1). A "|" inside a field becomes
 //   "/", so that no record string shifts.
-// A missing or damaged file leaves its tables empty (errorString() tells why); nothing throws.
+// A missing or damaged file leaves its tables empty (errorString() tells why). A table left with no
+// row by such a problem says why on its first search, as an ArchivettaError; later searches of it
+// answer empty. Reading throws nothing else.
 //
 // Filters are compared as ComuniLookup::searchKey sees them (letters and digits only, without
 // case and accents: "Forli" finds Forlì, "santangelo" and "Sant' Angelo" find Sant'Angelo); a

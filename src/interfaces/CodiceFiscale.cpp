@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -207,6 +208,22 @@ QStringList LuoghiNascita::etichette() {
     return m_labels;
 }
 
+namespace {
+
+// The names a municipality is found by: the whole name and, for a bilingual one, each of its names.
+QStringList namesOf(const QString& name) {
+    QStringList names{name};
+    if (name.contains(u'/'))
+        names.append(name.split(u'/', Qt::SkipEmptyParts));
+    return names;
+}
+
+QString provinceKey(const LuogoNascita& p) {
+    return ComuniLookup::searchKey(p.estero ? QStringLiteral("Stato estero") : p.provincia);
+}
+
+} // namespace
+
 void LuoghiNascita::ensureLoaded() {
     if (m_tried)
         return;
@@ -216,17 +233,20 @@ void LuoghiNascita::ensureLoaded() {
                       {QStringLiteral("belfiore"), QStringLiteral("name")}, m_errors);
     if (!table)
         return;
-    // Today's province of a municipality, by its cadastral code.
-    QHash<QString, QString> provinces;
+    // Today's municipalities, by their cadastral code.
+    QHash<QString, ComuneRec> current;
     std::optional<ComuniLookup> own;
     ComuniLookup& comuni = m_comuni ? *m_comuni : own.emplace(m_folder);
     for (const ComuneRec& c : comuni.SearchComuni(QString(), QString()))
-        provinces.insert(c.CodiceCatastale, c.Provincia.Sigla);
+        if (!c.CodiceCatastale.isEmpty())
+            current.insert(c.CodiceCatastale.toUpper(), c);
     const int cCode = table->column(QStringLiteral("belfiore"));
     const int cName = table->column(QStringLiteral("name"));
     const int cProvince = table->column(QStringLiteral("province_or_iso"));
     const int cFrom = table->column(QStringLiteral("valid_from"));
     const int cTo = table->column(QStringLiteral("valid_to"));
+    QHash<qsizetype, QString> olderNames; // place -> the name the historic list gave it
+    QSet<QString> stillValid;
     for (const QStringList& row : table->rows) {
         LuogoNascita p;
         p.codice = table->cell(row, cCode).toUpper();
@@ -234,27 +254,80 @@ void LuoghiNascita::ensureLoaded() {
         if (p.codice.size() != 4 || p.nome.isEmpty())
             continue;
         p.estero = p.codice.startsWith(u'Z');
-        if (!p.estero)
-            p.provincia = provinces.value(p.codice, table->cell(row, cProvince));
         p.dal = QDate::fromString(table->cell(row, cFrom), Qt::ISODate);
         p.al = QDate::fromString(table->cell(row, cTo), Qt::ISODate);
+        const auto today = p.estero ? current.constEnd() : current.constFind(p.codice);
+        if (!p.estero)
+            p.provincia = today != current.constEnd() ? today->Provincia.Sigla : table->cell(row, cProvince);
+        if (today != current.constEnd() && !p.al.isValid()) {
+            // Still valid: the name of today's list holds; an older one still finds the place.
+            const QString listed = p.nome;
+            p.nome = today->Comune;
+            QStringList keys;
+            for (const QString& n : namesOf(p.nome))
+                keys.append(ComuniLookup::searchKey(n));
+            if (!keys.contains(ComuniLookup::searchKey(listed)))
+                olderNames.insert(m_places.size(), listed);
+            stillValid.insert(p.codice);
+        }
         m_places.append(p);
+    }
+    for (const ComuneRec& c : current)
+        if (!stillValid.contains(c.CodiceCatastale.toUpper())) {
+            LuogoNascita p;
+            p.codice = c.CodiceCatastale.toUpper();
+            p.nome = c.Comune;
+            p.provincia = c.Provincia.Sigla;
+            m_places.append(p);
+        }
+    for (qsizetype i = 0; i < m_places.size(); ++i) {
+        const LuogoNascita& p = m_places[i];
+        addLabel(p.etichetta(), namesOf(p.nome), provinceKey(p), i);
+        if (const auto older = olderNames.constFind(i); older != olderNames.constEnd()) {
+            LuogoNascita named = p;
+            named.nome = *older;
+            addLabel(named.etichetta(), {*older}, provinceKey(p), i);
+        }
+        m_byCode[p.codice].append(i);
     }
     QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (qsizetype i = 0; i < m_places.size(); ++i) {
-        const QString label = m_places[i].etichetta();
-        auto it = m_byLabel.find(label);
-        if (it == m_byLabel.end()) {
-            it = m_byLabel.insert(label, {});
-            m_labels.append(label);
-            m_labelsByName[ComuniLookup::searchKey(m_places[i].nome)].append(label);
-        }
-        it->append(i);
-        m_byCode[m_places[i].codice].append(i);
-    }
     std::sort(m_labels.begin(), m_labels.end(),
               [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+}
+
+void LuoghiNascita::addLabel(const QString& label, const QStringList& names, const QString& province, qsizetype index) {
+    auto it = m_byLabel.find(label);
+    if (it == m_byLabel.end()) {
+        it = m_byLabel.insert(label, {});
+        m_labels.append(label);
+    }
+    if (!it->contains(index))
+        it->append(index);
+    auto add = [&](QStringList& labels) {
+        if (!labels.contains(label))
+            labels.append(label);
+    };
+    for (const QString& name : names) {
+        const QString key = ComuniLookup::searchKey(name);
+        add(m_labelsByName[key]);
+        add(m_labelsByKey[key + u'|' + province]);
+    }
+}
+
+QStringList LuoghiNascita::labelsFor(const QString& text) const {
+    const QString typed = text.trimmed();
+    if (m_byLabel.contains(typed))
+        return {typed};
+    // "Name (province)": the name in that province, or that foreign state.
+    const qsizetype open = typed.lastIndexOf(u'(');
+    if (open > 0 && typed.endsWith(u')')) {
+        const QString key = ComuniLookup::searchKey(typed.left(open)) + u'|' +
+                            ComuniLookup::searchKey(typed.mid(open + 1, typed.size() - open - 2));
+        if (const auto found = m_labelsByKey.constFind(key); found != m_labelsByKey.constEnd())
+            return *found;
+    }
+    return m_labelsByName.value(ComuniLookup::searchKey(typed));
 }
 
 const LuogoNascita* LuoghiNascita::nearest(const QList<const LuogoNascita*>& places, const QDate& giorno) const {
@@ -277,16 +350,18 @@ const LuogoNascita* LuoghiNascita::nearest(const QList<const LuogoNascita*>& pla
 
 QString LuoghiNascita::codice(const QString& luogo, const QDate& giorno) {
     ensureLoaded();
-    QString label = luogo.trimmed();
-    if (!m_byLabel.contains(label)) {
-        const QStringList named = m_labelsByName.value(ComuniLookup::searchKey(label));
-        if (named.size() != 1)
-            return QString();
-        label = named.first();
-    }
     QList<const LuogoNascita*> places;
-    for (qsizetype i : m_byLabel.value(label))
-        places.append(&m_places[i]);
+    QSet<QString> codes, provinces;
+    for (const QString& label : labelsFor(luogo))
+        for (qsizetype i : m_byLabel.value(label)) {
+            places.append(&m_places[i]);
+            codes.insert(m_places[i].codice);
+            provinces.insert(provinceKey(m_places[i]));
+        }
+    // One name in one province is one place, whatever its periods and spellings ("Bolzano (BZ)",
+    // "Bolzano/Bozen (BZ)"); a name of places in several provinces says nothing.
+    if (provinces.size() > 1 && codes.size() > 1)
+        return QString();
     const LuogoNascita* p = nearest(places, giorno);
     return p ? p->codice : QString();
 }

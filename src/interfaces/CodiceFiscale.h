@@ -10,7 +10,14 @@
 // LuoghiNascita: the birth places from belfiore_storico.csv (belfiore, name, province_or_iso,
 // valid_from, valid_to): Italian municipalities, current and historic, and foreign states, each
 // code with the days it was valid (valid_to excluded; empty = still valid). A municipality's
-// province is its current one from comuni.csv, else the one the historic list gives.
+// province is its current one from comuni.csv, else the one the historic list gives. A code still
+// valid that comuni.csv lists carries the name comuni.csv gives it (the historic list may keep an
+// older name or spelling: "Masino" for Caravino); the older name still finds the place. A
+// municipality of comuni.csv the historic list lacks is a place still valid, from its start.
+//
+// A place is looked up by its label or by its name, compared as ComuniLookup::searchKey sees them
+// (case, accents, apostrophes and blanks do not count: "milano (mi)", "Borgofranco D'ivrea (TO)");
+// each name of a bilingual municipality finds it ("Bozen", "Bozen (BZ)", "Bolzano/Bozen (BZ)").
 
 #include <QDate>
 #include <QHash>
@@ -83,7 +90,8 @@ public:
 
     bool load();
     QString errorString();
-    // The labels of every place, alphabetically (Italian collation), each once.
+    // The labels of every place, alphabetically (Italian collation), each once; an older name of a
+    // municipality is a label of its own ("Masino (TO)").
     QStringList etichette();
     // The code of the place `luogo` (a label, or the name of one place only) valid on `giorno`,
     // else the one valid nearest to it; "" when no place or more than one has that name.
@@ -94,6 +102,10 @@ public:
 
 private:
     void ensureLoaded();
+    // Makes `label` a label of the place at `index` and lets each of `names` find it.
+    void addLabel(const QString& label, const QStringList& names, const QString& province, qsizetype index);
+    // The labels a typed text may stand for: one label, one name with its province, one name.
+    QStringList labelsFor(const QString& text) const;
     const LuogoNascita* nearest(const QList<const LuogoNascita*>& places, const QDate& giorno) const;
 
     QString m_folder;
@@ -103,6 +115,7 @@ private:
     QList<LuogoNascita> m_places;
     QStringList m_labels;
     QHash<QString, QList<qsizetype>> m_byLabel;
-    QHash<QString, QStringList> m_labelsByName; // searchKey of the name -> its labels
+    QHash<QString, QStringList> m_labelsByName; // searchKey of a name -> its labels
+    QHash<QString, QStringList> m_labelsByKey;  // searchKey of a name, "|", of the province -> labels
     QHash<QString, QList<qsizetype>> m_byCode;
 };

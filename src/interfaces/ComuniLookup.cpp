@@ -18,8 +18,13 @@ const QString kComuni = QStringLiteral("comuni.csv");
 const QString kProvince = QStringLiteral("province.csv");
 const QString kCap = QStringLiteral("cap_comuni_2020.csv");
 
-QString firstCap(const QString& caps) {
-    return caps.section(u';', 0, 0).trimmed();
+// The CAPs of a cell of comuni.csv ("20121;20122"), in their order.
+QStringList capsOf(const QString& cell) {
+    QStringList caps;
+    for (const QString& cap : cell.split(u';', Qt::SkipEmptyParts))
+        if (const QString c = cap.trimmed(); !c.isEmpty())
+            caps.append(c);
+    return caps;
 }
 
 } // namespace
@@ -167,7 +172,8 @@ bool ComuniLookup::readComuni(QHash<QString, ProvinciaRec>& provinces) {
             e.rec.Provincia.Regione.ID = *it;
         }
         e.rec.CodiceCatastale = table->cell(row, cBelfiore);
-        e.rec.CAP = firstCap(table->cell(row, cCap));
+        e.caps = capsOf(table->cell(row, cCap));
+        e.rec.CAP = e.caps.value(0);
         for (const QString& name : e.rec.Comune.split(u'/', Qt::SkipEmptyParts))
             e.keys.append(searchKey(name));
         m_entries.append(std::move(e));
@@ -262,7 +268,7 @@ QHash<qint32, QStringList> ComuniLookup::allCaps(QStringList* errors) {
     for (const Entry& e : m_entries) {
         QStringList& list = caps[e.rec.ID];
         if (list.isEmpty())
-            list.append(e.rec.CAP);
+            list = e.caps.isEmpty() ? QStringList{e.rec.CAP} : e.caps;
         list.sort();
     }
     if (errors)

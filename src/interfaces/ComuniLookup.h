@@ -63,8 +63,9 @@ public:
 
     // Every postal code of each municipality, by ISTAT code: the CAPs the CAP list gives it (each row
     // of the list goes to one municipality, found by ISTAT code, else cadastral code, else name in
-    // its province), or its own CAP when the list names it nowhere (then "" when none is known);
-    // sorted. The CAP list is read for this each time; its problems are added to `errors`.
+    // its province), or the CAPs its own row lists when the list names it nowhere (a municipality
+    // newer than the list; "" when none is known); sorted. The CAP list is read for this each time;
+    // its problems are added to `errors`.
     QHash<qint32, QStringList> allCaps(QStringList* errors = nullptr);
 
     // The folder the program ships its data in.
@@ -77,6 +78,7 @@ private:
     struct Entry {
         ComuneRec rec;
         QStringList keys; // searchKey of each of its names
+        QStringList caps; // every CAP its own row lists
     };
     void ensureLoaded();
     bool readComuni(QHash<QString, ProvinciaRec>& provinces);

@@ -23,6 +23,7 @@ public:
         NonGestito = 1007,        // a kind or dialect this component does not offer
         CampoMancante = 1008,     // a recordset field that does not exist
         Occupato = 1009,          // another program kept the database locked too long
+        ModificatoAltrove = 1010, // the record was changed or deleted by another program since it was read
     };
 
     DataError(int number, QString source, QString description)

@@ -70,8 +70,14 @@ void DatabaseConfig::save() const {
 void DatabaseConfig::SetTipoDatabase(qint32 tipo) {
     if (tipo != kTipoEmbedded)
         throw DataError(DataError::NonGestito, kSource, QStringLiteral("Tipo di database %1 non gestito").arg(tipo));
+    const qint32 before = m_tipo;
     m_tipo = tipo;
-    save();
+    try {
+        save();
+    } catch (const DataError&) {
+        m_tipo = before; // what is not stored is not in force either
+        throw;
+    }
 }
 
 qint32 DatabaseConfig::GetTipoDatabase() const {
@@ -82,8 +88,14 @@ void DatabaseConfig::SetPercorsoDatabase(const QString& percorso) {
     // A line break would split the configuration file's line.
     if (percorso.contains(QLatin1Char('\n')) || percorso.contains(QLatin1Char('\r')))
         throw DataError(DataError::NonGestito, kSource, QStringLiteral("Percorso del database non valido"));
+    const QString before = m_percorso;
     m_percorso = percorso;
-    save();
+    try {
+        save();
+    } catch (const DataError&) {
+        m_percorso = before; // what is not stored is not in force either
+        throw;
+    }
 }
 
 QString DatabaseConfig::GetPercorsoDatabase() const {

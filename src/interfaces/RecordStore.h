@@ -58,13 +58,54 @@ template <typename Rec> Rec readByKey(SDKDatabase& db, const Table<Rec>& t, qint
     return readOne(db, t, t.sql.byKey, {{placeholder(t.key.name), id}}, missing);
 }
 
+// The refusal of a save that would overwrite what another program stored since the record was
+// read; `changed` names the columns.
+inline DataError changedElsewhere(const QStringList& changed) {
+    return DataError(DataError::ModificatoAltrove, storeSource(),
+                     changed.isEmpty()
+                         ? QStringLiteral("Il record è stato eliminato da un altro programma dopo che è stato letto: "
+                                          "modifica non salvata")
+                         : QStringLiteral("Il record è stato modificato da un altro programma dopo che è stato letto "
+                                          "(%1): modifica non salvata, per non cancellare quella dell'altro programma")
+                               .arg(changed.join(QStringLiteral(", "))));
+}
+
+// The columns an update of `stored` with `record` would overwrite although another program changed
+// them since `asRead` was read: stored differs from what was read, and the update would store
+// something else again. Compared in their stored forms.
+template <typename Rec> QStringList overwrittenChanges(const Table<Rec>& t, Rec asRead, Rec stored, Rec record) {
+    QStringList changed;
+    for (const Column<Rec>& c : t.columns) {
+        if (!written(c, true))
+            continue;
+        const QVariant now = toStored(c.kind, c.at(stored), c.name);
+        if (now != toStored(c.kind, c.at(asRead), c.name) && now != toStored(c.kind, c.at(record), c.name))
+            changed.append(c.name);
+    }
+    return changed;
+}
+
 // Inserts the record (key 0) or replaces the one with its key; the record's key. An update that
-// finds no record raises NonTrovato with missing (its %1 is the key).
-template <typename Rec> qint32 write(SDKDatabase& db, const Table<Rec>& t, const Rec& record, const QString& missing) {
+// finds no record raises NonTrovato with missing (its %1 is the key). asRead: the record as the
+// caller read it (ignored when its key is another); an update that would overwrite another program's change since then,
+// or that finds the record deleted, raises ModificatoAltrove and writes nothing.
+template <typename Rec>
+qint32 write(SDKDatabase& db, const Table<Rec>& t, const Rec& record, const QString& missing,
+             const Rec* asRead = nullptr) {
     Rec r = record;
     const qint32 id = *std::get<qint32*>(t.key.at(r));
     SDKDatabase::Transaction transaction(db, storeSource());
     qint32 written = id;
+    Rec read = asRead ? *asRead : Rec();
+    if (id != 0 && asRead && *std::get<qint32*>(t.key.at(read)) == id) {
+        // Read again under the write lock: no other program can change it until the commit.
+        const Recordset rs = db.select(t.sql.byKey, {{placeholder(t.key.name), id}}, storeSource());
+        if (rs.RecordCount() == 0)
+            throw changedElsewhere({});
+        const QStringList changed = overwrittenChanges(t, read, readRows(t, rs).first(), r);
+        if (!changed.isEmpty())
+            throw changedElsewhere(changed);
+    }
     if (id == 0) {
         QSqlQuery& q = db.run(t.sql.insert, bindings(t, r, false), storeSource());
         written = qint32(q.lastInsertId().toLongLong());

@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -26,13 +29,14 @@ QString newConnectionName() {
     return QStringLiteral("veltranova-%1").arg(++counter);
 }
 
-// What the file's first bytes say about it, before SQLite is let near it.
+// What the file's first bytes say about it. judgeSize: the header's page count is held against
+// the file's size (not while an unfinished save's journal may explain the difference).
 struct HeaderCheck {
     bool ok = false;
     QString problem;
 };
 
-HeaderCheck checkHeader(const QString& path) {
+HeaderCheck checkHeader(const QString& path, bool judgeSize) {
     HeaderCheck result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -54,13 +58,38 @@ HeaderCheck checkHeader(const QString& path) {
     const quint32 pageCount = qFromBigEndian<quint32>(h + 28);
     const quint32 validFor = qFromBigEndian<quint32>(h + 92);
     const bool sizeKnown = changeCounter == validFor && pageCount > 0;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 ||
-        (sizeKnown && size < qint64(pageSize) * qint64(pageCount))) {
-        result.problem = QStringLiteral("Il database %1 è danneggiato (file incompleto)").arg(path);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        result.problem =
+            QStringLiteral("Il database %1 è danneggiato (dimensione di pagina %2 non valida)").arg(path).arg(pageSize);
+        return result;
+    }
+    if (judgeSize && sizeKnown && size < qint64(pageSize) * qint64(pageCount)) {
+        result.problem = QStringLiteral("Il database %1 è danneggiato (file incompleto: %2 byte invece di %3)")
+                             .arg(path)
+                             .arg(size)
+                             .arg(qint64(pageSize) * qint64(pageCount));
         return result;
     }
     result.ok = true;
     return result;
+}
+
+// How many pages the file had before the save whose journal is beside it (the journal's header:
+// magic, record count, nonce, then this count); -1 when the header cannot be read.
+qint64 journalStartPages(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = journal.read(20);
+    if (header.size() < 20)
+        return -1;
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(header.constData()) + 16);
+}
+
+// The rollback journal SQLite keeps beside the file during a save; one left by a save that did
+// not end is rolled back when the file is next read.
+bool hasJournal(const QString& path) {
+    return QFileInfo(path + QStringLiteral("-journal")).size() > 0;
 }
 
 bool writableByMode(const QFileInfo& fi) {
@@ -90,6 +119,26 @@ QStringList pragmaRows(QSqlDatabase& db, const QString& pragma) {
         rows.append(cells.join(QStringLiteral(" ")));
     }
     return rows;
+}
+
+// What the integrity check found, in words: damaged indexes by name (the compaction rebuilds
+// them), then the check's own first lines.
+QString describeDamage(const QString& path, const QStringList& rows) {
+    static const QRegularExpression indexName(QStringLiteral("\\bindex (\\S+)"));
+    QStringList indexes;
+    for (const QString& row : rows) {
+        const QRegularExpressionMatch m = indexName.match(row);
+        if (m.hasMatch() && !indexes.contains(m.captured(1)))
+            indexes.append(m.captured(1));
+    }
+    const QString found = rows.mid(0, 3).join(QStringLiteral("; "));
+    const bool onlyIndexes =
+        std::all_of(rows.cbegin(), rows.cend(), [](const QString& r) { return indexName.match(r).hasMatch(); });
+    if (!indexes.isEmpty() && onlyIndexes)
+        return QStringLiteral("Il database %1 ha indici danneggiati (%2): \"Compatta e ripara\" nel pannello di "
+                              "controllo li ricostruisce (%3)")
+            .arg(path, indexes.join(QStringLiteral(", ")), found);
+    return QStringLiteral("Il database %1 è danneggiato: %2").arg(path, found);
 }
 
 // A statement that only reads: query_only refuses any write for its duration.
@@ -181,23 +230,33 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     }
 
     bool create = !fi.exists() || fi.size() == 0;
+    // A save cut short while it made the file longer leaves a header that counts pages the file
+    // does not hold yet, with its journal beside it: the file is judged by its size only after
+    // SQLite has read it and rolled that save back.
+    const bool journal = !create && hasJournal(path);
     if (!create) {
-        const HeaderCheck header = checkHeader(path);
+        const HeaderCheck header = checkHeader(path, !journal);
         if (!header.ok)
             return fail(header.problem);
     }
     // The folder as this user may use it (access()): the file is created there, and the engine
     // keeps its journal beside the file.
     const bool folderWritable = QFileInfo(folder).isWritable();
-    // Also when only looking: the next start could not write a read-only file.
+    // Also when only looking: the next start could not write a read-only file, nor keep its
+    // journal in a folder it cannot write, and refuses both with these words.
     if (!create && !writableByMode(fi))
         return fail(QStringLiteral("Il file %1 è di sola lettura").arg(path));
-    if (!folderWritable && (allowWrite || create))
+    if (!folderWritable)
         return fail(QStringLiteral("Nella cartella %1 non si può scrivere").arg(folder));
     if (!allowWrite && create) {
-        // Looking only: a missing file in a folder this user can write is created at the next start.
-        m_lastError.clear();
-        return true;
+        // Looking only: the next start would make a new, empty database here, which is not the
+        // fleet a mistyped path was meant to reach.
+        return fail(fi.exists() ? QStringLiteral("Il file %1 è vuoto: all'avvio Veltranova vi creerebbe un nuovo "
+                                                 "database vuoto")
+                                      .arg(path)
+                                : QStringLiteral("Il file %1 non esiste: all'avvio Veltranova lo creerebbe come nuovo "
+                                                 "database vuoto")
+                                      .arg(path));
     }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -210,11 +269,33 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         return fail(QStringLiteral("Impossibile aprire il database %1: %2").arg(path, m_db.lastError().databaseText()));
 
     try {
-        execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
-        // A page cache that holds the lists' and deadlines' pages of a large fleet.
-        execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
-        execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
-        const int appId = pragmaInt(m_db, QStringLiteral("application_id"));
+        int appId = 0;
+        try {
+            execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
+            // A page cache that holds the lists' and deadlines' pages of a large fleet.
+            execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
+            execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
+            appId = pragmaInt(m_db, QStringLiteral("application_id")); // the first read: rolls back
+        } catch (const DataError& e) {
+            // Looking only, the journal cannot be rolled back here; the next start does it, and
+            // finds what the file held before the unfinished save (nothing, when that save was
+            // the file's first set-up: the journal's header counts the pages it had).
+            if (journal && !allowWrite && e.number() == DataError::SolaLettura) {
+                closeConnection();
+                if (journalStartPages(path) == 0)
+                    return fail(QStringLiteral("Il file %1 non è mai stato completato: all'avvio Veltranova vi "
+                                               "creerebbe un nuovo database vuoto")
+                                    .arg(path));
+                m_lastError.clear();
+                return true;
+            }
+            throw;
+        }
+        if (journal && QFileInfo(path).size() > 0) {
+            const HeaderCheck header = checkHeader(path, true);
+            if (!header.ok)
+                return fail(header.problem);
+        }
         int revision = pragmaInt(m_db, QStringLiteral("user_version"));
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
@@ -237,13 +318,14 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                                        "(revisione %2)")
                             .arg(path)
                             .arg(revision));
-        // Damage inside the file's pages (the header and schema may still read well). The check
+        // Damage inside the file's pages or its indexes (the header and schema may still read
+        // well; a damaged index answers look-ups wrongly and lets a duplicate plate in). The check
         // reads the whole file: above kFullCheckBytes it is left to the compaction, and a damaged
         // page is then reported when it is read.
-        if (QFileInfo(path).size() <= kFullCheckBytes) {
-            const QStringList damage = pragmaRows(m_db, QStringLiteral("quick_check"));
+        if (QFileInfo(path).size() <= kFullCheckBytes && !m_repairing) {
+            const QStringList damage = pragmaRows(m_db, QStringLiteral("integrity_check(20)"));
             if (damage != QStringList{QStringLiteral("ok")})
-                return fail(QStringLiteral("Il database %1 è danneggiato: %2").arg(path, damage.value(0)));
+                return fail(describeDamage(path, damage));
         }
         if (revision < schema::kCurrentRevision && allowWrite) {
             Transaction t(*this, kSource);
@@ -377,6 +459,10 @@ QStringList SDKDatabase::CompactDatabase() {
         emit Error(text);
     };
     try {
+        // Damaged indexes are what the compaction rebuilds: it opens the file without refusing
+        // them, and checks the whole file itself.
+        m_repairing = true;
+        const auto opened = qScopeGuard([this] { m_repairing = false; });
         QSqlDatabase& db = connection();
         endRead();
         m_statements.clear(); // VACUUM wants no statement of ours pending

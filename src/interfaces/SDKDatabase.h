@@ -55,7 +55,8 @@ public:
     // Opens the database at a normal start (CheckConnessione's work); DataError on failure.
     void InitSDK();
     // true (the default): the check may create a missing file and upgrade an older one. false:
-    // the check only looks and writes nothing (the connection test of the location dialog).
+    // the check only looks and writes nothing (the connection test of the location dialog); it
+    // refuses what a start would refuse, with the same reason, and a missing or empty file too.
     void SetOpzioneConnessione(bool modifica);
     // Uses this file instead of the configured one.
     void SetFileDatabase(const QString& percorso);
@@ -145,6 +146,7 @@ private:
     QString m_fileOverride;
     bool m_hasOverride = false;
     bool m_modifica = true;
+    bool m_repairing = false; // opened by the compaction, which checks the file itself
     DatabaseConfig* m_config = nullptr;
     QString m_openPath;
     QString m_lastError;

@@ -56,7 +56,7 @@ void VeltranovaSDK::RemoveAttivita(qint32 id) {
     remove(m_db, attivita(), id);
 }
 
-void VeltranovaSDK::WriteAttivita(AttivitaRec& a) {
+void VeltranovaSDK::WriteAttivita(AttivitaRec& a, const AttivitaRec* letto) {
     SDKDatabase::Transaction t(m_db, kSource);
     TipoAttivitaRec voce = a.TipoAttivita;
     qint32 aggiungi = -1;
@@ -71,7 +71,7 @@ void VeltranovaSDK::WriteAttivita(AttivitaRec& a) {
     }
     AttivitaRec record = a;
     record.TipoAttivita = voce;
-    const qint32 id = write(m_db, attivita(), record, kNessunaAttivita);
+    const qint32 id = write(m_db, attivita(), record, kNessunaAttivita, letto);
     t.commit();
     a.IDAttivitaProgrammata = id;
     a.TipoAttivita = voce;

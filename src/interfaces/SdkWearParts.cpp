@@ -39,8 +39,9 @@ QList<RilevamentoParteUsuraRec> rilevamentiParte(SDKDatabase& db, qint32 idParte
     return rilevamenti;
 }
 
-qint32 writeRilevamento(SDKDatabase& db, const RilevamentoParteUsuraRec& r) {
-    return write(db, rilevamentiParteUsura(), r, kNessunRilevamento.arg(rilevamentiParteUsura().name));
+qint32 writeRilevamento(SDKDatabase& db, const RilevamentoParteUsuraRec& r,
+                        const RilevamentoParteUsuraRec* letto = nullptr) {
+    return write(db, rilevamentiParteUsura(), r, kNessunRilevamento.arg(rilevamentiParteUsura().name), letto);
 }
 
 } // namespace
@@ -132,13 +133,16 @@ void VeltranovaSDK::RemoveRilevamentoParteUsura(qint32 id) {
     remove(m_db, rilevamentiParteUsura(), id);
 }
 
-bool VeltranovaSDK::WriteRilevamentoParteUsura(RilevamentoParteUsuraRec& r, bool& inserito) {
+bool VeltranovaSDK::WriteRilevamentoParteUsura(RilevamentoParteUsuraRec& r, bool& inserito,
+                                               const RilevamentoParteUsuraRec* letto) {
     try {
         const bool insert = r.IDParteRilevamento == 0;
-        r.IDParteRilevamento = writeRilevamento(m_db, r);
+        r.IDParteRilevamento = writeRilevamento(m_db, r, letto);
         inserito = insert;
         return true;
     } catch (const DataError& e) {
+        if (e.number() == DataError::ModificatoAltrove)
+            throw;
         emit Error(e.description());
         return false;
     }

@@ -16,6 +16,10 @@ enum : int {
     kCantOpen = 14,
     kConstraint = 19,
     kNotADb = 26,
+    // Extended codes of "read-only" that say why.
+    kReadOnlyRollback = 8 | (3 << 8),  // a journal to roll back, on a file this program may not write
+    kReadOnlyDbMoved = 8 | (4 << 8),   // the file was deleted, moved or renamed while it was open
+    kReadOnlyDirectory = 8 | (6 << 8), // the folder cannot be written (the journal goes there)
 };
 
 } // namespace
@@ -32,6 +36,21 @@ DataError toDataError(const QSqlError& error, const QString& source) {
             DataError::Occupato, source,
             QStringLiteral("Il database è occupato da un altro utente: riprovare più tardi (%1)").arg(text));
     case kReadOnly:
+        if (code == kReadOnlyDbMoved)
+            return DataError(DataError::CartellaMancante, source,
+                             QStringLiteral("Il file del database non c'è più (la sua cartella è stata rimossa, "
+                                            "spostata o scollegata, o il file è stato eliminato o rinominato): "
+                                            "modifica non salvata (%1)")
+                                 .arg(text));
+        if (code == kReadOnlyDirectory)
+            return DataError(
+                DataError::SolaLettura, source,
+                QStringLiteral("Nella cartella del database non si può scrivere: modifica non salvata (%1)").arg(text));
+        if (code == kReadOnlyRollback)
+            return DataError(DataError::SolaLettura, source,
+                             QStringLiteral("Il database ha un salvataggio interrotto da annullare, ma il file è di "
+                                            "sola lettura (%1)")
+                                 .arg(text));
         return DataError(DataError::SolaLettura, source,
                          QStringLiteral("Il database è di sola lettura: modifica non salvata (%1)").arg(text));
     case kCorrupt:

@@ -92,7 +92,7 @@ VeicoloRec VeltranovaSDK::ReadVeicolo(const QString& targa, bool attivita, bool 
     return v;
 }
 
-bool VeltranovaSDK::WriteVeicolo(VeicoloRec& veicolo) {
+bool VeltranovaSDK::WriteVeicolo(VeicoloRec& veicolo, const VeicoloRec* letto) {
     try {
         if (veicolo.Targa.trimmed().isEmpty())
             throw DataError(DataError::FuoriIntervallo, kSource, QStringLiteral("Targa mancante"));
@@ -100,11 +100,19 @@ bool VeltranovaSDK::WriteVeicolo(VeicoloRec& veicolo) {
         VeicoloRec record = veicolo;
         if (record.IDVeicolo == 0) // the vehicle with this plate, if there is one, is replaced
             record.IDVeicolo = idOfPlate(m_db, record.Targa).value_or(0);
-        const qint32 id = write(m_db, veicoli(), record, QStringLiteral("Nessun veicolo con id %1"));
+        // The vehicle read under this plate is gone, or another vehicle has its plate now.
+        const bool sameVehicle = letto && letto->IDVeicolo != 0 && letto->Targa == record.Targa;
+        if (sameVehicle && record.IDVeicolo != letto->IDVeicolo)
+            throw changedElsewhere({});
+        const qint32 id =
+            write(m_db, veicoli(), record, QStringLiteral("Nessun veicolo con id %1"), sameVehicle ? letto : nullptr);
         t.commit();
         veicolo.IDVeicolo = id;
         return true;
     } catch (const DataError& e) {
+        // The editor offers to reload a vehicle another program changed.
+        if (e.number() == DataError::ModificatoAltrove)
+            throw;
         emit Error(e.description());
         return false;
     }
@@ -150,8 +158,8 @@ void VeltranovaSDK::RemoveRilevamentoKM(qint32 id) {
     remove(m_db, rilevamentiKM(), id);
 }
 
-void VeltranovaSDK::WriteRilevamentoKM(RilevamentoKMRec& r) {
-    r.IDRilevamento = write(m_db, rilevamentiKM(), r, kNessunRecord.arg(rilevamentiKM().name));
+void VeltranovaSDK::WriteRilevamentoKM(RilevamentoKMRec& r, const RilevamentoKMRec* letto) {
+    r.IDRilevamento = write(m_db, rilevamentiKM(), r, kNessunRecord.arg(rilevamentiKM().name), letto);
 }
 
 Recordset VeltranovaSDK::OpenSchedeCarburante(const QString& targa, QList<SchedaCarburanteRec>& schede) {
@@ -167,8 +175,8 @@ void VeltranovaSDK::RemoveSchedaCarburante(qint32 id) {
     remove(m_db, schedeCarburante(), id);
 }
 
-void VeltranovaSDK::WriteSchedaCarburante(SchedaCarburanteRec& s) {
-    s.IDRifornimento = write(m_db, schedeCarburante(), s, kNessunRecord.arg(schedeCarburante().name));
+void VeltranovaSDK::WriteSchedaCarburante(SchedaCarburanteRec& s, const SchedaCarburanteRec* letto) {
+    s.IDRifornimento = write(m_db, schedeCarburante(), s, kNessunRecord.arg(schedeCarburante().name), letto);
 }
 
 Recordset VeltranovaSDK::OpenCosti(const QString& targa, QList<CostoRec>& lista) {
@@ -183,8 +191,8 @@ void VeltranovaSDK::RemoveCosto(qint32 id) {
     remove(m_db, costi(), id);
 }
 
-void VeltranovaSDK::WriteCosto(CostoRec& c) {
-    c.IDCosto = write(m_db, costi(), c, kNessunRecord.arg(costi().name));
+void VeltranovaSDK::WriteCosto(CostoRec& c, const CostoRec* letto) {
+    c.IDCosto = write(m_db, costi(), c, kNessunRecord.arg(costi().name), letto);
 }
 
 QStringList VeltranovaSDK::GetTipiCosto(const QString& targa) {

@@ -6,6 +6,11 @@
 // Failures: every operation raises DataError, except the three whose result is "true when saved
 // or created" (WriteVeicolo, AddParteUsura, WriteRilevamentoParteUsura): these answer false and
 // raise the Error signal with the description instead. Every write runs in one transaction.
+//
+// Two programs may share the file. A write that replaces a record may be given the record as the
+// caller read it (`letto`): when another program has changed the record since then in a way the
+// write would overwrite, or deleted it, nothing is written and DataError ModificatoAltrove is raised
+// (by the two writes that otherwise answer false too), so the editor can offer to reload it.
 
 #include "interfaces/Records.h"
 #include "interfaces/Recordset.h"
@@ -34,7 +39,7 @@ public:
                            bool schedeCarburante = false, bool partiUsura = false);
     // Id 0: updates the vehicle with this plate, or inserts a new one (the record gets its id).
     // Another id: replaces that vehicle. The arrays are not written.
-    bool WriteVeicolo(VeicoloRec& veicolo);
+    bool WriteVeicolo(VeicoloRec& veicolo, const VeicoloRec* letto = nullptr);
     // Deletes the vehicle and all its records; nothing else.
     void RemoveVeicolo(const QString& targa);
     // The vehicle to show after a deletion: the first active vehicle by plate, else the first
@@ -59,7 +64,7 @@ public:
                                       bool perScadenza);
     AttivitaRec ReadAttivita(qint32 id);
     void RemoveAttivita(qint32 id);
-    void WriteAttivita(AttivitaRec& attivita);
+    void WriteAttivita(AttivitaRec& attivita, const AttivitaRec* letto = nullptr);
     void MarkAttivitaSvolta(qint32 id);
     void MarkAttivitaNonSvolta(qint32 id);
 
@@ -77,19 +82,19 @@ public:
     Recordset OpenRilevamentiKM(const QString& targa, QList<RilevamentoKMRec>& rilevamenti);
     RilevamentoKMRec ReadRilevamentoKM(qint32 id);
     void RemoveRilevamentoKM(qint32 id);
-    void WriteRilevamentoKM(RilevamentoKMRec& rilevamento);
+    void WriteRilevamentoKM(RilevamentoKMRec& rilevamento, const RilevamentoKMRec* letto = nullptr);
 
     // Fuel records.
     Recordset OpenSchedeCarburante(const QString& targa, QList<SchedaCarburanteRec>& schede);
     SchedaCarburanteRec ReadSchedaCarburante(qint32 id);
     void RemoveSchedaCarburante(qint32 id);
-    void WriteSchedaCarburante(SchedaCarburanteRec& scheda);
+    void WriteSchedaCarburante(SchedaCarburanteRec& scheda, const SchedaCarburanteRec* letto = nullptr);
 
     // Costs.
     Recordset OpenCosti(const QString& targa, QList<CostoRec>& costi);
     CostoRec ReadCosto(qint32 id);
     void RemoveCosto(qint32 id);
-    void WriteCosto(CostoRec& costo);
+    void WriteCosto(CostoRec& costo, const CostoRec* letto = nullptr);
     QStringList GetTipiCosto(const QString& targa);
     QStringList GetDescrizioniCosto(const QString& targa, const QString& tipo);
 
@@ -105,7 +110,8 @@ public:
     RilevamentoParteUsuraRec ReadRilevamentoParteUsura(qint32 id);
     void RemoveRilevamentoParteUsura(qint32 id);
     // inserito is set true when the reading was inserted, false when it replaced one.
-    bool WriteRilevamentoParteUsura(RilevamentoParteUsuraRec& rilevamento, bool& inserito);
+    bool WriteRilevamentoParteUsura(RilevamentoParteUsuraRec& rilevamento, bool& inserito,
+                                    const RilevamentoParteUsuraRec* letto = nullptr);
 
     // Reports: the database file (the reports open it with SDKDatabase::openReportRecordset).
     QString GetConnectionStringReport(qint32 tipo = 0);

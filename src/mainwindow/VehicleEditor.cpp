@@ -362,9 +362,9 @@ bool VehicleEditor::write() {
             return refuse(GetText("904") + targa + GetText("905"));
     }
     bool saved = false;
-    records::reportOnDataError([&] {
+    reportSave([&] {
         VeicoloRec v = record();
-        if (!m_main.Sdk().WriteVeicolo(v))
+        if (!m_main.Sdk().WriteVeicolo(v, asRead()))
             return;
         ShowPopUpMessage(GetText("234"), 10, 0);
         clearEditor();
@@ -373,6 +373,11 @@ bool VehicleEditor::write() {
         m_main.setTargaCorrente(v.Targa);
     });
     return saved;
+}
+
+void VehicleEditor::reloadRecord() {
+    if (!host().TargaCorrente().isEmpty())
+        m_main.LoadVeicolo();
 }
 
 void VehicleEditor::deleteRecord() {

@@ -45,6 +45,7 @@ protected:
     bool insertRecord() override { return write(); }
     bool updateRecord() override { return write(); }
     void deleteRecord() override;
+    void reloadRecord() override;
     void retranslate() override;
 
 private:

@@ -113,11 +113,14 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
 FileChoice QtDialogs::chooseFiles(QWidget* parent, const FileRequest& request) {
     QFileDialog dlg(parent, request.title, request.folder, request.filter);
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (request.save)
-        dlg.setFileMode(QFileDialog::AnyFile);
+    // The open dialog asks for an existing file only when told to (a multiple selection always
+    // names existing files); otherwise a typed new name is taken, as the system dialog does.
+    if (!request.save && (request.flags & FileRequest::kAllowMultiSelect))
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else if (!request.save && (request.flags & FileRequest::kFileMustExist))
+        dlg.setFileMode(QFileDialog::ExistingFile);
     else
-        dlg.setFileMode(request.flags & FileRequest::kAllowMultiSelect ? QFileDialog::ExistingFiles
-                                                                       : QFileDialog::ExistingFile);
+        dlg.setFileMode(QFileDialog::AnyFile);
     // The system dialog asks before overwriting only when told to.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileRequest::kOverwritePrompt));
     dlg.setDefaultSuffix(request.defaultExt);

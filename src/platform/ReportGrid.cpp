@@ -11,6 +11,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -102,10 +104,11 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent) {
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
         if (m_ownResize || !validColumn(column) || !m_looks[size_t(column)].visible)
             return;
-        const int units = visibleUnits();
+        const qint64 units = visibleUnits();
         const int pixels = m_view->viewport()->width();
         if (units > 0 && pixels > 0)
-            m_looks[size_t(column)].width = std::max(1, qRound(double(newSize) * units / pixels));
+            m_looks[size_t(column)].width =
+                int(std::clamp(std::round(double(newSize) * double(units) / pixels), 1.0, double(INT_MAX)));
     });
 }
 
@@ -215,8 +218,9 @@ void ReportGrid::showSection(int column, bool visible) {
     m_ownResize = false;
 }
 
-int ReportGrid::visibleUnits() const {
-    int units = 0;
+qint64 ReportGrid::visibleUnits() const {
+    // Widths up to INT_MAX each: their sum needs 64 bits.
+    qint64 units = 0;
     for (const auto& look : m_looks)
         if (look.visible)
             units += look.width;
@@ -224,7 +228,7 @@ int ReportGrid::visibleUnits() const {
 }
 
 void ReportGrid::fitColumns() {
-    const int units = visibleUnits();
+    const qint64 units = visibleUnits();
     const int pixels = m_view->viewport()->width();
     if (units <= 0 || pixels <= 0)
         return;
@@ -468,7 +472,7 @@ report::PageModel ReportGrid::printPages() const {
     constexpr qreal kPad = 2;
 
     QList<int> columns;
-    int units = 0;
+    qint64 units = 0;
     for (int c : columnOrder()) {
         if (columnVisible(c)) {
             columns.append(c);
@@ -483,7 +487,7 @@ report::PageModel ReportGrid::printPages() const {
     auto line = [&](report::Page& page, qreal y, const QStringList& texts, bool bold) {
         qreal x = left;
         for (int i = 0; i < columns.size(); ++i) {
-            const qreal w = width * std::max(1, columnWidth(columns[i])) / units;
+            const qreal w = width * std::max(1, columnWidth(columns[i])) / qreal(units);
             report::TextItem item;
             item.rect = QRectF(x + kPad, y, w - 2 * kPad, kRowHeight);
             item.text = texts.value(i);

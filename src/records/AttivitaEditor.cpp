@@ -232,9 +232,9 @@ void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
 }
 
 bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
-    return records::reportOnDataError([&] {
+    return reportSave([&] {
         readRecord(inserting, a);
-        host().Sdk().WriteAttivita(a);
+        host().Sdk().WriteAttivita(a, asRead());
         ClearAttivita();
         if (inserting)
             setNew(false);
@@ -294,6 +294,11 @@ void AttivitaEditor::refreshLists() {
 }
 
 // --- load and selection ---
+
+void AttivitaEditor::reloadRecord() {
+    if (const AttivitaRec* letto = asRead())
+        ShowAttivita(letto->IDAttivitaProgrammata);
+}
 
 void AttivitaEditor::ShowAttivita(qint32 ID) {
     ClearAttivita();

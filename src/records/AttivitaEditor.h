@@ -97,6 +97,7 @@ protected:
     bool updateRecord() override;
     void deleteRecord() override;
     void showRecord(qint32 id) override { ShowAttivita(id); }
+    void reloadRecord() override;
     bool newAfterUndo() const override { return false; }
 
 private:

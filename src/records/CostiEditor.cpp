@@ -145,10 +145,15 @@ bool CostiEditor::vehicleKnown(int noVehicleId, int unknownId) {
 }
 
 bool CostiEditor::write(CostoRec& c) {
-    return reportOnDataError([&] {
+    return reportSave([&] {
         c.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
-        host().Sdk().WriteCosto(c);
+        host().Sdk().WriteCosto(c, asRead());
     });
+}
+
+void CostiEditor::reloadRecord() {
+    if (const CostoRec* letto = asRead())
+        reportOnDataError([&] { ShowCosto(letto->IDCosto); });
 }
 
 bool CostiEditor::InsertCosto() {

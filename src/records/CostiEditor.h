@@ -68,6 +68,7 @@ protected:
     bool insertRecord() override { return InsertCosto(); }
     bool updateRecord() override { return UpdateCosto(); }
     void deleteRecord() override { DeleteCosto(); }
+    void reloadRecord() override;
     void focusAfterUndo() override;
     void boxGotFocus(int index) override { Text_Costi_GotFocus(index); }
 

@@ -113,8 +113,15 @@ protected:
     virtual DatePicker* datePicker(int /*index*/) const { return nullptr; }
     // The operation named in a conversion error.
     virtual QString saveSource() const = 0;
+    // The record as the editor last read it from the database (fillFields), if it still shows
+    // it: an update hands it to the data component, which refuses to overwrite what another
+    // program changed since.
+    const Rec* asRead() const { return m_asRead ? &*m_asRead : nullptr; }
+    void setAsRead(const Rec& r) { m_asRead = r; }
+
     // Every box of the table to its cleared state, in the table's order.
     void clearFields() {
+        m_asRead.reset();
         for (const Field<Rec>& f : fields()) {
             switch (f.control) {
             case Control::Text:
@@ -135,6 +142,7 @@ protected:
     void fillFields(const Rec& r) {
         for (const Field<Rec>& f : fields())
             std::visit([&](auto member) { show(f, r.*member); }, f.field);
+        m_asRead = r;
     }
 
     // The record built from the boxes (starting from `r`), with the insert or update conversions;
@@ -176,6 +184,8 @@ private:
             throw conversionError(saveSource(), QString::fromUtf8(f.name), text(f));
         return *n;
     }
+
+    std::optional<Rec> m_asRead;
 };
 
 } // namespace records

@@ -108,6 +108,13 @@ bool RecordEditor::ask(const QString& prompt, const QString& title) const {
            dialogs::Answer::Yes;
 }
 
+void RecordEditor::offerReload(const QString& why) {
+    if (ask(why + QStringLiteral(".\n\nCaricare il record come l'altro programma lo ha salvato? Le modifiche fatte "
+                                 "qui e non salvate andranno perse."),
+            QStringLiteral("Record modificato da un altro programma")))
+        reloadRecord();
+}
+
 void RecordEditor::showEditor() {
     m_host.SelectTab(m_tab);
 }

@@ -193,7 +193,7 @@ bool SchedeCarburanteEditor::updateRecord() {
     if (targa.isEmpty())
         return refuse(GetText("286"));
     bool written = false;
-    records::reportOnDataError([&] {
+    reportSave([&] {
         if (!host().Sdk().ExistsVeicolo(targa)) {
             refuse(GetText("287") + targa + QStringLiteral("!"));
             return;
@@ -207,7 +207,7 @@ bool SchedeCarburanteEditor::updateRecord() {
         if (!confirm(289, values::dateToText(stored.DataRifornimento)))
             return;
         SchedaCarburanteRec scheda = record(id, false);
-        host().Sdk().WriteSchedaCarburante(scheda);
+        host().Sdk().WriteSchedaCarburante(scheda, asRead());
         written = true;
         m_lists.LoadSchedeCarburante();
         sharedSettingsStore().SetStringValue(targa, scheda.Carburante);
@@ -228,6 +228,11 @@ void SchedeCarburanteEditor::deleteRecord() {
         clearEditor();
         m_lists.LoadSchedeCarburante();
     });
+}
+
+void SchedeCarburanteEditor::reloadRecord() {
+    if (const SchedaCarburanteRec* letto = asRead())
+        reportOnDataError([&] { showRecord(letto->IDRifornimento); });
 }
 
 void SchedeCarburanteEditor::showRecord(qint32 id) {

@@ -72,6 +72,7 @@ protected:
     bool updateRecord() override;
     void deleteRecord() override;
     void showRecord(qint32 id) override;
+    void reloadRecord() override;
 
 private:
     void buildPanel();

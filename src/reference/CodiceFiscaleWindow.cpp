@@ -132,11 +132,15 @@ void CodiceFiscaleWindow::verifica() {
     }
     const LuogoNascita* luogo = m_archivetta.luoghiNascita().luogo(r.codiceLuogo, r.nascita);
     const bool donna = r.sesso == u'F';
-    const QString testo =
+    QString testo =
         QStringLiteral("Codice valido%1.\n%2 il %3, sesso %4, a %5.")
             .arg(r.omocodico ? QStringLiteral(" (omocodico)") : QString(),
                  donna ? QStringLiteral("Nata") : QStringLiteral("Nato"), r.nascita.toString(kFormatoData),
                  donna ? QStringLiteral("femminile") : QStringLiteral("maschile"),
                  luogo ? luogo->etichetta() : QStringLiteral("un luogo sconosciuto (codice %1)").arg(r.codiceLuogo));
+    // The place is the one of the code nearest to the birth date: say when the code was not in use then.
+    if (luogo && !luogo->validoIl(r.nascita))
+        testo += QStringLiteral("\nAttenzione: il codice del luogo %1 non era in uso il %2.")
+                     .arg(r.codiceLuogo, r.nascita.toString(kFormatoData));
     esitoVerifica->setText(testo);
 }

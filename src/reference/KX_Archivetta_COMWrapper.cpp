@@ -14,6 +14,18 @@ namespace {
 // A record string the parser cannot use: the empty record stands for it.
 struct UnreadableRecord {};
 
+// The number at the start of an element: leading blanks are skipped and the reading ends at the
+// first character that cannot continue the number, a blank included ("1 2" is 1).
+double leadingNumber(const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace())
+        ++end;
+    return values::readNumber(text.mid(start, end - start));
+}
+
 // The elements of one record string, split at the separator the component gives now.
 class Elements {
 public:
@@ -31,7 +43,7 @@ public:
     }
 
     // The number at the start of the element, halves to even; 0 when it starts with none.
-    qint32 key(int i) const { return fits(values::toInt32(values::readNumber(text(i)))); }
+    qint32 key(int i) const { return fits(values::toInt32(leadingNumber(text(i)))); }
 
     // The whole element as a number; anything else in it makes the record unreadable.
     qint32 wholeKey(int i) const { return fits(values::toInt32(text(i))); }

@@ -24,31 +24,36 @@ Control* Section::control(const QString& name) {
     return nullptr;
 }
 
-Control labelControl(const QString& name, const QString& caption, const QRectF& rect, bool bold) {
+namespace {
+
+// A control of the given kind and name at its place in the section; the builders below add what
+// their kind shows.
+Control placedControl(ControlKind kind, const QString& name, const QRectF& rect) {
     Control c;
-    c.kind = ControlKind::Label;
+    c.kind = kind;
     c.name = name;
-    c.caption = caption;
     c.rect = rect;
+    return c;
+}
+
+} // namespace
+
+Control labelControl(const QString& name, const QString& caption, const QRectF& rect, bool bold) {
+    Control c = placedControl(ControlKind::Label, name, rect);
+    c.caption = caption;
     c.bold = bold;
     return c;
 }
 
 Control fieldControl(const QString& name, const QString& dataField, const QString& format, const QRectF& rect) {
-    Control c;
-    c.kind = ControlKind::Field;
-    c.name = name;
+    Control c = placedControl(ControlKind::Field, name, rect);
     c.dataField = dataField;
     c.outputFormat = format;
-    c.rect = rect;
     return c;
 }
 
 Control ruleControl(qreal y, qreal width) {
-    Control c;
-    c.kind = ControlKind::Line;
-    c.rect = QRectF(0, y, width, 0);
-    return c;
+    return placedControl(ControlKind::Line, QString(), QRectF(0, y, width, 0));
 }
 
 QString formatValue(const QVariant& value, const QString& format) {

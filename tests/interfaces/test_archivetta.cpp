@@ -99,7 +99,10 @@ void TestArchivetta::postalCodeOfMilano() {
     QCOMPARE(answer->Count(), 3);
     const qint32 lombardia = ComuniLookup(shippedFolder()).ReadComune(15146).Provincia.Regione.ID;
     QVERIFY(lombardia > 0);
-    QCOMPARE(answer->Item(0).text, QStringLiteral("15146|Milano|20121|15|Milano|MI|%1|Lombardia").arg(lombardia));
+    // The key is the row's own: each CAP of Milano has one.
+    QVERIFY(answer->Item(0).text.section(u'|', 0, 0).toInt() > 0);
+    QCOMPARE(answer->Item(0).text.section(u'|', 1),
+             QStringLiteral("Milano|20121|15|Milano|MI|%1|Lombardia").arg(lombardia));
     // The localities and street names of the code: collections, empty in the shipped data.
     QVERIFY(answer->Item(1).isCollection());
     QVERIFY(answer->Item(2).isCollection());
@@ -211,10 +214,14 @@ void TestArchivetta::postalGroupsAndOrder() {
     // Every municipality at least once, Milano with each of its 42 codes.
     QVERIFY(found.size() >= 7896);
     QCOMPARE(column(found, 1).count(QStringLiteral("Milano")), 42);
-    QSet<QString> ids;
-    for (const QStringList& r : found)
+    // Every row has a key of its own; every municipality is there.
+    QSet<QString> ids, municipalities;
+    for (const QStringList& r : found) {
         ids.insert(r[0]);
-    QCOMPARE(ids.size(), 7896);
+        municipalities.insert(r[1] + u'|' + r[5]);
+    }
+    QCOMPARE(ids.size(), found.size());
+    QCOMPARE(municipalities.size(), 7896);
     QVERIFY(sortedItalian(column(found, 1)));
     for (qint32 i = 0; i < all->Count(); ++i)
         QCOMPARE(all->Item(i).isCollection(), i % 3 != 0);
@@ -327,7 +334,7 @@ void TestArchivetta::italianPrefixes() {
 void TestArchivetta::everyItalianDistrictHasItsProvince() {
     Archivetta& a = shipped();
     const QList<QStringList> all = records(*a.QueryPrefissiItaliani({}, {}, {}, {}, 100000, -1, 40, 20), a);
-    QCOMPARE(all.size(), 232);
+    QCOMPARE(all.size(), 233); // the 232 districts and the Vatican's own prefix
     QVERIFY(sortedItalian(column(all, 1)));
     const QStringList abroad = {"Repubblica di San Marino", "Città del Vaticano"};
     for (const QStringList& r : all) {
@@ -446,10 +453,28 @@ void TestArchivetta::missingData() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Archivetta a(dir.path());
-    QCOMPARE(a.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count(), 0);
-    QCOMPARE(a.QueryCodiciCatastali({}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count(), 0);
-    QCOMPARE(a.QueryPrefissiItaliani({}, {}, {}, {}, 100000, -1, 40, 10)->Count(), 0);
-    QCOMPARE(a.QueryPrefissiInternazionali({}, {}, 100000, -1, 40, 10)->Count(), 0);
+    // An unreadable table says why on its first search, and then answers empty.
+    const QList<std::pair<QString, std::function<qint32()>>> tables = {
+        {"File dei comuni non trovato",
+         [&] { return a.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count(); }},
+        {"File dei comuni non trovato",
+         [&] { return a.QueryCodiciCatastali({}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count(); }},
+        {"File dei prefissi italiani non trovato",
+         [&] { return a.QueryPrefissiItaliani({}, {}, {}, {}, 100000, -1, 40, 10)->Count(); }},
+        {"File dei prefissi internazionali non trovato",
+         [&] { return a.QueryPrefissiInternazionali({}, {}, 100000, -1, 40, 10)->Count(); }},
+    };
+    for (const auto& [reason, query] : tables) {
+        QString told;
+        try {
+            query();
+        } catch (const ArchivettaError& e) {
+            told = e.description();
+        }
+        QVERIFY2(told.contains(reason), qPrintable(reason + u'/' + told));
+        QCOMPARE(query(), 0);
+    }
+    // No bank file is no problem: nothing to tell.
     QCOMPARE(a.QueryBanche({}, {}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count(), 0);
     const QString errors = a.errorString();
     QVERIFY2(errors.contains(QStringLiteral("File dei comuni non trovato")), qPrintable(errors));
@@ -492,11 +517,27 @@ void TestArchivetta::damagedFile() {
         f.write(content);
     }
     Archivetta a(dir.path());
-    const qint32 banks = a.QueryBanche({}, {}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count();
-    const qint32 postal = a.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count();
-    const qint32 cadastral = a.QueryCodiciCatastali({}, {}, {}, {}, {}, {}, 100000, -1, 40, 20)->Count();
-    const qint32 international = a.QueryPrefissiInternazionali({}, {}, 100000, -1, 40, 20)->Count();
+    // The first search of a table left empty tells why (once); the answer then is empty.
+    QStringList told;
+    auto count = [&](const std::function<std::unique_ptr<ArchivettaCollection>()>& query) {
+        try {
+            query();
+        } catch (const ArchivettaError& e) {
+            told.append(e.description());
+        }
+        return query()->Count();
+    };
+    const qint32 banks = count([&] { return a.QueryBanche({}, {}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20); });
+    const qint32 postal = count([&] { return a.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20); });
+    const qint32 cadastral = count([&] { return a.QueryCodiciCatastali({}, {}, {}, {}, {}, {}, 100000, -1, 40, 20); });
+    const qint32 international = count([&] { return a.QueryPrefissiInternazionali({}, {}, 100000, -1, 40, 20); });
+    count([&] { return a.QueryPrefissiItaliani({}, {}, {}, {}, 100000, -1, 40, 20); });
     const auto italian = a.QueryPrefissiItaliani({}, {}, {}, {}, 100000, -1, 40, 20);
+    // Told only by tables that were left with nothing: the comuni table by both of its tables.
+    const int emptied = file == "comuni.csv" ? 2 : (file == "localita.csv" ? 0 : 1);
+    QCOMPARE(told.size(), emptied);
+    for (const QString& t : told)
+        QVERIFY2(t.contains(reason), qPrintable(t));
     QVERIFY2(a.errorString().contains(reason), qPrintable(a.errorString()));
     // The damaged table answers nothing; the others answer as ever.
     QCOMPARE(banks, file == "banche.csv" ? 0 : 3);

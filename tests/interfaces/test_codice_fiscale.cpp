@@ -25,6 +25,8 @@ private slots:
     void threeLetters();
     void placeValidOnTheBirthDate_data();
     void placeValidOnTheBirthDate();
+    void placeOfACodeReadBack_data();
+    void placeOfACodeReadBack();
     void refusedData_data();
     void refusedData();
     void omocodicCodes_data();
@@ -170,6 +172,23 @@ void TestCodiceFiscale::placeValidOnTheBirthDate_data() {
         << "Porretta Terme (BO)" << QDate(2020, 1, 1) << "A558";
     QTest::newRow("the municipality after the merger") << "Alto Reno Terme (BO)" << QDate(2020, 1, 1) << "M369";
     QTest::newRow("a name of several places") << "Samone" << QDate(1980, 1, 1) << "";
+    // Today's name of a code still valid, where the historic list keeps an older one.
+    QTest::newRow("today's name") << "Caravino" << QDate(1980, 1, 1) << "B733";
+    QTest::newRow("today's label, today's province") << "Caravino (TO)" << QDate(1980, 1, 1) << "B733";
+    QTest::newRow("the older name still finds it") << "Masino" << QDate(1900, 1, 1) << "B733";
+    QTest::newRow("a longer name of today") << "Cervignano del Friuli" << QDate(1980, 1, 1) << "C556";
+    QTest::newRow("a name of today in another province") << "Piedimonte Matese (CE)" << QDate(1980, 1, 1) << "G596";
+    // Case, accents, apostrophes and blanks do not count.
+    QTest::newRow("label in lower case") << "milano (mi)" << QDate(1980, 1, 1) << "F205";
+    QTest::newRow("name in capitals") << "MILANO" << QDate(1980, 1, 1) << "F205";
+    QTest::newRow("foreign state in lower case") << "Germania (stato estero)" << QDate(1980, 1, 1) << "Z112";
+    QTest::newRow("spelt as today's list spells it") << "Borgofranco d'Ivrea (TO)" << QDate(1980, 1, 1) << "B015";
+    QTest::newRow("without apostrophe and accent") << "borgofranco divrea" << QDate(1980, 1, 1) << "B015";
+    // Either name of a bilingual municipality.
+    QTest::newRow("second name") << "Bozen" << QDate(1980, 1, 1) << "A952";
+    QTest::newRow("second name and province") << "Bozen (BZ)" << QDate(1980, 1, 1) << "A952";
+    QTest::newRow("both names") << "Bolzano/Bozen (BZ)" << QDate(1980, 1, 1) << "A952";
+    QTest::newRow("first name") << "bolzano (bz)" << QDate(1980, 1, 1) << "A952";
     QTest::newRow("unknown") << "Atlantide" << QDate(1980, 1, 1) << "";
 }
 
@@ -178,6 +197,29 @@ void TestCodiceFiscale::placeValidOnTheBirthDate() {
     QFETCH(QDate, nascita);
     QFETCH(QString, codice);
     QCOMPARE(shippedPlaces().codice(luogo, nascita), codice);
+}
+
+void TestCodiceFiscale::placeOfACodeReadBack_data() {
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<QString>("etichetta");
+    QTest::addColumn<bool>("inUso");
+    QTest::newRow("today's name and province") << "B733" << QDate(1980, 1, 1) << "Caravino (TO)" << true;
+    QTest::newRow("today's spelling") << "A115" << QDate(1980, 1, 1) << "Alà dei Sardi (SS)" << true;
+    QTest::newRow("a name mended") << "C744" << QDate(1980, 1, 1) << "Città della Pieve (PG)" << true;
+    QTest::newRow("a code not yet in use") << "M335" << QDate(1980, 1, 1) << "Bellagio (CO)" << false;
+    QTest::newRow("a code no longer in use") << "A558" << QDate(2020, 1, 1) << "Porretta Terme (BO)" << false;
+}
+
+void TestCodiceFiscale::placeOfACodeReadBack() {
+    QFETCH(QString, codice);
+    QFETCH(QDate, nascita);
+    QFETCH(QString, etichetta);
+    QFETCH(bool, inUso);
+    const LuogoNascita* p = shippedPlaces().luogo(codice, nascita);
+    QVERIFY(p);
+    QCOMPARE(p->etichetta(), etichetta);
+    QCOMPARE(p->validoIl(nascita), inUso);
 }
 
 void TestCodiceFiscale::refusedData_data() {

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
+#include <cstring>
 #include <limits>
 
 #include <unistd.h>
@@ -84,6 +86,63 @@ bool otherWriterCommitsAtOnce(const QString& path) {
     return committed;
 }
 
+// What a program killed in the middle of a save that makes the file longer leaves behind: the
+// file as the save had written it so far and the save's journal beside it. Taken from a save held
+// open on a connection of its own (a small page cache makes it write into the file before its
+// commit); the copy's header then counts the pages the save was adding, as the header of a save cut
+// short after its first page does. `from` is the file before the save ("" for a new file set up by
+// the save).
+bool unfinishedGrowingSave(const QString& from, const QString& copy) {
+    static int n = 0;
+    const QString name = QStringLiteral("grow-%1").arg(++n);
+    const QString work = copy + QStringLiteral(".work");
+    QFile::remove(work);
+    if (!from.isEmpty() && !QFile::copy(from, work))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(work);
+        ok = db.open();
+        QSqlQuery q(db);
+        ok = ok && q.exec(QStringLiteral("PRAGMA cache_size = 5")) && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (ok && from.isEmpty())
+            ok = q.exec(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        const QString table =
+            from.isEmpty() ? QStringLiteral("Prova (Testo)") : QStringLiteral("TipiAttivita (Attivita, Tipo)");
+        const QString values = from.isEmpty() ? QStringLiteral("(?)") : QStringLiteral("(?, '')");
+        ok = ok && q.prepare(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, values));
+        q.addBindValue(QString(200 * 1024, QLatin1Char('x')));
+        ok = ok && q.exec();
+        ok = ok && QFile::exists(work + QStringLiteral("-journal"));
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
+        ok = ok && QFile::copy(work, copy) &&
+             QFile::copy(work + QStringLiteral("-journal"), copy + QStringLiteral("-journal"));
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile::remove(work);
+    if (!ok)
+        return false;
+    // The header counts more pages than the file holds (its size counts as known).
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray header = file.read(100);
+    if (header.size() < 100)
+        header.resize(100);
+    header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+    uchar* h = reinterpret_cast<uchar*>(header.data());
+    qToBigEndian<quint16>(4096, h + 16);
+    qToBigEndian<quint32>(quint32(file.size() / 4096 + 20), h + 28);
+    memcpy(h + 92, h + 24, 4);
+    file.seek(0);
+    return file.write(header) == 100;
+}
+
 } // namespace
 
 class TestSdkDatabase : public QObject {
@@ -93,8 +152,12 @@ private slots:
     void schemaHasTablesColumnsAndIndexes();
     void badFilesAreRefusedAndNeverWritten_data();
     void badFilesAreRefusedAndNeverWritten();
+    void unfinishedSaveIsRolledBackBeforeTheFileIsJudged_data();
+    void unfinishedSaveIsRolledBackBeforeTheFileIsJudged();
+    void damagedIndexIsFoundAtOpen();
     void missingFolderIsReported();
     void readOnlyFileIsReported();
+    void vanishedFolderIsSaidAsSuch();
     void connectionTestWritesNothing();
     void connectionTestRefusesUnusableLocation_data();
     void connectionTestRefusesUnusableLocation();
@@ -274,6 +337,84 @@ void TestSdkDatabase::badFilesAreRefusedAndNeverWritten() {
     QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
 }
 
+void TestSdkDatabase::unfinishedSaveIsRolledBackBeforeTheFileIsJudged_data() {
+    QTest::addColumn<bool>("firstSetUp");
+    QTest::addColumn<bool>("journalKept");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("lookRefusal"); // of the connection test, which only looks
+    QTest::newRow("large save, journal beside") << false << true << QString() << QString();
+    // The next start would find an empty file: a new, empty database, not a fleet.
+    QTest::newRow("first set-up, journal beside")
+        << true << true << QString() << QStringLiteral("mai stato completato");
+    QTest::newRow("large save, no journal")
+        << false << false << QStringLiteral("file incompleto") << QStringLiteral("file incompleto");
+    QTest::newRow("first set-up, no journal")
+        << true << false << QStringLiteral("file incompleto") << QStringLiteral("file incompleto");
+}
+
+void TestSdkDatabase::unfinishedSaveIsRolledBackBeforeTheFileIsJudged() {
+    QFETCH(bool, firstSetUp);
+    QFETCH(bool, journalKept);
+    QFETCH(QString, refusal);
+    QFETCH(QString, lookRefusal);
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    f.db->close();
+    const QString crashed = f.dir.filePath(QStringLiteral("crashed.db"));
+    QVERIFY(unfinishedGrowingSave(firstSetUp ? QString() : f.path(), crashed));
+    if (!journalKept)
+        QVERIFY(QFile::remove(crashed + QStringLiteral("-journal")));
+    const QByteArray before = SdkFixture::fileHash(crashed);
+
+    // Looking only (the connection test) writes nothing, and says the file can be used when the
+    // next start will roll the save back to a database.
+    f.open(crashed);
+    f.db->SetOpzioneConnessione(false);
+    QVERIFY2(f.db->CheckConnessione() == lookRefusal.isEmpty(), qPrintable(f.db->lastError()));
+    QVERIFY2(f.db->lastError().contains(lookRefusal), qPrintable(f.db->lastError()));
+    QCOMPARE(SdkFixture::fileHash(crashed), before);
+
+    f.open(crashed);
+    const bool opened = f.db->CheckConnessione();
+    if (!refusal.isEmpty()) {
+        QVERIFY(!opened);
+        QVERIFY2(f.db->lastError().contains(refusal), qPrintable(f.db->lastError()));
+        QCOMPARE(SdkFixture::fileHash(crashed), before);
+        return;
+    }
+    QVERIFY2(opened, qPrintable(f.db->lastError()));
+    QVERIFY(!QFile::exists(crashed + QStringLiteral("-journal")));
+    // The unfinished save is gone, what was saved before it is there.
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli")), firstSetUp ? 0 : 1);
+    QCOMPARE(
+        SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM TipiAttivita WHERE length(Attivita) > 1000")),
+        0);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
+    f.addVehicle(QStringLiteral("BB222BB"));
+}
+
+void TestSdkDatabase::damagedIndexIsFoundAtOpen() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    f.addVehicle(QStringLiteral("BB222BB"));
+    const QString path = f.path();
+    f.db->close();
+    // The list index no longer matches its table's rows (as a torn write leaves an index): its
+    // look-ups answer wrongly while every page still reads well.
+    QVERIFY(SdkFixture::rawSql(path, {QStringLiteral("PRAGMA writable_schema = ON"),
+                                      QStringLiteral("UPDATE sqlite_master SET sql = sql || ' WHERE 0' "
+                                                     "WHERE name = 'Veicoli_Elenco'")}));
+    QVERIFY(SdkFixture::rawSql(path, {QStringLiteral("PRAGMA writable_schema = RESET")}));
+    f.open(path);
+    QVERIFY(!f.db->CheckConnessione());
+    QVERIFY2(f.db->lastError().contains(QStringLiteral("indici danneggiati")), qPrintable(f.db->lastError()));
+    QVERIFY2(f.db->lastError().contains(QStringLiteral("Compatta e ripara")), qPrintable(f.db->lastError()));
+    // The compaction rebuilds it; the file then opens.
+    const QStringList problems = f.db->CompactDatabase();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
+}
+
 void TestSdkDatabase::missingFolderIsReported() {
     SdkFixture f;
     const QString folder = f.dir.filePath(QStringLiteral("manca"));
@@ -287,6 +428,25 @@ void TestSdkDatabase::missingFolderIsReported() {
     } catch (const DataError& e) {
         QVERIFY(e.description().contains(folder));
     }
+}
+
+void TestSdkDatabase::vanishedFolderIsSaidAsSuch() {
+    SdkFixture f;
+    const QString folder = f.dir.filePath(QStringLiteral("condivisa"));
+    QVERIFY(QDir().mkpath(folder));
+    f.open(folder + QStringLiteral("/Veltranova.db"));
+    // The default file is the only one whose folder is made; this one is set up in its own.
+    QVERIFY(SdkFixture::rawSql(f.path(), {QStringLiteral("SELECT 1")}));
+    QFile::remove(f.path());
+    QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
+    f.addVehicle(QStringLiteral("AA111AA"));
+    // The folder goes (a network share unmounted, a folder deleted) while the program runs.
+    QVERIFY(QDir(folder).removeRecursively());
+    VeicoloRec v = f.vehicle(QStringLiteral("BB222BB"));
+    QVERIFY(!f.sdk->WriteVeicolo(v));
+    QVERIFY2(!f.errors.last().contains(QStringLiteral("sola lettura")), qPrintable(f.errors.last()));
+    QVERIFY2(f.errors.last().contains(QStringLiteral("non c'è più")), qPrintable(f.errors.last()));
+    QVERIFY(!QDir(folder).exists());
 }
 
 void TestSdkDatabase::readOnlyFileIsReported() {
@@ -314,7 +474,9 @@ void TestSdkDatabase::connectionTestWritesNothing() {
     probe.SetOpzioneConnessione(false);
     const QString missing = f.dir.filePath(QStringLiteral("nuovo.db"));
     probe.SetFileDatabase(missing);
-    QVERIFY(probe.CheckConnessione()); // it can be created at the next start
+    // The next start would make a new, empty database there: the look says so and makes nothing.
+    QVERIFY(!probe.CheckConnessione());
+    QVERIFY2(probe.lastError().contains(QStringLiteral("non esiste")), qPrintable(probe.lastError()));
     QVERIFY(!QFile::exists(missing));
 
     const QString old = f.copyFixture(QStringLiteral("revision1.db"));

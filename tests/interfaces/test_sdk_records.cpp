@@ -9,6 +9,53 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
+namespace {
+
+// Two programs on one record: B reads it, A changes one field and saves, B changes another field
+// from its older view and saves with the record as it read it. B's save is refused and A's change
+// stays; read again, B's change goes in beside A's.
+template <typename Rec>
+void rivalsOnOneRecord(VeltranovaSDK& a, VeltranovaSDK& b, const std::function<Rec(VeltranovaSDK&)>& read,
+                       const std::function<void(VeltranovaSDK&, Rec&, const Rec*)>& write,
+                       const std::function<void(Rec&)>& changeOfA, const std::function<void(Rec&)>& changeOfB) {
+    const Rec bView = read(b);
+    const Rec aView = read(a);
+    Rec aRec = aView;
+    changeOfA(aRec);
+    write(a, aRec, &aView);
+    const Rec afterA = read(a);
+    QVERIFY(!(afterA == bView));
+
+    Rec bRec = bView;
+    changeOfB(bRec);
+    try {
+        write(b, bRec, &bView);
+        QFAIL("the older view overwrote the other program's change");
+    } catch (const DataError& e) {
+        QCOMPARE(e.number(), int(DataError::ModificatoAltrove));
+        QVERIFY2(e.description().contains(QStringLiteral("modificato da un altro programma")),
+                 qPrintable(e.description()));
+    }
+    QVERIFY(read(a) == afterA);
+
+    const Rec again = read(b);
+    Rec both = again;
+    changeOfB(both);
+    write(b, both, &again);
+    Rec expected = afterA;
+    changeOfB(expected);
+    QVERIFY(read(a) == expected);
+
+    // A write without the record as read replaces as it always did.
+    Rec stale = bView;
+    write(b, stale, nullptr);
+    QVERIFY(read(a) == bView);
+}
+
+} // namespace
+
 class TestSdkRecords : public QObject {
     Q_OBJECT
 private slots:
@@ -42,6 +89,9 @@ private slots:
     void wearPartsMatchDescription();
     void wearPartReadingsList();
     void wearPartAddedMeanwhileByAnotherProgram();
+    void changeOfAnotherProgramIsNeverOverwritten_data();
+    void changeOfAnotherProgramIsNeverOverwritten();
+    void vehicleDeletedMeanwhileIsNotWrittenBack();
 
     void recordsetFieldsWhateverTheCase();
     void componentReadsTypeValuesAsQtSql_data();
@@ -434,6 +484,95 @@ void TestSdkRecords::catalogueEntryAddedMeanwhileByAnotherProgram() {
     QCOMPARE(voci.size(), 1);
     QCOMPARE(id, voci.first().ID);
     QCOMPARE(add, 0); // found, not added
+}
+
+void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"vehicle", "activity", "odometer reading", "fuel record", "cost", "wear-part reading"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten() {
+    QFETCH(QString, kind);
+    SdkFixture f;
+    const QString targa = QStringLiteral("AA111AA");
+    const qint32 idVeicolo = f.addVehicle(targa);
+    f.addOneOfEach(idVeicolo, targa);
+    // Program B: a connection of its own to the same file.
+    SDKDatabase otherDb;
+    otherDb.SetFileDatabase(f.path());
+    VeltranovaSDK b(otherDb);
+    VeltranovaSDK& a = *f.sdk;
+    auto idOf = [&](const QString& table, const QString& key) {
+        return SdkFixture::scalar(*f.db, QStringLiteral("SELECT max(%1) FROM %2").arg(key, table));
+    };
+
+    if (kind == QLatin1String("vehicle")) {
+        rivalsOnOneRecord<VeicoloRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadVeicolo(targa); },
+            [](VeltranovaSDK& sdk, VeicoloRec& v, const VeicoloRec* letto) {
+                VeicoloRec r = v;
+                r.IDVeicolo = 0; // as the editor writes it: by its plate
+                if (!sdk.WriteVeicolo(r, letto))
+                    QFAIL("not written");
+            },
+            [](VeicoloRec& v) { v.Modello = QStringLiteral("Punto"); },
+            [](VeicoloRec& v) { v.Marca = QStringLiteral("Lancia"); });
+    } else if (kind == QLatin1String("activity")) {
+        const qint32 id = idOf(QStringLiteral("[Attivita Programmate]"), QStringLiteral("IDAttivitaProgrammata"));
+        rivalsOnOneRecord<AttivitaRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadAttivita(id); },
+            [](VeltranovaSDK& sdk, AttivitaRec& r, const AttivitaRec* letto) { sdk.WriteAttivita(r, letto); },
+            [](AttivitaRec& r) { r.KMScadenza = 30000; }, [](AttivitaRec& r) { r.Note = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("odometer reading")) {
+        const qint32 id = idOf(QStringLiteral("RilevamentiKM"), QStringLiteral("IDRilevamento"));
+        rivalsOnOneRecord<RilevamentoKMRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadRilevamentoKM(id); },
+            [](VeltranovaSDK& sdk, RilevamentoKMRec& r, const RilevamentoKMRec* letto) {
+                sdk.WriteRilevamentoKM(r, letto);
+            },
+            [](RilevamentoKMRec& r) { r.KMRilevati = 2500; },
+            [](RilevamentoKMRec& r) { r.Driver = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("fuel record")) {
+        const qint32 id = idOf(QStringLiteral("SchedeCarburante"), QStringLiteral("IDRifornimento"));
+        rivalsOnOneRecord<SchedaCarburanteRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadSchedaCarburante(id); },
+            [](VeltranovaSDK& sdk, SchedaCarburanteRec& r, const SchedaCarburanteRec* letto) {
+                sdk.WriteSchedaCarburante(r, letto);
+            },
+            [](SchedaCarburanteRec& r) { r.Quantita = 41.5f; },
+            [](SchedaCarburanteRec& r) { r.Supplier = QStringLiteral("B"); });
+    } else if (kind == QLatin1String("cost")) {
+        const qint32 id = idOf(QStringLiteral("Costi"), QStringLiteral("IDCosto"));
+        rivalsOnOneRecord<CostoRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadCosto(id); },
+            [](VeltranovaSDK& sdk, CostoRec& r, const CostoRec* letto) { sdk.WriteCosto(r, letto); },
+            [](CostoRec& r) { r.Importo = 3000000; }, [](CostoRec& r) { r.Descrizione = QStringLiteral("B"); });
+    } else {
+        const qint32 id = idOf(QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("IDParteRilevamento"));
+        rivalsOnOneRecord<RilevamentoParteUsuraRec>(
+            a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadRilevamentoParteUsura(id); },
+            [](VeltranovaSDK& sdk, RilevamentoParteUsuraRec& r, const RilevamentoParteUsuraRec* letto) {
+                bool inserito = true;
+                if (!sdk.WriteRilevamentoParteUsura(r, inserito, letto) || inserito)
+                    QFAIL("not replaced");
+            },
+            [](RilevamentoParteUsuraRec& r) { r.KMFine = 900; }, [](RilevamentoParteUsuraRec& r) { r.KMInizio = 5; });
+    }
+    otherDb.close();
+}
+
+void TestSdkRecords::vehicleDeletedMeanwhileIsNotWrittenBack() {
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    const VeicoloRec letto = f.sdk->ReadVeicolo(QStringLiteral("AA111AA"));
+    f.sdk->RemoveVeicolo(QStringLiteral("AA111AA"));
+    VeicoloRec v = letto;
+    v.IDVeicolo = 0;
+    QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteVeicolo(v, &letto));
+    QVERIFY(!f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
+    // Without the record as read the plate is inserted again, as a new vehicle.
+    QVERIFY(f.sdk->WriteVeicolo(v));
 }
 
 void TestSdkRecords::readingFuelCostRoundTrips() {

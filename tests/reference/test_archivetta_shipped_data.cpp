@@ -10,6 +10,8 @@
 #include "reference/OpenWindows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -154,6 +156,85 @@ private slots:
         QCOMPARE(w->ReportControl_Toponimi->rowCount(), int(shown.Toponimi.size()));
         QVERIFY(w->SmartTab_CodiciPostali->tabCaption(1).startsWith(QStringLiteral("Località")));
         QVERIFY(w->SmartTab_CodiciPostali->tabCaption(2).startsWith(QStringLiteral("Toponimi")));
+    }
+
+    // Each CAP row of a municipality with several CAPs opens the localities of its own CAP. The
+    // shipped files with one locality for every such CAP: "Località del" and the CAP.
+    void everyPostalRowOpensItsOwnSubLists() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString shippedFolder = QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/refdata/");
+        for (const QString& name : QDir(shippedFolder).entryList(QDir::Files))
+            if (name != QStringLiteral("localita.csv"))
+                QVERIFY(QFile::copy(shippedFolder + name, folder.filePath(name)));
+        // The CAPs of each municipality, as the shipped component answers them.
+        Archivetta reference(shippedFolder);
+        const auto all = reference.QueryCodiciPostali({}, {}, {}, {}, {}, {}, {}, 100000, -1, 40, 20);
+        QHash<QString, QStringList> capsOf; // municipality|province -> CAPs
+        for (qint32 i = 0; i < all->Count(); i += 3) {
+            const QStringList f = all->Item(i).text.split(u'|');
+            capsOf[f[1] + u'|' + f[5]].append(f[2]);
+        }
+        QFile localita(folder.filePath(QStringLiteral("localita.csv")));
+        QVERIFY(localita.open(QIODevice::WriteOnly));
+        localita.write("id,localita,cap\n");
+        QSet<QString> multiCaps;
+        int id = 0;
+        for (auto it = capsOf.cbegin(); it != capsOf.cend(); ++it)
+            if (it->size() > 1)
+                for (const QString& cap : *it)
+                    if (!multiCaps.contains(cap)) {
+                        multiCaps.insert(cap);
+                        localita.write(QStringLiteral("%1,Località del %2,%2\n").arg(++id).arg(cap).toUtf8());
+                    }
+        localita.close();
+        QVERIFY(multiCaps.size() > 600);
+        useSharedArchivetta(std::make_unique<Archivetta>(folder.path()));
+        auto* w = static_cast<Archivetta_CodiciPostali*>(openWindow(QStringLiteral("Archivetta_CodiciPostali")));
+        search(w, QStringLiteral("Text_Citta"), QString());
+        ReportGrid* grid = w->ReportControl_1;
+        int capColumn = -1;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->columnCaption(c) == QStringLiteral("CAP"))
+                capColumn = c;
+        QVERIFY(capColumn >= 0);
+        QStringList wrong;
+        int opened = 0;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString cap = grid->rowText(r, capColumn);
+            if (!multiCaps.contains(cap))
+                continue;
+            grid->selectRow(r);
+            grid->setFocusedRow(r);
+            w->ReportControl_1_MouseButton(ReportGrid::LeftButton, 0, 0, 0);
+            ++opened;
+            const ReportGrid* sub = w->ReportControl_Localita;
+            const QString shown = sub->rowCount() == 1 ? QStringLiteral("1 row") : QString::number(sub->rowCount());
+            if (sub->rowCount() != 1 || rowsWith(sub, QStringLiteral("Località"), "Località del " + cap).size() != 1)
+                wrong.append(cap + QStringLiteral(": ") + shown);
+        }
+        useSharedArchivetta(std::make_unique<Archivetta>(shippedFolder));
+        QVERIFY(opened >= 710);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + u' ' + wrong.mid(0, 10).join(u'\n')));
+    }
+
+    // A table whose file is missing says so on the first search only; the window shows it empty.
+    void anUnreadableTableToldOnce() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        useSharedArchivetta(std::make_unique<Archivetta>(folder.path()));
+        ArchivettaWindow* w = openWindow(QStringLiteral("Archivetta_CodiciCatastali"));
+        search(w, QStringLiteral("Text_Citta"), QStringLiteral("Milano"));
+        QCOMPARE(w->SmartTab1->tabCaption(0), QStringLiteral("Codici catastali - Nessuno"));
+        QCOMPARE(m_dialogs.calls().size(), 1);
+        const dialogs::ScriptedDialogs::Call told = m_dialogs.calls().first();
+        QCOMPARE(told.title, QStringLiteral("KX_Archivetta_COMWrapper"));
+        QVERIFY2(told.text.contains(QStringLiteral("File dei comuni non trovato")), qPrintable(told.text));
+        m_dialogs.clearCalls();
+        search(w, QStringLiteral("Text_Citta"), QStringLiteral("Roma"));
+        QCOMPARE(w->SmartTab1->tabCaption(0), QStringLiteral("Codici catastali - Nessuno"));
+        QVERIFY(m_dialogs.calls().isEmpty());
+        useSharedArchivetta(std::make_unique<Archivetta>(QStringLiteral(VELTRANOVA_SOURCE_DIR "/data/files/refdata")));
     }
 };
 

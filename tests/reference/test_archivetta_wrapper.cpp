@@ -123,6 +123,12 @@ private slots:
         QTest::newRow("localita, leading blanks and sign") << "localita"
                                                            << "  -4|Ostia|00121"
                                                            << "-4/Ostia/00121";
+        QTest::newRow("localita, reading stops at a blank") << "localita"
+                                                            << "1 2|A|B"
+                                                            << "1/A/B";
+        QTest::newRow("localita, blanks before and after the number") << "localita"
+                                                                      << " 34 5x|A|B"
+                                                                      << "34/A/B";
         QTest::newRow("localita, half goes to even (down)") << "localita"
                                                             << "2.5|A|B"
                                                             << "2/A/B";

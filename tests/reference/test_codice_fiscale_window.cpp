@@ -98,6 +98,19 @@ void TestCodiceFiscaleWindow::computes_data() {
                                               << "Mario" << 0 << QDate(1985, 12, 10) << "Samone"
                                               << ""
                                               << "Luogo di nascita sconosciuto o ambiguo: \"Samone\"";
+    QTest::newRow("today's name of a place the historic list names otherwise")
+        << "Rossi"
+        << "Mario" << 0 << QDate(1980, 1, 1) << "Caravino"
+        << "RSSMRA80A01B733C"
+        << "";
+    QTest::newRow("a label typed in lower case") << "Rossi"
+                                                 << "Mario" << 0 << QDate(1980, 1, 1) << "caravino (to)"
+                                                 << "RSSMRA80A01B733C"
+                                                 << "";
+    QTest::newRow("the second name of a bilingual municipality") << "Rossi"
+                                                                 << "Mario" << 0 << QDate(1980, 1, 1) << "Bozen"
+                                                                 << "RSSMRA80A01A952F"
+                                                                 << "";
     QTest::newRow("no place") << "Rossi"
                               << "Mario" << 0 << QDate(1985, 12, 10) << " "
                               << ""
@@ -145,6 +158,13 @@ void TestCodiceFiscaleWindow::checks_data() {
     QTest::newRow("a code no place has") << "RSSMRA85T10A000W"
                                          << "Codice valido.\nNato il 10/12/1985, sesso maschile, a un luogo "
                                             "sconosciuto (codice A000).";
+    QTest::newRow("today's name of the place")
+        << "RSSMRA80A01B733C"
+        << "Codice valido.\nNato il 01/01/1980, sesso maschile, a Caravino (TO).";
+    QTest::newRow("a place code not in use on the birth date")
+        << "RSSMRA80A01M335J"
+        << "Codice valido.\nNato il 01/01/1980, sesso maschile, a Bellagio (CO).\nAttenzione: il codice del luogo "
+           "M335 non era in uso il 01/01/1980.";
     QTest::newRow("wrong check character")
         << "RSSMRA85T10A562T"
         << "Codice non valido. Carattere di controllo errato: \"T\" invece di \"S\".";
