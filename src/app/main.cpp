@@ -4,8 +4,8 @@
 #include "frame/Application.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
-#include "interfaces/Archivetta.h"
-#include "interfaces/DatabaseConfig.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/refdata/Archivetta.h"
 #include "reference/CodiceFiscaleWindow.h"
 #include "reports/Form_FiltroData.h"
 

@@ -1,7 +1,7 @@
 #include "frame/Application.h"
 
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 
 #include <exception>
 

@@ -3,11 +3,11 @@
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
 #include "frame/Splash.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/InstanceInfo.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/services/InstanceInfo.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 
 #include <QClipboard>

@@ -2,8 +2,8 @@
 
 #include "frame/FunzioniShared.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
 #include "platform/PopupAlert.h"
 
 #include <QClipboard>

@@ -5,7 +5,7 @@
 // operations by their names (ClearVeicolo, SaveVeicolo, NewVeicolo, DeleteVeicolo) and hands
 // them to this editor.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class Main;

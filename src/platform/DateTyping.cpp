@@ -1,6 +1,6 @@
 #include "platform/DateTyping.h"
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>

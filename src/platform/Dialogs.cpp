@@ -1,14 +1,20 @@
 #include "platform/Dialogs.h"
 
+#include "platform/WindowFit.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace dialogs {
 
 namespace {
 Seam* g_seam = nullptr;
+
+// The room a window manager's icon and buttons take in a title bar.
+constexpr int kTitleBarButtons = 120;
 
 QtDialogs& qtSeam() {
     static QtDialogs seam;
@@ -97,6 +103,13 @@ std::optional<QString> QtDialogs::input(QWidget* parent, const QString& prompt, 
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    // Wide enough for its whole title beside the title bar's buttons, as a message box is. The box
+    // takes its width from its contents: the prompt is given that width.
+    QFont titleFont = dlg.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtons;
+    if (auto* label = dlg.findChild<QLabel*>())
+        label->setMinimumWidth(windowfit::fitted(QSize(titleWidth, 0), windowfit::screenFor(parent)).width());
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

@@ -9,7 +9,7 @@
 // The new-activity state is the window's ModoNuovaAttivita. Undo leaves it false: the editor then
 // edits the row selected in the list, so a following Save updates that activity.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 // failure of the data component while a cost is written or deleted is shown as an error popup;
 // the editor then keeps what it holds, and a new cost stays new.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;

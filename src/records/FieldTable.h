@@ -5,8 +5,8 @@
 // from a record and building a record from it all walk the same rows, in their order.
 
 #include "frame/FunzioniVeltranova.h"
-#include "interfaces/DataError.h"
-#include "interfaces/Values.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/values/Values.h"
 #include "platform/DatePicker.h"
 #include "records/RecordEditor.h"
 

@@ -10,7 +10,7 @@
 // be written after its part was created leaves the part in place: the next save finds it and
 // adds the reading.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;

@@ -2,8 +2,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/Values.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/values/Values.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"

@@ -11,7 +11,7 @@
 // adds the clearing, loading and reading of the boxes from one field table.
 
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "records/RilevamentiEditor.h"
 
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"

@@ -7,7 +7,7 @@
 // The window places panel() above its list, binds the driver picker to the driver box and hands
 // the list's row clicks to ShowRilevamentoKM.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;

@@ -1,9 +1,9 @@
 #include "records/SchedeCarburanteEditor.h"
 
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SettingsStore.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 #include "records/RecordLists.h"

@@ -4,9 +4,9 @@
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportPreview.h"
 

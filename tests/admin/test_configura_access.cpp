@@ -1,8 +1,8 @@
 #include "admin/ConfiguraAccess.h"
 
 #include "frame/ReportsControl.h"
-#include "interfaces/DatabaseConfig.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/data/SDKDatabase.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 

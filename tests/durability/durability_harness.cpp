@@ -12,8 +12,8 @@
 // must be the component's busy error with its reason. The figures go to standard output; the exit
 // status is 0 only when nothing was wrong.
 
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -13,9 +13,9 @@
 // Without seconds (or with 0) it writes until it is killed. With note bytes every vehicle carries
 // a note that long, so that each save makes the file longer by about as much.
 
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,8 +5,8 @@
 #include "frame/FunzioniShared.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/services/AppUtility.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
 #include "frame/StartFile.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/DatePicker.h"
 #include "platform/FramePlus.h"
 #include "platform/ListView.h"

@@ -22,6 +22,8 @@ private slots:
     void qtBoxesSpeakItalian_data();
     void qtBoxesSpeakItalian();
     void qtInputBoxCancelAndOk();
+    void qtInputBoxHoldsItsTitle_data();
+    void qtInputBoxHoldsItsTitle();
     void qtFileDialogFollowsFlags_data();
     void qtFileDialogFollowsFlags();
 };
@@ -118,6 +120,38 @@ void TestDialogs::qtInputBoxCancelAndOk() {
     });
     QCOMPARE(qt.input(nullptr, QStringLiteral("Km"), QStringLiteral("Costo"), QStringLiteral("10")).value(),
              QStringLiteral("150"));
+}
+
+// The window manager writes the title in the box's title bar beside its buttons: the box is wide
+// enough for the whole title ("Targa del nuovo veicolo" was cut to "Targa de... o veicolo").
+void TestDialogs::qtInputBoxHoldsItsTitle_data() {
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("new plate") << QStringLiteral("Inserisci la targa del nuovo veicolo:")
+                               << QStringLiteral("Targa del nuovo veicolo");
+    QTest::newRow("short prompt, long title")
+        << QStringLiteral("Km") << QStringLiteral("Creazione automatica del costo dall'attività programmata");
+}
+
+void TestDialogs::qtInputBoxHoldsItsTitle() {
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QtDialogs qt;
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QFont bold = dlg->font();
+        bold.setBold(true);
+        // The title, and room for an icon and three buttons, each a little wider than the bar is
+        // high, and the bar's ends.
+        needed = QFontMetrics(bold).horizontalAdvance(title) + 6 * QFontMetrics(bold).height();
+        width = dlg->width();
+        dlg->reject();
+    });
+    qt.input(nullptr, prompt, title, QString());
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 void TestDialogs::qtFileDialogFollowsFlags_data() {

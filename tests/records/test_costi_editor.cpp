@@ -5,9 +5,9 @@
 #include "support/EditorFixture.h"
 #include "support/WriteLock.h"
 
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/ListView.h"

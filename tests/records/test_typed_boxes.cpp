@@ -6,7 +6,7 @@
 
 #include "support/EditorFixture.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "records/AttivitaEditor.h"
 #include "records/CostiEditor.h"
 #include "records/PartiUsuraEditor.h"

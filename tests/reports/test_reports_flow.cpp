@@ -6,8 +6,8 @@
 #include "support/Poppler.h"
 
 #include "export/Exporter.h"
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ReportPreview.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportsFlow.h"
