@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace records;
+using namespace tables;
 
 namespace {
 
