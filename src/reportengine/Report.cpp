@@ -492,8 +492,8 @@ private:
         const Section& header = def.groupHeader.controls.isEmpty() ? def.pageHeader : def.groupHeader;
         Table t;
         for (const Control* f : fields)
-            t.columns.append(
-                Column{columnCaption(header, *f, def.titleControl), f->alignment & Qt::AlignHorizontal_Mask});
+            t.columns.append(Column{columnCaption(header, *f, def.titleControl), f->alignment & Qt::AlignHorizontal_Mask,
+                                    f->outputFormat});
         for (const Section* s : {&def.groupHeader, &def.pageHeader})
             for (const Control& c : s->controls)
                 if (t.title.isEmpty() && !def.titleControl.isEmpty() && c.name == def.titleControl)
@@ -553,7 +553,8 @@ private:
                     caption = l;
             }
             const QVariant v = controlValue(*f, ctx, sums);
-            block.rows.last().append(Field{caption ? caption->caption : QString(), v, formatValue(v, f->outputFormat)});
+            block.rows.last().append(
+                Field{caption ? caption->caption : QString(), v, formatValue(v, f->outputFormat), f->outputFormat});
         }
         for (qsizetype i = 0; i < blocks.size(); ++i)
             m_model.document.blocks.insert(at + i, blocks[i]);
@@ -578,6 +579,15 @@ private:
             doc.logo = logo->picture;
         if (const Control* footer = topControl(m_top.footerControl))
             doc.footer = footer->caption;
+        const QList<const Control*> numbers = visibleOf(m_top.pageFooter, ControlKind::PageNumber);
+        const QList<const Control*> counts = visibleOf(m_top.pageFooter, ControlKind::PageCount);
+        if (!numbers.isEmpty() && !counts.isEmpty()) {
+            doc.pageNumbers = true;
+            const qreal from = numbers.first()->rect.left(), to = counts.first()->rect.left();
+            for (const Control* label : visibleOf(m_top.pageFooter, ControlKind::Label))
+                if (label->rect.left() > from && label->rect.left() < to)
+                    doc.pageNumbersBetween += label->caption;
+        }
     }
 };
 
