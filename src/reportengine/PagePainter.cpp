@@ -65,6 +65,10 @@ qreal textWidth(const TextItem& style, const QString& text) {
     return QFontMetricsF(itemFont(style, kMeasureScale)).horizontalAdvance(text) / kMeasureScale;
 }
 
+qreal oneLineWidth(const TextItem& style, const QString& text) {
+    return textWidth(style, text) / kLineSlack + 0.05;
+}
+
 qreal lineSpacing(const TextItem& style) {
     return QFontMetricsF(itemFont(style, kMeasureScale)).lineSpacing() / kMeasureScale;
 }
@@ -72,6 +76,9 @@ qreal lineSpacing(const TextItem& style) {
 QStringList breakLines(const TextItem& style, const QString& text, qreal width) {
     const QFont font = itemFont(style, kMeasureScale);
     const qreal room = qMax<qreal>(1, width * kLineSlack * kMeasureScale);
+    // Most texts fit their box: one measure, no layout.
+    if (!text.contains(u'\n') && !text.contains(u'\r') && QFontMetricsF(font).horizontalAdvance(text) <= room)
+        return {text.trimmed()};
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;

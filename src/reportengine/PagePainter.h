@@ -23,6 +23,9 @@ QFont itemFont(const TextItem& style, qreal scale);
 // The width in points a one-line text takes in the item's font.
 qreal textWidth(const TextItem& style, const QString& text);
 
+// The narrowest box, in points, in which breakLines leaves the text on one line.
+qreal oneLineWidth(const TextItem& style, const QString& text);
+
 // The distance in points from one line of the item's font to the next.
 qreal lineSpacing(const TextItem& style);
 
