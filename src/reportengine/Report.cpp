@@ -492,8 +492,8 @@ private:
         const Section& header = def.groupHeader.controls.isEmpty() ? def.pageHeader : def.groupHeader;
         Table t;
         for (const Control* f : fields)
-            t.columns.append(Column{columnCaption(header, *f, def.titleControl), f->alignment & Qt::AlignHorizontal_Mask,
-                                    f->outputFormat});
+            t.columns.append(Column{columnCaption(header, *f, def.titleControl),
+                                    f->alignment & Qt::AlignHorizontal_Mask, f->outputFormat});
         for (const Section* s : {&def.groupHeader, &def.pageHeader})
             for (const Control& c : s->controls)
                 if (t.title.isEmpty() && !def.titleControl.isEmpty() && c.name == def.titleControl)

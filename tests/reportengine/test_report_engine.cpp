@@ -84,7 +84,8 @@ PageModel runGrowing(const QString& text, qreal width) {
     r.data = Recordset({QStringLiteral("Lungo"), QStringLiteral("Accanto"), QStringLiteral("Sotto")},
                        {text, QStringLiteral("accanto"), QStringLiteral("sotto")});
     r.detail.height = 40;
-    r.detail.add(fieldControl(QStringLiteral("FieldLungo"), QStringLiteral("Lungo"), QString(), QRectF(0, 0, width, 14)));
+    r.detail.add(
+        fieldControl(QStringLiteral("FieldLungo"), QStringLiteral("Lungo"), QString(), QRectF(0, 0, width, 14)));
     r.detail.add(fieldControl(QStringLiteral("FieldAccanto"), QStringLiteral("Accanto"), QString(),
                               QRectF(width + 10, 0, 80, 14)));
     r.detail.add(fieldControl(QStringLiteral("FieldSotto"), QStringLiteral("Sotto"), QString(), QRectF(0, 16, 80, 14)));
@@ -415,7 +416,8 @@ void TestReportEngine::longTextGrowsItsBand() {
     const Page& page = m.pages.first();
     const TextItem* shown = nullptr;
     for (const PageItem& item : page.items)
-        if (const auto* t = std::get_if<TextItem>(&item); t && t->rect.left() == m.marginLeft && t->rect.width() == width)
+        if (const auto* t = std::get_if<TextItem>(&item);
+            t && t->rect.left() == m.marginLeft && t->rect.width() == width)
             shown = t;
     QVERIFY(shown);
     QCOMPARE(withoutBlanks(shown->text), withoutBlanks(text));

@@ -25,7 +25,8 @@ namespace {
 QString description() {
     QString d;
     for (int i = 1; d.size() < 880; ++i)
-        d += QStringLiteral("Allestimento %1: climatizzatore, cerchi in lega, sensori di parcheggio, radio DAB. ").arg(i);
+        d += QStringLiteral("Allestimento %1: climatizzatore, cerchi in lega, sensori di parcheggio, radio DAB. ")
+                 .arg(i);
     return d.left(880).trimmed();
 }
 
@@ -96,13 +97,13 @@ private slots:
                     }
             QVERIFY2(item, qPrintable(text));
             const QRectF box = item->rect.adjusted(-1, -1, 1, 1);
-            const QString shown = poppler::run(
-                QStringLiteral("pdftotext"),
-                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                 QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"), QString::number(qFloor(box.x())),
-                 QStringLiteral("-y"), QString::number(qFloor(box.y())), QStringLiteral("-W"),
-                 QString::number(qCeil(box.width())), QStringLiteral("-H"), QString::number(qCeil(box.height())), path,
-                 QStringLiteral("-")});
+            const QString shown =
+                poppler::run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"),
+                              QString::number(qFloor(box.x())), QStringLiteral("-y"), QString::number(qFloor(box.y())),
+                              QStringLiteral("-W"), QString::number(qCeil(box.width())), QStringLiteral("-H"),
+                              QString::number(qCeil(box.height())), path, QStringLiteral("-")});
             QCOMPARE(shown.simplified(), text.simplified());
         }
         for (const Page& p : m_sheet.pages) {
@@ -121,7 +122,8 @@ private slots:
 
     void rtfHoldsTheLongTexts() {
         QTextDocument page;
-        page.setHtml(QString::fromUtf8(readers::run(QStringLiteral("unrtf"), {QStringLiteral("--html"), written(Format::Rtf)})));
+        page.setHtml(
+            QString::fromUtf8(readers::run(QStringLiteral("unrtf"), {QStringLiteral("--html"), written(Format::Rtf)})));
         const QString shown = page.toPlainText().simplified();
         for (const QString& text : m_long)
             QVERIFY2(shown.contains(text.simplified()), qPrintable(text));
@@ -133,8 +135,9 @@ private slots:
         const qsizetype footer = rtf.indexOf("{\\footer");
         QVERIFY(footer >= 0);
         const QByteArray part = rtf.mid(footer, rtf.indexOf("\\par}", footer) - footer);
-        QVERIFY2(QRegularExpression(QStringLiteral("\\{\\\\field\\{\\\\\\*\\\\fldinst PAGE \\}.*\\} di \\{\\\\field\\{\\\\\\*"
-                                                   "\\\\fldinst NUMPAGES \\}"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("\\{\\\\field\\{\\\\\\*\\\\fldinst PAGE \\}.*\\} di \\{\\\\field\\{\\\\\\*"
+                                    "\\\\fldinst NUMPAGES \\}"))
                      .match(QString::fromLatin1(part))
                      .hasMatch(),
                  part.constData());
