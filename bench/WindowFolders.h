@@ -5,8 +5,8 @@
 
 #include "Fleet.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/Clock.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -7,9 +7,9 @@
 #include "WindowFolders.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/Clock.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "mainwindow/Main.h"
 
 #include <QCoreApplication>

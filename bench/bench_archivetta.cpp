@@ -2,7 +2,7 @@
 // filters empty), one search that matches by names over the whole postal table, and the one-time
 // read of the tables.
 
-#include "interfaces/Archivetta.h"
+#include "interfaces/refdata/Archivetta.h"
 
 #include <QElapsedTimer>
 

@@ -8,11 +8,11 @@
 
 #include "Fleet.h"
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/Clock.h"
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/Schema.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/Schema.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/services/Clock.h"
 #include "platform/ButtonPlus.h"
 
 #include <QApplication>

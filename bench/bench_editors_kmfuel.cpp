@@ -4,7 +4,7 @@
 
 #include "WindowSetup.h"
 #include "frame/SharedForm.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
 #include "mainwindow/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/ListView.h"

@@ -7,9 +7,9 @@
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Records.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/Records.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/services/AppUtility.h"
 #include "reports/ReportsFlow.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "WindowSetup.h"
 #include "frame/SharedForm.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/SDKDatabase.h"
 #include "mainwindow/Main.h"
 #include "platform/ExplorerBar.h"
 #include "records/BarreTipi.h"

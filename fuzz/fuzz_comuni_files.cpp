@@ -2,7 +2,7 @@
 // lines "=====": comuni.csv, province.csv and cap_comuni_2020.csv.
 
 #include "FuzzSupport.h"
-#include "interfaces/ComuniLookup.h"
+#include "interfaces/refdata/ComuniLookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::application();

@@ -1,8 +1,8 @@
 // The database configuration file: read, saved again, and read back the same.
 
 #include "FuzzSupport.h"
-#include "interfaces/DataError.h"
-#include "interfaces/DatabaseConfig.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/DatabaseConfig.h"
 
 #include <QFileInfo>
 

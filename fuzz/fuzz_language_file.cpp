@@ -1,7 +1,7 @@
 // The language file as the program loads it: any bytes, then every question a window asks.
 
 #include "FuzzSupport.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::application();

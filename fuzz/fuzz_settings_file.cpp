@@ -1,7 +1,7 @@
 // The settings file as the store reads it; what was read must come back the same after a save.
 
 #include "FuzzSupport.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/settings/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::application();

@@ -1,7 +1,7 @@
 // The value conversions: the input as typed text, and its first eight bytes as a stored double.
 
 #include "FuzzSupport.h"
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,13 +3,14 @@
 #include "admin/cmnDlg.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/DataError.h"
-#include "interfaces/DatabaseConfig.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/data/SDKDatabase.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 #include "platform/TabStrip.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +69,8 @@ void ConfiguraAccess::mostra(DatabaseConfig& config, QWidget* parent) {
 void ConfiguraAccess::Form_Load() {
     // PrepareForm makes every text box select its text when entered (Text_hostname_GotFocus).
     PrepareForm(this, true, false);
-    Text_hostname->setText(m_config.GetPercorsoDatabase());
+    // With no file configured the default one is in use: the box names it rather than stay empty.
+    Text_hostname->setText(m_config.percorsoEffettivo());
 }
 
 void ConfiguraAccess::Text_hostname_GotFocus() {
@@ -99,15 +101,47 @@ void ConfiguraAccess::ButtonPlus_verifica_Click() {
     prova.SetOpzioneConnessione(false);
     prova.SetFileDatabase(Text_hostname->text());
     const QString title = QStringLiteral("Verifica connessione con il database");
-    if (prova.CheckConnessione())
+    if (prova.CheckConnessione()) {
         dialogs::msgBox(this, QStringLiteral("Connessione con il database valida"), title, dialogs::Buttons::Ok,
                         dialogs::Icon::Information);
-    else
-        dialogs::msgBox(this, QStringLiteral("Connessione con il database fallita!"), title, dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+        return;
+    }
+    // The reason in the words a start would refuse the file with.
+    QString text = QStringLiteral("Connessione con il database fallita!");
+    if (!prova.lastError().isEmpty())
+        text += QStringLiteral("\n\n") + prova.lastError() + QLatin1Char('.');
+    dialogs::msgBox(this, text, title, dialogs::Buttons::Ok, dialogs::Icon::Critical);
 }
 
 void ConfiguraAccess::ButtonPlus_Conferma_Click() {
-    m_config.SetPercorsoDatabase(Text_hostname->text().trimmed());
+    QString percorso = Text_hostname->text().trimmed();
+    const bool isDefault =
+        !percorso.isEmpty() &&
+        QFileInfo(percorso).absoluteFilePath() == QFileInfo(DatabaseConfig::defaultDatabasePath()).absoluteFilePath();
+    // The default file is stored as no path: it stays the default, wherever that is.
+    if (isDefault)
+        percorso.clear();
+    // A path that names no file is likely mistyped: the next start would put an empty database
+    // there in place of the fleet.
+    if (!percorso.isEmpty() && !isDefault && !QFileInfo::exists(percorso)) {
+        const dialogs::Answer answer = dialogs::msgBox(
+            this,
+            QStringLiteral(
+                "Il file %1 non esiste: al prossimo avvio Veltranova lo creerà come nuovo database vuoto.\n\n"
+                "Memorizzare comunque questo percorso?")
+                .arg(percorso),
+            windowTitle(), dialogs::Buttons::YesNo, dialogs::Icon::Question);
+        if (answer != dialogs::Answer::Yes)
+            return;
+    }
+    try {
+        m_config.SetPercorsoDatabase(percorso);
+    } catch (const DataError& e) {
+        // Nothing stored: the dialog stays open for another try.
+        dialogs::msgBox(this,
+                        e.description() + QStringLiteral(".\n\nIl percorso del database non è stato memorizzato."),
+                        windowTitle(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return;
+    }
     accept();
 }

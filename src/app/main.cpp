@@ -1,10 +1,11 @@
 #include "mainwindow/Main.h"
 #include "admin/ConfiguraAccess.h"
 #include "admin/PannelloDiControllo.h"
+#include "frame/Application.h"
 #include "frame/MainHook.h"
 #include "frame/Splash.h"
-#include "interfaces/Archivetta.h"
-#include "interfaces/DatabaseConfig.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/refdata/Archivetta.h"
 #include "reference/CodiceFiscaleWindow.h"
 #include "reports/Form_FiltroData.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         words.append(QString::fromLocal8Bit(argv[i]));
     int qtArgc = argc > 0 ? 1 : 0;
-    QApplication app(qtArgc, argv);
+    Application app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltranova"));
     setMainWindowFactory(mainWindow);
     setControlPanelFactory(controlPanelWindow);

@@ -171,8 +171,16 @@ bool TiffExporter::writeTo(QIODevice& io, const PageModel& model) {
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("veltranova", "w", &io, readProc, writeProc, seekProc,
                                                             closeProc, sizeProc, mapProc, unmapProc, options));
     TIFFOpenOptionsFree(options);
+    // libtiff says what failed in its own English terms; the user is told in ours, the detail after.
+    auto failed = [&] {
+        return fail(QStringLiteral("Impossibile scrivere il file TIFF: spazio su disco esaurito o file non "
+                                   "scrivibile (%1)")
+                        .arg(io.errorString().isEmpty() || io.errorString() == QLatin1String("Unknown error")
+                                 ? error
+                                 : io.errorString()));
+    };
     if (!tif)
-        return fail(error.isEmpty() ? io.errorString() : error);
+        return failed();
     // Pages are drawn and compressed side by side, a few at a time, and written in order.
     const int count = int(model.pages.size());
     const int batch = std::max(1, QThread::idealThreadCount());
@@ -182,12 +190,12 @@ bool TiffExporter::writeTo(QIODevice& io, const PageModel& model) {
             pages.push_back(std::async(std::launch::async, encodePage, std::cref(model.pages.at(i)), size, scale));
         for (int i = 0; i < int(pages.size()); ++i) {
             if (!writePage(tif.get(), pages[i].get(), first + i, count))
-                return fail(error.isEmpty() ? io.errorString() : error);
+                return failed();
         }
     }
     tif.reset();
     if (!error.isEmpty())
-        return fail(error);
+        return failed();
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "export/Biff8.h"
 #include "export/DocumentParts.h"
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QDate>
 #include <QIODevice>

@@ -3,7 +3,7 @@
 // The desktop's way of opening pages and files, and the program-wide UrlOpener. Tests install
 // a RecordingUrlOpener with ScopedUrlOpener so nothing real is started.
 
-#include "interfaces/UrlOpener.h"
+#include "interfaces/services/UrlOpener.h"
 
 class DesktopUrlOpener : public UrlOpener {
 public:

@@ -3,15 +3,16 @@
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
 #include "frame/Splash.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/InstanceInfo.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/services/InstanceInfo.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,9 +55,47 @@ QString BuildErrorRecord(const QString& module, const QString& procedure, qint32
     return r;
 }
 
+namespace {
+QString logFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".log");
+}
+
+bool appendTo(const QString& path, const QByteArray& entry) {
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool written = log.write(entry) == entry.size();
+    log.close();
+    return written && log.error() == QFileDevice::NoError;
+}
+} // namespace
+
 QString ErrorLogPath() {
-    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return GetCartella(3) + exe + QStringLiteral(".log");
+    return GetCartella(3) + logFileName();
+}
+
+QString UserErrorLogPath() {
+    return UserProgramFolder() + logFileName();
+}
+
+bool AppendErrorLog(const QString& record) {
+    const QString when = values::dateToText(values::fromQDateTime(appclock::now()));
+    const QByteArray entry = (when + QStringLiteral("  ") + record + kCrLf).toUtf8();
+    // The program folder's log, or the user's one when that cannot be written (a log file that
+    // is not ours to write, a full or read-only folder).
+    if (appendTo(ErrorLogPath(), entry))
+        return true;
+    const QString user = UserErrorLogPath();
+    if (QFileInfo(user).absoluteFilePath() == QFileInfo(ErrorLogPath()).absoluteFilePath())
+        return false;
+    QDir().mkpath(UserProgramFolder());
+    return appendTo(user, entry);
+}
+
+void LogErrorNotice(const QString& description) {
+    AppendErrorLog(BuildErrorRecord(QStringLiteral("SharedForm"), QStringLiteral("ShowPopUpMessage"), 0,
+                                    QCoreApplication::applicationName(), description, QString(), QString(), true,
+                                    QString()));
 }
 
 void ReportError(const QString& module, const QString& procedure, qint32 number, const QString& source,
@@ -73,12 +112,7 @@ void ReportError(const QString& module, const QString& procedure, qint32 number,
 
     // From here on a failing step is passed over: an unwritable log still leaves the clipboard
     // filled and the question asked.
-    QFile log(ErrorLogPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString when = values::dateToText(values::fromQDateTime(appclock::now()));
-        log.write((when + QStringLiteral("  ") + record + kCrLf).toUtf8());
-        log.close();
-    }
+    AppendErrorLog(record);
 
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();

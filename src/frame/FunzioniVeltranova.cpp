@@ -1,8 +1,8 @@
 #include "frame/FunzioniVeltranova.h"
 
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/TabStrip.h"
 
 #include <QAbstractScrollArea>

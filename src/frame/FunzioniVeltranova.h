@@ -3,7 +3,7 @@
 // Routines every window uses: the backup reminder, the common window set-up, select-all on
 // focus, typed amounts and the redraw lock of a list being filled.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The language set-up of the main window and its languages menu, over the shared language
-// component. Message texts: GetText("235") (declared in interfaces/LanguageManager.h).
+// component. Message texts: GetText("235") (declared in interfaces/language/LanguageManager.h).
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "frame/ListViewHandling.h"
 
-#include "interfaces/SettingsStore.h"
-#include "interfaces/Values.h"
+#include "interfaces/settings/SettingsStore.h"
+#include "interfaces/values/Values.h"
 
 #include <QLocale>
 

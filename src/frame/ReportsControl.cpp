@@ -1,6 +1,6 @@
 #include "frame/ReportsControl.h"
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QCoreApplication>
 #include <QDir>

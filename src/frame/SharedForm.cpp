@@ -1,8 +1,9 @@
 #include "frame/SharedForm.h"
 
+#include "frame/FunzioniShared.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
 #include "platform/PopupAlert.h"
 
 #include <QClipboard>
@@ -65,6 +66,8 @@ void SharedForm::ShowPopUpMessage(const QString& Message, qint16 Secs, qint32 Ki
         Alert->setTextColor(colour);
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->setText(Message);
+        // The popup shows only where to paste the error: the log keeps what it was.
+        LogErrorNotice(Message);
     }
     if (call.shown) {
         const PopupAlert::Shown& shown = Alert->history().constLast();

@@ -9,7 +9,7 @@
 // Display times are taken as a 16-bit product of Secs and 1000: outside -32..32 seconds the
 // time last set stays in force. Every call waits 50 ms before and after.
 
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,21 +1,23 @@
 #include "frame/Splash.h"
 
 #include "frame/AppEnd.h"
+#include "frame/FunzioniShared.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/MainHook.h"
 #include "frame/PrevInstance.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/DataError.h"
-#include "interfaces/DatabaseConfig.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/SplashControl.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -98,11 +100,25 @@ void Splash::Form_Load() {
 
 bool Splash::CheckDatabase() {
     bool reachable = false;
+    QString why;
     // A check that fails outright counts as a database that cannot be reached.
-    skipOnDataError([&] { reachable = sharedSDKDatabase().CheckConnessione(); });
+    try {
+        reachable = sharedSDKDatabase().CheckConnessione();
+        why = sharedSDKDatabase().lastError();
+    } catch (const DataError& e) {
+        why = e.description();
+    }
     if (reachable)
         return true;
-    dialogs::msgBox(this, QStringLiteral("Problemi con la connessione al database.\r\n"),
+    // Why the file was refused follows the notice and goes into the error log (the settings are
+    // not read at this point: the record names this program's version all the same).
+    if (Impostazioni().Versione.isEmpty())
+        Impostazioni().Versione = VersionText();
+    AppendErrorLog(BuildErrorRecord(QStringLiteral("Splash"), QStringLiteral("CheckDatabase"),
+                                    DataError::DatabaseNonValido, QStringLiteral("SDKDatabase"), why,
+                                    QDir::toNativeSeparators(sharedSDKDatabase().GetFileDatabase()), QString(), true,
+                                    QString()));
+    dialogs::msgBox(this, QStringLiteral("Problemi con la connessione al database.\r\n") + why,
                     QStringLiteral("Problema critico di collegamento al database!"), dialogs::Buttons::Ok,
                     dialogs::Icon::Critical);
     endProgram();

@@ -5,7 +5,7 @@
 // database, runs the settings step, shows the splash control and, when that has finished,
 // hands over to the main window.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QString>
 #include <QWidget>

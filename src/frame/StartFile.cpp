@@ -2,7 +2,7 @@
 
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "frame/UserControl_Comuni.h"
 
 #include "frame/ReportsControl.h"
-#include "interfaces/ComuniLookup.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/refdata/ComuniLookup.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 

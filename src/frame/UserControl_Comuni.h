@@ -17,7 +17,7 @@
 // empty and raises no event; any other exception is a fault and goes on to the caller. The
 // look-up is the shared one unless setLookup() named another.
 
-#include "interfaces/ReferenceRecords.h"
+#include "interfaces/refdata/ReferenceRecords.h"
 
 #include <QString>
 #include <QWidget>

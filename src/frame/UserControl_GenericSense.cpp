@@ -1,7 +1,7 @@
 #include "frame/UserControl_GenericSense.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
 #include "platform/ButtonPlus.h"
 
 #include <QResizeEvent>

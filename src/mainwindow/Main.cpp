@@ -10,15 +10,16 @@
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/SettingsStore.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "mainwindow/MainSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/ExplorerBar.h"
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
+#include "platform/WindowFit.h"
 #include "records/AttivitaEditor.h"
 #include "records/BarreTipi.h"
 #include "records/CostiEditor.h"
@@ -214,7 +215,7 @@ void Main::buildWindow() {
     buildCostAndWearEditors();
     connect(SmartTab_Main, &TabStrip::tabChange, this, [this] { SmartTab_Main_TabChange(); });
 
-    resize(1100, 720);
+    windowfit::fitToScreen(this, QSize(1100, 720));
     placeContainer();
 }
 
@@ -233,14 +234,30 @@ void Main::buildRecordTabs() {
         {6, l.ListView_PartiUsuraRilevamenti},
     };
     for (int t = 1; t < kTabCount; ++t) {
-        auto* layout = new QVBoxLayout(TabPage(t));
-        layout->setContentsMargins(4, 4, 4, 4);
+        if (t != AttivitaEditor::kTab && t != kTabCosti) {
+            auto* layout = new QVBoxLayout(TabPage(t));
+            layout->setContentsMargins(4, 4, 4, 4);
+            continue;
+        }
+        // A tab with a picker bar: the editor and its list in a column, the bar beside them at the
+        // tab's whole height, so its open sections have room down to the tab's bottom.
+        auto* row = new QHBoxLayout(TabPage(t));
+        row->setContentsMargins(4, 4, 4, 4);
+        auto* column = new QWidget(TabPage(t));
+        column->setObjectName(QStringLiteral("Column_Editor_%1").arg(t));
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(column, 1);
+        m_barColumns.insert(t, layout);
     }
     for (const auto& [tab, list] : placement) {
         if (!list)
             continue;
         list->setContainerName(QString::fromLatin1(kListsContainer));
-        TabPage(tab)->layout()->addWidget(list);
+        if (QVBoxLayout* column = m_barColumns.value(tab))
+            column->addWidget(list);
+        else
+            TabPage(tab)->layout()->addWidget(list);
     }
 }
 
@@ -342,27 +359,17 @@ void Main::buildTypeBars() {
         {AttivitaEditor::kTab, m_barre->vbalExplorerBarCtl_Attivita},
         {kTabCosti, m_barre->vbalExplorerBarCtl_Costi},
     };
-    for (const auto& [tab, bar] : bars) {
-        auto* row = new QWidget(TabPage(tab));
-        row->setObjectName(QStringLiteral("Row_Editor_%1").arg(tab));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addStretch();
-        // Room for a few open sections beside a short editor, rather than the editor's height.
-        bar->setMinimumHeight(180);
-        layout->addWidget(bar);
-        static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, row, 0, Qt::AlignTop);
-        m_barRows.insert(tab, layout);
-    }
+    for (const auto& [tab, bar] : bars)
+        TabPage(tab)->layout()->addWidget(bar);
     m_lists->hooks.BarInitAttivita = [this] { m_barre->BarInitAttivita(); };
     m_lists->hooks.BarInitCosti = [this] { m_barre->BarInitCosti(); };
 }
 
 void Main::placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel) {
     // Above the list of its tab, at the top also while the list is empty (and hidden); on a tab
-    // with a picker bar, in front of the bar.
-    if (QHBoxLayout* row = m_barRows.value(tab))
-        row->insertWidget(0, panel, 1, Qt::AlignTop);
+    // with a picker bar, in the column beside the bar.
+    if (QVBoxLayout* column = m_barColumns.value(tab))
+        column->insertWidget(0, panel, 0, Qt::AlignTop);
     else
         static_cast<QVBoxLayout*>(TabPage(tab)->layout())->insertWidget(0, panel, 0, Qt::AlignTop);
     addRecordEditor(editor);
@@ -392,6 +399,7 @@ void Main::buildKmChart() {
     m_graficoKm = new GraficoKm(*this, TabPage(2), this);
     TabPage(2)->layout()->addWidget(m_graficoKm->MSChart1);
     m_lists->hooks.DrawKmChart = [this] { DrawKmChart(); };
+    m_lists->hooks.ShowKmVeicolo = [this] { ShowKmVeicolo(); };
 }
 
 void Main::DrawKmChart() {
@@ -640,6 +648,9 @@ void Main::menu_PannelloDiControllo_Click() {
     QWidget* panel = hooks.PannelloDiControllo();
     if (!panel)
         return;
+    // In the middle of the screen of the window it replaces, as at a setup start, rather than
+    // where the window manager finds room beside that window.
+    windowfit::centreOn(panel, this);
     panel->show();
     panel->raise();
     panel->activateWindow();

@@ -16,7 +16,7 @@
 //   VehicleBar.cpp      the vehicle explorer bar
 
 #include "frame/LookupBindings.h"
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/RecordsHost.h"
 
 #include <QHash>
@@ -46,7 +46,7 @@ class ListView;
 class LogoBox;
 class QAction;
 class QCheckBox;
-class QHBoxLayout;
+class QVBoxLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -183,6 +183,9 @@ public:
 
     // --- loading and commands ---
     void LoadVeicolo();
+    // The caption and the editor frame's caption name the loaded vehicle and the km of its last
+    // reading; the km are read again after every load of the odometer list.
+    void ShowKmVeicolo();
     void NewVeicolo();
     void SaveAndReloadVeicolo();
     void DuplicateVeicolo();
@@ -335,7 +338,7 @@ private:
     void buildRecordTabs();
     void buildRecordPickers();
     void buildAttivitaEditor();
-    // The picker bars, each in a row at the top of its tab that its editor's panel joins.
+    // The picker bars, each beside the column of its tab's editor and list.
     void buildTypeBars();
     // Puts a record editor's panel on its tab and registers it for the unit captions.
     void placeRecordEditor(int tab, RecordEditor* editor, QWidget* panel);
@@ -362,10 +365,13 @@ private:
     CostiEditor* m_costiEditor = nullptr;
     GraficoKm* m_graficoKm = nullptr;
     BarreTipi* m_barre = nullptr;
-    // The rows of the tabs with a picker bar, by tab: the editor's panel goes in front of the bar.
-    QHash<int, QHBoxLayout*> m_barRows;
+    // The column of each tab with a picker bar, beside the bar: the editor's panel over the list.
+    QHash<int, QVBoxLayout*> m_barColumns;
     QList<QPointer<RecordEditor>> m_editors;
     QString m_targaCorrente;
+    // The vehicle the caption names ("make model : plate"), set when a vehicle is loaded.
+    QString m_targaCaption;
+    QString m_veicoloCaption;
     bool m_loaded = false;
     bool m_loading = false;
 };

@@ -3,9 +3,9 @@
 #include "mainwindow/Main.h"
 
 #include "frame/KX_Language_shared.h"
-#include "interfaces/Archivetta.h"
-#include "interfaces/DataError.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "reference/ArchivettaWindows.h"
 #include "reference/Archivetta_CodiciPostali.h"

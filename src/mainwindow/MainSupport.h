@@ -3,7 +3,7 @@
 // Small helpers shared by the main window's source files.
 
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 #include "records/RecordEditor.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 
 #include "mainwindow/Main.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SettingsStore.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/ExplorerBar.h"
 #include "records/RecordLists.h"
 

@@ -3,8 +3,8 @@
 #include "mainwindow/Main.h"
 
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "mainwindow/MainSupport.h"
 #include "mainwindow/VehicleEditor.h"
 #include "platform/Dialogs.h"

@@ -9,8 +9,8 @@
 #include "frame/SharedForm.h"
 #include "frame/UserControl_Comuni.h"
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "mainwindow/MainSupport.h"
 #include "mainwindow/VehicleEditor.h"
 #include "platform/DatePicker.h"
@@ -359,9 +359,9 @@ bool VehicleEditor::write() {
             return refuse(GetText("904") + targa + GetText("905"));
     }
     bool saved = false;
-    mainwindow::reportOnDataError([&] {
+    reportSave([&] {
         VeicoloRec v = record();
-        if (!m_main.Sdk().WriteVeicolo(v))
+        if (!m_main.Sdk().WriteVeicolo(v, asRead()))
             return;
         ShowPopUpMessage(GetText("234"), 10, 0);
         clearEditor();
@@ -370,6 +370,11 @@ bool VehicleEditor::write() {
         m_main.setTargaCorrente(v.Targa);
     });
     return saved;
+}
+
+void VehicleEditor::reloadRecord() {
+    if (!host().TargaCorrente().isEmpty())
+        m_main.LoadVeicolo();
 }
 
 void VehicleEditor::deleteRecord() {

@@ -5,7 +5,7 @@
 // operations by their names (ClearVeicolo, SaveVeicolo, NewVeicolo, DeleteVeicolo) and hands
 // them to this editor.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class Main;
@@ -45,6 +45,7 @@ protected:
     bool insertRecord() override { return write(); }
     bool updateRecord() override { return write(); }
     void deleteRecord() override;
+    void reloadRecord() override;
     void retranslate() override;
 
 private:

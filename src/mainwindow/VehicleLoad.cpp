@@ -3,8 +3,8 @@
 #include "mainwindow/Main.h"
 
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "mainwindow/MainSupport.h"
 #include "mainwindow/VehicleEditor.h"
 #include "platform/FramePlus.h"
@@ -23,12 +23,10 @@ void Main::LoadVeicolo() {
         SetUnitaMisura(TargaCorrente());
         const VeicoloRec v = Sdk().ReadVeicolo(TargaCorrente(), true, true, true, true, true);
 
-        setWindowTitle(GetVersione() + QStringLiteral("::") + v.Marca + QStringLiteral(" ") + v.Modello +
-                       QStringLiteral(" ") + QStringLiteral(": ") + v.Targa + QStringLiteral(", ") +
-                       QString::number(Sdk().GetUltimoRilevamentoKM(v.Targa).KMRilevati) + GetText("236"));
-        m_vehicleEditor->setIdentificationCaption(v.Marca + QStringLiteral(" ") + v.Modello + QStringLiteral(" ") +
-                                                  QStringLiteral(": ") + v.Targa + QStringLiteral(", ") +
-                                                  QString::number(Sdk().GetUltimoRilevamentoKM(v.Targa).KMRilevati));
+        m_targaCaption = v.Targa;
+        m_veicoloCaption =
+            v.Marca + QStringLiteral(" ") + v.Modello + QStringLiteral(" ") + QStringLiteral(": ") + v.Targa;
+        ShowKmVeicolo();
 
         m_vehicleEditor->fill(v);
         LogoCar->loadPicture(LogoPath(v.Marca));
@@ -47,4 +45,14 @@ void Main::LoadVeicolo() {
         ModoNuovoVeicolo = false;
         Lists().InitColumnsAttivitaProgrammate(*Lists().ListView_AttivitaProgrammate);
     });
+}
+
+void Main::ShowKmVeicolo() {
+    // Only the captions of the vehicle they name: a new vehicle being saved has none yet.
+    if (m_targaCaption.isEmpty() || m_targaCaption != TargaCorrente())
+        return;
+    const QString km = QString::number(Sdk().GetUltimoRilevamentoKM(m_targaCaption).KMRilevati);
+    setWindowTitle(GetVersione() + QStringLiteral("::") + m_veicoloCaption + QStringLiteral(", ") + km +
+                   GetText("236"));
+    m_vehicleEditor->setIdentificationCaption(m_veicoloCaption + QStringLiteral(", ") + km);
 }

@@ -1,6 +1,6 @@
 #include "platform/DatePicker.h"
 
-#include "interfaces/Clock.h"
+#include "interfaces/services/Clock.h"
 #include "platform/DateTyping.h"
 
 #include <QCalendarWidget>

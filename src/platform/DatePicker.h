@@ -4,7 +4,7 @@
 // time (days since 30/12/1899 with the time as fraction). A value set from code is kept exactly;
 // change() reports only the user's edits, not values set from code.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QDateTimeEdit>
 

@@ -1,14 +1,20 @@
 #include "platform/Dialogs.h"
 
+#include "platform/WindowFit.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace dialogs {
 
 namespace {
 Seam* g_seam = nullptr;
+
+// The room a window manager's icon and buttons take in a title bar.
+constexpr int kTitleBarButtons = 120;
 
 QtDialogs& qtSeam() {
     static QtDialogs seam;
@@ -97,6 +103,13 @@ std::optional<QString> QtDialogs::input(QWidget* parent, const QString& prompt, 
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Annulla"));
+    // Wide enough for its whole title beside the title bar's buttons, as a message box is. The box
+    // takes its width from its contents: the prompt is given that width.
+    QFont titleFont = dlg.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtons;
+    if (auto* label = dlg.findChild<QLabel*>())
+        label->setMinimumWidth(windowfit::fitted(QSize(titleWidth, 0), windowfit::screenFor(parent)).width());
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
@@ -113,11 +126,14 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
 FileChoice QtDialogs::chooseFiles(QWidget* parent, const FileRequest& request) {
     QFileDialog dlg(parent, request.title, request.folder, request.filter);
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (request.save)
-        dlg.setFileMode(QFileDialog::AnyFile);
+    // The open dialog asks for an existing file only when told to (a multiple selection always
+    // names existing files); otherwise a typed new name is taken, as the system dialog does.
+    if (!request.save && (request.flags & FileRequest::kAllowMultiSelect))
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else if (!request.save && (request.flags & FileRequest::kFileMustExist))
+        dlg.setFileMode(QFileDialog::ExistingFile);
     else
-        dlg.setFileMode(request.flags & FileRequest::kAllowMultiSelect ? QFileDialog::ExistingFiles
-                                                                       : QFileDialog::ExistingFile);
+        dlg.setFileMode(QFileDialog::AnyFile);
     // The system dialog asks before overwriting only when told to.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileRequest::kOverwritePrompt));
     dlg.setDefaultSuffix(request.defaultExt);

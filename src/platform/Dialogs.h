@@ -24,6 +24,7 @@ struct FileRequest {
     // The flags that change what the Qt dialog does.
     static constexpr qint32 kOverwritePrompt = 0x2;
     static constexpr qint32 kAllowMultiSelect = 0x200;
+    static constexpr qint32 kFileMustExist = 0x1000;
 
     bool save = false;
     QString title;

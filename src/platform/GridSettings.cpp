@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+namespace {
+// Settings, its sections and their entries: the format has no deeper element. A deeper file is
+// none of ours, and a tree nested without end would exhaust the stack when it is taken down.
+constexpr qsizetype kMaxDepth = 3;
+} // namespace
+
 void GridSettings::createForLoad(const QString& root) {
     m_rootName = root;
     m_root = SettingsNode();
@@ -21,6 +27,8 @@ bool GridSettings::loadFromFile(const QString& path) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth)
+                return false;
             SettingsNode node;
             node.name = xml.name().toString();
             for (const QXmlStreamAttribute& a : xml.attributes())

@@ -35,8 +35,8 @@ class GridSettings {
 public:
     // An empty document to load into; only a file whose root element is `root` loads.
     void createForLoad(const QString& root);
-    // True when the file was read: it exists, is well-formed XML and its root is the one asked.
-    // On false the document stays empty.
+    // True when the file was read: it exists, is well-formed XML, its root is the one asked and
+    // it nests no deeper than root, section and entry. On false the document stays empty.
     bool loadFromFile(const QString& path);
     // The first child element of the root with that name; nullptr when none.
     const SettingsNode* section(const QString& name) const;

@@ -12,6 +12,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -132,10 +134,11 @@ ReportGrid::ReportGrid(QWidget* parent) : QWidget(parent) {
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
         if (m_ownResize || !validColumn(column) || !m_looks[size_t(column)].visible)
             return;
-        const int units = visibleUnits();
+        const qint64 units = visibleUnits();
         const int pixels = m_view->viewport()->width();
         if (units > 0 && pixels > 0)
-            m_looks[size_t(column)].width = std::max(1, qRound(double(newSize) * units / pixels));
+            m_looks[size_t(column)].width =
+                int(std::clamp(std::round(double(newSize) * double(units) / pixels), 1.0, double(INT_MAX)));
     });
 }
 
@@ -245,8 +248,9 @@ void ReportGrid::showSection(int column, bool visible) {
     m_ownResize = false;
 }
 
-int ReportGrid::visibleUnits() const {
-    int units = 0;
+qint64 ReportGrid::visibleUnits() const {
+    // Widths up to INT_MAX each: their sum needs 64 bits.
+    qint64 units = 0;
     for (const auto& look : m_looks)
         if (look.visible)
             units += look.width;

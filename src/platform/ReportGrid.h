@@ -149,7 +149,7 @@ private:
     };
 
     bool validColumn(int column) const;
-    int visibleUnits() const;
+    qint64 visibleUnits() const;
     void showSection(int column, bool visible);
     // Shares the rows' width among the visible columns by their units, none narrower than it
     // needs (the printed pages share theirs the same way).

@@ -1,6 +1,7 @@
 #include "platform/ReportPreview.h"
 
 #include "platform/Dialogs.h"
+#include "platform/WindowFit.h"
 #include "reportengine/PagePainter.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,8 @@ bool printReport(const PageModel& model, QPrinter& printer, QString* error) {
     return painter.end();
 }
 
-ReportPreview::ReportPreview(PageModel model, QWidget* parent) : QWidget(parent), m_model(std::move(model)) {
+ReportPreview::ReportPreview(PageModel model, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_model(std::move(model)) {
     setWindowTitle(m_model.document.title.isEmpty() ? QStringLiteral("Anteprima di stampa")
                                                     : QStringLiteral("Anteprima - %1").arg(m_model.document.title));
     auto* bar = new QHBoxLayout;
@@ -81,7 +83,9 @@ ReportPreview::ReportPreview(PageModel model, QWidget* parent) : QWidget(parent)
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
 
-    resize(800, 900);
+    // A page's height where the screen has it.
+    windowfit::fitToScreen(this, QSize(800, 900), parent);
+    windowfit::closeOnEscape(this);
     render();
 }
 

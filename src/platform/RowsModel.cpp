@@ -1,6 +1,6 @@
 #include "platform/RowsModel.h"
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QDate>
 

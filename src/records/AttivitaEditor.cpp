@@ -5,8 +5,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "records/RecordLists.h"
@@ -231,9 +231,9 @@ void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
 }
 
 bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
-    return records::reportOnDataError([&] {
+    return reportSave([&] {
         readRecord(inserting, a);
-        host().Sdk().WriteAttivita(a);
+        host().Sdk().WriteAttivita(a, asRead());
         ClearAttivita();
         if (inserting)
             setNew(false);
@@ -293,6 +293,11 @@ void AttivitaEditor::refreshLists() {
 }
 
 // --- load and selection ---
+
+void AttivitaEditor::reloadRecord() {
+    if (const AttivitaRec* letto = asRead())
+        ShowAttivita(letto->IDAttivitaProgrammata);
+}
 
 void AttivitaEditor::ShowAttivita(qint32 ID) {
     ClearAttivita();

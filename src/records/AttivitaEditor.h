@@ -9,7 +9,7 @@
 // The new-activity state is the window's ModoNuovaAttivita. Undo leaves it false: the editor then
 // edits the row selected in the list, so a following Save updates that activity.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 #include <QDate>
@@ -97,6 +97,7 @@ protected:
     bool updateRecord() override;
     void deleteRecord() override;
     void showRecord(qint32 id) override { ShowAttivita(id); }
+    void reloadRecord() override;
     bool newAfterUndo() const override { return false; }
 
 private:

@@ -5,9 +5,9 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/Clock.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/services/Clock.h"
 #include "platform/ButtonPlus.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"

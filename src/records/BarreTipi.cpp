@@ -2,11 +2,11 @@
 
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/SettingsStore.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/ExplorerBar.h"
 #include "records/RecordsHost.h"
 

@@ -14,7 +14,7 @@
 // Failures: a build that meets a data-component error leaves quietly with what it built; the cost
 // click skips a failing step (the type box keeps its text).
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 
 #include <QList>
 #include <QObject>

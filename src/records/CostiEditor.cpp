@@ -2,8 +2,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "records/RecordLists.h"
@@ -145,10 +145,15 @@ bool CostiEditor::vehicleKnown(int noVehicleId, int unknownId) {
 }
 
 bool CostiEditor::write(CostoRec& c) {
-    return reportOnDataError([&] {
+    return reportSave([&] {
         c.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
-        host().Sdk().WriteCosto(c);
+        host().Sdk().WriteCosto(c, asRead());
     });
+}
+
+void CostiEditor::reloadRecord() {
+    if (const CostoRec* letto = asRead())
+        reportOnDataError([&] { ShowCosto(letto->IDCosto); });
 }
 
 bool CostiEditor::InsertCosto() {

@@ -9,7 +9,7 @@
 // failure of the data component while a cost is written or deleted is shown as an error popup;
 // the editor then keeps what it holds, and a new cost stays new.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;
@@ -70,6 +70,7 @@ protected:
     bool insertRecord() override { return InsertCosto(); }
     bool updateRecord() override { return UpdateCosto(); }
     void deleteRecord() override { DeleteCosto(); }
+    void reloadRecord() override;
     void focusAfterUndo() override;
     void boxGotFocus(int index) override { Text_Costi_GotFocus(index); }
 

@@ -5,8 +5,8 @@
 // from a record and building a record from it all walk the same rows, in their order.
 
 #include "frame/FunzioniVeltranova.h"
-#include "interfaces/DataError.h"
-#include "interfaces/Values.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/values/Values.h"
 #include "platform/DatePicker.h"
 #include "records/RecordEditor.h"
 
@@ -113,8 +113,15 @@ protected:
     // the conversion error.
     virtual bool keepsFieldOnFailedConversion() const { return false; }
 
+    // The record as the editor last read it from the database (fillFields), if it still shows
+    // it: an update hands it to the data component, which refuses to overwrite what another
+    // program changed since.
+    const Rec* asRead() const { return m_asRead ? &*m_asRead : nullptr; }
+    void setAsRead(const Rec& r) { m_asRead = r; }
+
     // Every box of the table to its cleared state, in the table's order.
     void clearFields() {
+        m_asRead.reset();
         for (const Field<Rec>& f : fields()) {
             switch (f.control) {
             case Control::Text:
@@ -135,6 +142,7 @@ protected:
     void fillFields(const Rec& r) {
         for (const Field<Rec>& f : fields())
             std::visit([&](auto member) { show(f, r.*member); }, f.field);
+        m_asRead = r;
     }
 
     // The record built from the boxes (starting from `r`), with the insert or update conversions;
@@ -188,6 +196,8 @@ private:
         if (!keepsFieldOnFailedConversion())
             throw conversionError(saveSource(), QString::fromUtf8(f.name));
     }
+
+    std::optional<Rec> m_asRead;
 };
 
 } // namespace records

@@ -1,9 +1,9 @@
 #include "records/GraficoKm.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/Recordset.h"
-#include "interfaces/Values.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/Recordset.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/values/Values.h"
 #include "records/RecordsHost.h"
 
 #include <QCategoryAxis>
@@ -25,6 +25,49 @@ namespace {
 constexpr qint64 kMsTraUnaPausaELaltra = 30;
 // Rows read between two looks at the clock.
 constexpr qint32 kRigheTraDueControlli = 512;
+// Readings closer than this are spread over an axis this long, so its ticks stay apart.
+constexpr double kKmMinimi = 100;
+// About this many steps between the lowest and the highest reading.
+constexpr double kPassiVoluti = 5;
+// Up to this many readings each has its point marked; a longer history draws its line alone.
+constexpr qsizetype kPuntiSegnati = 50;
+
+// The km axis: from `min` to `max` in steps of a round number of km (1, 2 or 5 times a power of
+// ten), with room above and below the readings, never below 0 unless a reading is.
+struct ScalaKm {
+    double min = 0;
+    double max = 0;
+    int ticks = 0;
+};
+
+ScalaKm scalaKm(double low, double high) {
+    const double floor = std::min(0.0, low);
+    double span = high - low;
+    if (span < kKmMinimi) {
+        // Equal or close readings: an axis around them, a few hundredths of their value long.
+        span = std::max(kKmMinimi, std::max(std::abs(low), std::abs(high)) * 0.02);
+        const double middle = (low + high) / 2;
+        low = middle - span / 2;
+        high = middle + span / 2;
+        if (low < floor) {
+            high += floor - low;
+            low = floor;
+        }
+    }
+    const double raw = span / kPassiVoluti;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    const double step = std::max(1.0, (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power);
+    ScalaKm scala;
+    scala.min = std::floor(low / step) * step;
+    if (scala.min == low && low > floor)
+        scala.min -= step;
+    scala.max = std::ceil(high / step) * step;
+    if (scala.max == high)
+        scala.max += step;
+    scala.ticks = int(std::lround((scala.max - scala.min) / step)) + 1;
+    return scala;
+}
 
 } // namespace
 
@@ -39,6 +82,8 @@ GraficoKm::GraficoKm(RecordsHost& host, QWidget* chartParent, QObject* parent) :
     m_dateAxis->setLabelsAngle(-45);
     m_kmAxis = new QValueAxis(m_chart);
     m_kmAxis->setLabelFormat(QStringLiteral("%i"));
+    m_kmAxis->setTickType(QValueAxis::TicksFixed);
+    m_kmAxis->setMinorTickCount(0);
     m_chart->addAxis(m_dateAxis, Qt::AlignBottom);
     m_chart->addAxis(m_kmAxis, Qt::AlignLeft);
     m_series->attachAxis(m_dateAxis);
@@ -144,12 +189,17 @@ void GraficoKm::show(Rows rows) {
             m_dateAxis->append(label, qreal(row));
     }
 
-    if (n == 0) {
-        m_kmAxis->setRange(0, 1);
-        return;
+    // A lone reading is a point with no line through it: the points are marked.
+    m_series->setPointsVisible(n <= kPuntiSegnati);
+    // Without readings, the axis of a vehicle at 0 km.
+    double low = 0, high = 0;
+    if (n > 0) {
+        const auto [lowest, highest] = std::minmax_element(
+            rows.points.cbegin(), rows.points.cend(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        low = lowest->y();
+        high = highest->y();
     }
-    const auto [low, high] = std::minmax_element(rows.points.cbegin(), rows.points.cend(),
-                                                 [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-    const qreal span = std::max<qreal>(high->y() - low->y(), 1);
-    m_kmAxis->setRange(low->y() - span * 0.05, high->y() + span * 0.05);
+    const ScalaKm scala = scalaKm(low, high);
+    m_kmAxis->setRange(scala.min, scala.max);
+    m_kmAxis->setTickCount(scala.ticks);
 }

@@ -2,8 +2,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "records/RecordLists.h"
@@ -146,6 +146,23 @@ void PartiUsuraEditor::ShowRilevamentoParteUsura(const QString& descrizione, con
     Text_PartiUsura[1]->setText(kmFine);
     DTPicker_PartiUsura->setValue(data);
     Text_PartiUsura[0]->setFocus();
+    // The reading shown, as stored now: overwriting it must not undo another program's change.
+    skipOnDataError([this] {
+        if (const qint32 id = GetSelectedParteUsuraID())
+            setAsRead(host().Sdk().ReadRilevamentoParteUsura(id));
+    });
+}
+
+void PartiUsuraEditor::reloadRecord() {
+    const RilevamentoParteUsuraRec* letto = asRead();
+    if (!letto)
+        return;
+    const RilevamentoParteUsuraRec stored = *letto;
+    reportOnDataError([&] {
+        const RilevamentoParteUsuraRec r = host().Sdk().ReadRilevamentoParteUsura(stored.IDParteRilevamento);
+        const ParteUsuraRec parte = host().Sdk().ReadParteUsura(r.IDParte, false);
+        ShowRilevamentoParteUsura(parte.Descrizione, QString::number(r.KMInizio), QString::number(r.KMFine), r.Data);
+    });
 }
 
 bool PartiUsuraEditor::mayStartNew() {
@@ -222,7 +239,9 @@ bool PartiUsuraEditor::SaveParteUsura() {
         r.IDParteRilevamento = selected;
     }
     bool inserito = false;
-    if (!host().Sdk().WriteRilevamentoParteUsura(r, inserito))
+    bool saved = false;
+    reportSave([&] { saved = host().Sdk().WriteRilevamentoParteUsura(r, inserito, asRead()); });
+    if (!saved)
         return false;
 
     Text_PartiUsura[2]->setText(parte.Descrizione);

@@ -10,7 +10,7 @@
 // be written after its part was created leaves the part in place: the next save finds it and
 // adds the reading.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;
@@ -69,6 +69,7 @@ protected:
     bool mayStartNew() override;
     // The description box and the check box keep what they hold.
     void clearEditor() override { clearFields(); }
+    void reloadRecord() override;
     QWidget* firstBox() const override { return Text_PartiUsura[2]; }
     bool insertRecord() override { return SaveParteUsura(); }
     bool updateRecord() override { return SaveParteUsura(); }

@@ -2,8 +2,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/Values.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/values/Values.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
@@ -106,6 +106,13 @@ bool RecordEditor::confirm(int promptId, const QString& subject, const QString& 
 bool RecordEditor::ask(const QString& prompt, const QString& title) const {
     return dialogs::msgBox(m_host.HostWindow(), prompt, title, dialogs::Buttons::YesNo, dialogs::Icon::Question) ==
            dialogs::Answer::Yes;
+}
+
+void RecordEditor::offerReload(const QString& why) {
+    if (ask(why + QStringLiteral(".\n\nCaricare il record come l'altro programma lo ha salvato? Le modifiche fatte "
+                                 "qui e non salvate andranno perse."),
+            QStringLiteral("Record modificato da un altro programma")))
+        reloadRecord();
 }
 
 void RecordEditor::showEditor() {

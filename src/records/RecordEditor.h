@@ -11,7 +11,7 @@
 // adds the clearing, loading and reading of the boxes from one field table.
 
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 
 #include <QObject>
 #include <QString>
@@ -114,6 +114,24 @@ public:
     // The same box with a prompt and a title of the caller's own.
     bool ask(const QString& prompt, const QString& title) const;
 
+    // Runs the steps of a save as reportOnDataError does, but a save refused because another
+    // program changed the record since the editor read it is said so, with the offer to load the
+    // stored record in place of what the editor holds (reloadRecord). True when the step ran to
+    // its end.
+    template <typename Step> bool reportSave(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const DataError& e) {
+            if (e.number() == DataError::ModificatoAltrove)
+                offerReload(e.description());
+            else
+                ShowPopUpMessage(e.description(), 10, 1);
+            return false;
+        }
+    }
+    void offerReload(const QString& why);
+
 protected:
     RecordsHost& host() const { return m_host; }
 
@@ -139,6 +157,8 @@ protected:
     virtual QWidget* undoBox() const { return firstBox(); }
     // Where the focus goes after Undo: by default undoBox(), its tab shown.
     virtual void focusAfterUndo();
+    // The stored record into the editor again, after another program changed it (offerReload).
+    virtual void reloadRecord() {}
     // The texts the editor composes itself, after a language switch.
     virtual void retranslate() {}
 

@@ -1,7 +1,7 @@
 #include "records/RecordListColumns.h"
 
 #include "frame/ListViewHandling.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "records/RecordListFill.h"
 
-#include "interfaces/LanguageManager.h"
-#include "interfaces/Values.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/values/Values.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,10 +4,10 @@
 #include "frame/ListViewHandling.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/DataError.h"
-#include "interfaces/Records.h"
-#include "interfaces/Recordset.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/Records.h"
+#include "interfaces/data/Recordset.h"
+#include "interfaces/data/VeltranovaSDK.h"
 #include "platform/ListView.h"
 #include "records/RecordListColumns.h"
 #include "records/RecordListFill.h"
@@ -474,6 +474,8 @@ void RecordLists::load(RecordList which) {
         step();
     if (d.drawsKmChart && hooks.DrawKmChart)
         skipOnDataError([&] { hooks.DrawKmChart(); });
+    if (d.drawsKmChart && hooks.ShowKmVeicolo)
+        skipOnDataError([&] { hooks.ShowKmVeicolo(); });
 }
 
 void RecordLists::LoadRilevamentiKM() {

@@ -23,7 +23,7 @@
 // one of them fills the same list again (a click that loads another vehicle), the older fill
 // gives up: a list never ends with rows of two fills.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QHash>
 #include <QList>
@@ -70,8 +70,10 @@ struct RecordListHooks {
     std::function<void(const QString& descrizione, const QString& kmInizio, const QString& kmFine, values::Date data)>
         ShowRilevamentoParteUsura;
 
-    // The odometer chart, redrawn after every load of the odometer list.
+    // The odometer chart, redrawn after every load of the odometer list, and the window's
+    // captions, which name the km of the last reading.
     std::function<void()> DrawKmChart;
+    std::function<void()> ShowKmVeicolo;
     // The activity-type and cost-type picker bars, rebuilt at every refresh.
     std::function<void()> BarInitAttivita;
     std::function<void()> BarInitCosti;

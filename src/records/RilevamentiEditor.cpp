@@ -1,7 +1,7 @@
 #include "records/RilevamentiEditor.h"
 
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"
@@ -139,12 +139,12 @@ bool RilevamentiEditor::updateRecord() {
     if (id == 0)
         return refuse(GetText("208"));
     bool written = false;
-    records::reportOnDataError([&] {
+    reportSave([&] {
         const RilevamentoKMRec stored = host().Sdk().ReadRilevamentoKM(id);
         if (!confirm(209, values::dateToText(stored.Data)))
             return;
         RilevamentoKMRec r = record(id, false);
-        host().Sdk().WriteRilevamentoKM(r);
+        host().Sdk().WriteRilevamentoKM(r, asRead());
         written = true;
         m_lists.LoadRilevamentiKM();
         // A changed reading can move the deadlines by km.
@@ -170,6 +170,11 @@ void RilevamentiEditor::deleteRecord() {
         clearEditor();
         m_lists.LoadRilevamentiKM();
     });
+}
+
+void RilevamentiEditor::reloadRecord() {
+    if (const RilevamentoKMRec* letto = asRead())
+        showRecord(letto->IDRilevamento);
 }
 
 void RilevamentiEditor::showRecord(qint32 id) {

@@ -7,7 +7,7 @@
 // The window places panel() above its list, binds the driver picker to the driver box and hands
 // the list's row clicks to ShowRilevamentoKM.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 class ButtonPlus;
@@ -67,6 +67,7 @@ protected:
     bool updateRecord() override;
     void deleteRecord() override;
     void showRecord(qint32 id) override;
+    void reloadRecord() override;
 
 private:
     void buildPanel();

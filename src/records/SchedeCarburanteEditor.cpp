@@ -1,9 +1,9 @@
 #include "records/SchedeCarburanteEditor.h"
 
 #include "frame/SharedForm.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/SettingsStore.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 #include "records/RecordLists.h"
@@ -206,7 +206,7 @@ bool SchedeCarburanteEditor::updateRecord() {
     if (targa.isEmpty())
         return refuse(GetText("286"));
     bool written = false;
-    records::reportOnDataError([&] {
+    reportSave([&] {
         if (!host().Sdk().ExistsVeicolo(targa)) {
             refuse(GetText("287") + targa + QStringLiteral("!"));
             return;
@@ -220,7 +220,7 @@ bool SchedeCarburanteEditor::updateRecord() {
         if (!confirm(289, values::dateToText(stored.DataRifornimento)))
             return;
         SchedaCarburanteRec scheda = record(id, false);
-        host().Sdk().WriteSchedaCarburante(scheda);
+        host().Sdk().WriteSchedaCarburante(scheda, asRead());
         written = true;
         m_lists.LoadSchedeCarburante();
         sharedSettingsStore().SetStringValue(targa, scheda.Carburante);
@@ -241,6 +241,11 @@ void SchedeCarburanteEditor::deleteRecord() {
         clearEditor();
         m_lists.LoadSchedeCarburante();
     });
+}
+
+void SchedeCarburanteEditor::reloadRecord() {
+    if (const SchedaCarburanteRec* letto = asRead())
+        reportOnDataError([&] { showRecord(letto->IDRifornimento); });
 }
 
 void SchedeCarburanteEditor::showRecord(qint32 id) {

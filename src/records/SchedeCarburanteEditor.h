@@ -11,7 +11,7 @@
 // The quantity box is read and shown with a point as decimal separator everywhere (the save, the
 // total and a shown record), so that a shown record is saved back unchanged.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 #include "records/FieldTable.h"
 
 #include <optional>
@@ -76,6 +76,7 @@ protected:
     bool updateRecord() override;
     void deleteRecord() override;
     void showRecord(qint32 id) override;
+    void reloadRecord() override;
 
 private:
     void buildPanel();

@@ -3,8 +3,9 @@
 #include "frame/FunzioniShared.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/services/AppConfig.h"
+#include "platform/WindowFit.h"
 #include "reference/Archivetta_ReportsControl.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ ArchivettaWindow::ArchivettaWindow(const Kind& kind, QWidget* owner) : QWidget(o
 
     SelectAND();
     resize(820, 520);
+    windowfit::closeOnEscape(this);
 }
 
 void ArchivettaWindow::Form_Load() {

@@ -9,7 +9,7 @@
 // Each window is one instance, shown modeless and owned by the main window, created when first
 // shown and deleted when the user closes it (ShowArchivettaWindow).
 
-#include "interfaces/Archivetta.h"
+#include "interfaces/refdata/Archivetta.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ReportGrid.h"
 #include "platform/TabStrip.h"

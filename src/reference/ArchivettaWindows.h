@@ -5,7 +5,7 @@
 // postal-code window's (Archivetta_CodiciPostali.h), which adds the localities and street names
 // of a postal code.
 
-#include "interfaces/ReferenceRecords.h"
+#include "interfaces/refdata/ReferenceRecords.h"
 #include "reference/ArchivettaWindow.h"
 
 class Archivetta_Banche : public ArchivettaTableWindow<BancaRec> {

@@ -5,7 +5,7 @@
 // ("Toponimi") from the result of the last search, without searching again. Enter in any box,
 // also on those two tabs, runs the postal search with all seven boxes.
 
-#include "interfaces/ReferenceRecords.h"
+#include "interfaces/refdata/ReferenceRecords.h"
 #include "reference/ArchivettaWindow.h"
 
 class Archivetta_CodiciPostali : public ArchivettaTableWindow<ComuneRec> {

@@ -7,7 +7,7 @@
 // A grid's object name is its control name (e.g. "ReportControl_1") and its window's object name
 // the window name (e.g. "Archivetta_Banche"): the layout file is named after both.
 
-#include "interfaces/ReferenceRecords.h"
+#include "interfaces/refdata/ReferenceRecords.h"
 
 #include <QList>
 #include <QString>

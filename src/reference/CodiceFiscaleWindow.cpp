@@ -1,9 +1,10 @@
 #include "reference/CodiceFiscaleWindow.h"
 
-#include "interfaces/Archivetta.h"
-#include "interfaces/Clock.h"
-#include "interfaces/CodiceFiscale.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/refdata/CodiceFiscale.h"
+#include "interfaces/services/Clock.h"
 #include "platform/DateTyping.h"
+#include "platform/WindowFit.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -105,6 +107,8 @@ CodiceFiscaleWindow* CodiceFiscaleWindow::aperta() {
 }
 
 void CodiceFiscaleWindow::calcola() {
+    // An outcome that wraps onto more lines makes the window taller, so its last line shows.
+    const auto grow = qScopeGuard([this] { windowfit::growToContents(this); });
     codiceCalcolato->clear();
     const QDate nascita = dataNascita->date();
     const QString luogo = luogoNascita->text().trimmed();
@@ -125,6 +129,7 @@ void CodiceFiscaleWindow::calcola() {
 }
 
 void CodiceFiscaleWindow::verifica() {
+    const auto grow = qScopeGuard([this] { windowfit::growToContents(this); });
     const codicefiscale::Lettura r = codicefiscale::leggi(codiceDaVerificare->text(), appclock::today());
     if (!r.valido) {
         esitoVerifica->setText(QStringLiteral("Codice non valido. ") + r.motivo);

@@ -1,7 +1,7 @@
 #include "reference/KX_Archivetta_COMWrapper.h"
 
-#include "interfaces/Archivetta.h"
-#include "interfaces/Values.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/values/Values.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

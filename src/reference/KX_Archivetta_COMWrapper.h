@@ -5,7 +5,7 @@
 // in a critical message box ("KX_Archivetta_COMWrapper"), then answer the records read so far.
 // The four numbers that close every search are passed through unchanged.
 
-#include "interfaces/ReferenceRecords.h"
+#include "interfaces/refdata/ReferenceRecords.h"
 
 #include <QList>
 #include <QString>

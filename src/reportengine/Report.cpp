@@ -1,6 +1,6 @@
 #include "reportengine/Report.h"
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 #include "reportengine/PagePainter.h"
 
 #include <algorithm>

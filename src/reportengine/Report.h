@@ -10,7 +10,7 @@
 // prints once around all the rows. A sub-report control places another report inside a section:
 // it grows with its rows, and what follows it in the section moves down.
 
-#include "interfaces/Recordset.h"
+#include "interfaces/data/Recordset.h"
 #include "reportengine/PageModel.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // are limited to. Only OK stores the days; closing the dialog otherwise leaves the filter as it
 // was.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // What the vehicle sheet prints: its sections and the report date filter. Both live for the run
 // of the program and are not stored.
 
-#include "interfaces/Records.h"
+#include "interfaces/data/Records.h"
 
 struct PrintOptions {
     bool Costi = true, SchedeCarburante = true, ScadenzeDate = true, ScadenzeKm = true, Rilevamenti = true,

@@ -4,12 +4,14 @@
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
+#include "platform/Dialogs.h"
 #include "platform/ReportPreview.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -20,10 +22,14 @@ namespace {
 
 const QString kAllVehicles = QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
 
-// A printer or an exporter that could not do its work.
+// A printer or an exporter that could not do its work. A printer's reason is told as the preview's
+// Print button tells it, not as a program error: there is nothing to report to the forum.
 struct SheetFailure {
     QString description;
+    bool printer = false;
 };
+
+const QString kPrintAllTitle = QStringLiteral("Stampa tutti i veicoli");
 
 std::optional<report::Format> formatOfCode(qint32 code) {
     switch (code) {
@@ -41,14 +47,18 @@ std::optional<report::Format> formatOfCode(qint32 code) {
     return std::nullopt;
 }
 
-// Runs a command; its first failure ends it and is shown in the error popup.
-template <typename Step> void stopAtFirstFailure(Step&& step) {
+// Runs a command; its first failure ends it and is shown in the error popup, a printer's in a box
+// over the window.
+template <typename Step> void stopAtFirstFailure(QWidget* window, Step&& step) {
     try {
         std::forward<Step>(step)();
     } catch (const DataError& e) {
         ShowPopUpMessage(e.description(), 10, 1);
     } catch (const SheetFailure& e) {
-        ShowPopUpMessage(e.description, 10, 1);
+        if (e.printer)
+            dialogs::msgBox(window, e.description, kPrintAllTitle, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+        else
+            ShowPopUpMessage(e.description, 10, 1);
     }
 }
 
@@ -72,6 +82,13 @@ QString SafeFileName(const QString& targa) {
     return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
+QString UniqueFileName(const QString& name, const QString& extension, const QSet<QString>& taken) {
+    QString file = name + extension;
+    for (int n = 2; taken.contains(file.toCaseFolded()); ++n)
+        file = QStringLiteral("%1 (%2)%3").arg(name).arg(n).arg(extension);
+    return file;
+}
+
 ReportsFlow::ReportsFlow(QWidget* window, std::function<VeltranovaSDK&()> sdk)
     : printer([](const report::PageModel& model, QString* error) { return report::printReport(model, error); }),
       m_window(window), m_sdk(std::move(sdk)) {}
@@ -80,7 +97,7 @@ ReportsFlow::~ReportsFlow() = default;
 
 void ReportsFlow::forEachVehicle(const QString& targa, bool tutti, const QString& noVehicles, const QString& noCurrent,
                                  const std::function<void(const QString&)>& step) {
-    stopAtFirstFailure([&] {
+    stopAtFirstFailure(m_window, [&] {
         if (tutti) {
             Recordset rs = m_sdk().OpenRecordset(kAllVehicles);
             if (rs.RecordCount() < 1)
@@ -115,7 +132,7 @@ void ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
     }
     QString error;
     if (!printer(sheet, &error))
-        throw SheetFailure{error};
+        throw SheetFailure{error, true};
     ShowPopUpMessage(GetText("221") + targa + GetText("222"), 30, 0);
     yieldOnce();
 }
@@ -127,13 +144,16 @@ void ReportsFlow::ExportVeicoli(qint32 format, const QString& targa, bool tutti)
     // One exporter serves every vehicle of the command.
     const std::unique_ptr<report::Exporter> filter = report::makeExporter(*kind);
     const QString extension = QLatin1Char('.') + filter->extension();
-    int written = 0;
+    // Two plates may make one file name ("CO/1" and "CO_1"): no sheet of this command replaces
+    // another one's file.
+    QSet<QString> written;
     forEachVehicle(targa, tutti, GetText("231"), GetText("230"), [&](const QString& plate) {
-        ExportSchedaVeicolo(plate, GetCartella(0) + SafeFileName(plate) + extension, *filter);
-        ++written;
+        const QString name = UniqueFileName(SafeFileName(plate), extension, written);
+        ExportSchedaVeicolo(plate, GetCartella(0) + name, *filter);
+        written.insert(name.toCaseFolded());
     });
     // Once for the whole command, not a window per vehicle.
-    if (written > 0)
+    if (!written.isEmpty())
         openReportFolder();
 }
 

@@ -10,6 +10,7 @@
 #include "reports/SheetSource.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,9 @@ enum ExportCode : qint32 { kExportWord = 0, kExportPdf = 1, kExportExcel = 2, kE
 // and control characters become "_", and so do leading dots and trailing dots and blanks, so the
 // name can neither climb out of its folder nor hide. Never empty.
 QString SafeFileName(const QString& targa);
+// The file name for `name` and `extension` ("." included) that no file of `taken` (names in case
+// folded form) has: the name itself, else the name with " (2)", " (3)"... before the extension.
+QString UniqueFileName(const QString& name, const QString& extension, const QSet<QString>& taken);
 
 class ReportsFlow {
 public:

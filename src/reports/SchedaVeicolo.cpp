@@ -1,12 +1,12 @@
 #include "reports/SchedaVeicolo.h"
 
 #include "frame/ReportsControl.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/Clock.h"
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/Values.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/values/Values.h"
 #include "reports/ReportOptions.h"
 #include "reports/SectionReports.h"
 

@@ -1,6 +1,6 @@
 #include "admin/cmnDlg.h"
 
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

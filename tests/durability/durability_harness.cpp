@@ -1,25 +1,32 @@
 // Runs durability_writer against one database file and checks the file afterwards:
 //   crash <writer> <file> <kills>        kills the writer with SIGKILL at a random moment while it
-//                                        writes, again and again on the same file
+//                                        writes, again and again: small saves on one file, saves
+//                                        of a 200 KB note that make a second file longer, and the
+//                                        first set-up of a third, new file
 //   concurrent <writer> <file> <seconds> two writers on the same file at once, while this program
 //                                        also holds the file locked longer than a writer waits
 //   check <file> <log>                   checks one writer's log against the file
-// After each run the file must pass integrity_check, every save reported done must be in it, no
-// save reported failed may be in it, and every failure must be the component's busy error with its
-// reason. The figures go to standard output; the exit status is 0 only when nothing was wrong.
+// After each run the program's own open must accept the file (rolling back a save cut short, as
+// the next start does) before anything else touches it; then the file must pass integrity_check,
+// every save reported done must be in it, no save reported failed may be in it, and every failure
+// must be the component's busy error with its reason. The figures go to standard output; the exit
+// status is 0 only when nothing was wrong.
 
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -30,6 +37,8 @@ namespace {
 
 struct Figures {
     int runs = 0;
+    int refused = 0;      // files the program's own open refused
+    int rolledBack = 0;   // runs that left an unfinished save's journal beside the file
     int damaged = 0;      // files that failed integrity_check
     int done = 0;         // saves reported done
     int lost = 0;         // ... of which missing from the file
@@ -40,7 +49,7 @@ struct Figures {
     int unreadable = 0;   // log lines that say neither
     QStringList problems;
 
-    bool clean() const { return damaged + lost + storedFailed + unexplained + unreadable == 0; }
+    bool clean() const { return refused + damaged + lost + storedFailed + unexplained + unreadable == 0; }
 };
 
 // Where each kind of save keeps its key.
@@ -115,9 +124,24 @@ bool isBusy(const QString& why) {
     return why.startsWith(number) || why.startsWith(text);
 }
 
+// The program's own open of the file, as the next start makes it: an unfinished save is rolled
+// back, and the file must then be accepted.
+void openAsTheProgram(const QString& path, Figures& f) {
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+        ++f.rolledBack;
+    SDKDatabase program;
+    program.SetFileDatabase(path);
+    if (!program.CheckConnessione()) {
+        ++f.refused;
+        f.problems.append(QStringLiteral("refused by the program: ") + program.lastError());
+    }
+    program.close();
+}
+
 // Checks one writer's output against the file; an unfinished last line (killed while printing)
 // says nothing.
 void checkLog(const QString& path, const QByteArray& log, Figures& f) {
+    openAsTheProgram(path, f);
     Inspector inspector(path);
     const QString integrity = inspector.integrity();
     ++f.runs;
@@ -160,10 +184,11 @@ void checkLog(const QString& path, const QByteArray& log, Figures& f) {
 }
 
 void print(const char* what, const Figures& f, qint64 ms) {
-    std::printf("%s: runs %d, damaged files %d, saves done %d, lost saves %d, saves failed %d (busy %d), "
+    std::printf("%s: runs %d, unfinished saves rolled back %d, refused files %d, damaged files %d, saves done %d, lost "
+                "saves %d, saves failed %d (busy %d), "
                 "failed but stored %d, failures other than busy %d, unreadable lines %d, duration %.1f s\n",
-                what, f.runs, f.damaged, f.done, f.lost, f.failed, f.busy, f.storedFailed, f.unexplained, f.unreadable,
-                double(ms) / 1000.0);
+                what, f.runs, f.rolledBack, f.refused, f.damaged, f.done, f.lost, f.failed, f.busy, f.storedFailed,
+                f.unexplained, f.unreadable, double(ms) / 1000.0);
     for (const QString& p : f.problems.mid(0, 20))
         std::printf("  %s\n", qPrintable(p));
     std::fflush(stdout);
@@ -171,10 +196,9 @@ void print(const char* what, const Figures& f, qint64 ms) {
 
 // The writer's lines go to a file beside the database, read when it has ended: a pipe this
 // program does not drain while it waits would stop the writer at its next line.
-QString startWriter(QProcess& p, const QString& writer, const QString& file, const QString& prefix, int seconds) {
-    QStringList args{file, prefix};
-    if (seconds > 0)
-        args.append(QString::number(seconds));
+QString startWriter(QProcess& p, const QString& writer, const QString& file, const QString& prefix, int seconds,
+                    int noteBytes = 0) {
+    const QStringList args{file, prefix, QString::number(seconds), QString::number(noteBytes)};
     const QString log = file + QLatin1Char('.') + prefix + QStringLiteral(".log");
     QFile::remove(log);
     p.setStandardOutputFile(log);
@@ -189,20 +213,49 @@ QByteArray readLog(const QString& log) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Kills the writer at a random moment after its first save, kills times on the same file.
+// The runs of the crash test take turns: small saves on one file; saves of a note this long on a
+// second file, each of which makes the file longer (started afresh when it has grown past
+// kLargeFileBytes, so it stays small enough for the full check); and the first set-up of a new
+// file, killed before or while the writer sets it up.
+constexpr int kLargeNoteBytes = 200 * 1024;
+constexpr qint64 kLargeFileBytes = 32 * 1024 * 1024;
+enum class Run { Small, Large, SetUp };
+
+// Kills the writer at a random moment, kills times: in the runs on an existing file after its first
+// save, in the set-up runs from its start.
 int crash(const QString& writer, const QString& file, int kills) {
-    QFile::remove(file);
+    const QString large = file + QStringLiteral(".large.db");
+    const QString setUp = file + QStringLiteral(".setup.db");
+    for (const QString& f : {file, large, setUp})
+        QFile::remove(f);
     QElapsedTimer clock;
     clock.start();
     Figures f;
     QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
     for (int k = 1; k <= kills; ++k) {
+        const Run run = Run(k % 3);
+        QString target = file;
+        if (run == Run::Large) {
+            target = large;
+            if (QFileInfo(large).size() > kLargeFileBytes)
+                QFile::remove(large);
+        } else if (run == Run::SetUp) {
+            target = setUp;
+            QFile::remove(setUp);
+        }
         QProcess p;
-        const QString log = startWriter(p, writer, file, QStringLiteral("K%1").arg(k), 0);
-        // The moment falls anywhere in a save: the first save is waited for, then up to 300 ms.
-        while (!readLog(log).contains("DONE") && p.state() == QProcess::Running)
-            p.waitForFinished(20);
-        QThread::usleep(random.bounded(300000));
+        const QString log =
+            startWriter(p, writer, target, QStringLiteral("K%1").arg(k), 0, run == Run::Large ? kLargeNoteBytes : 0);
+        if (run == Run::SetUp) {
+            // The writer's start and the set-up take some tens of milliseconds: the moment falls
+            // before, during or just after it.
+            QThread::usleep(random.bounded(150000));
+        } else {
+            // The moment falls anywhere in a save: the first save is waited for, then up to 300 ms.
+            while (!readLog(log).contains("DONE") && p.state() == QProcess::Running)
+                p.waitForFinished(20);
+            QThread::usleep(random.bounded(300000));
+        }
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
         if (p.exitStatus() != QProcess::CrashExit) {
@@ -210,7 +263,7 @@ int crash(const QString& writer, const QString& file, int kills) {
                               QString::fromUtf8(p.readAllStandardError()));
             ++f.unreadable;
         }
-        checkLog(file, readLog(log), f);
+        checkLog(target, readLog(log), f);
         QFile::remove(log);
     }
     print("crash", f, clock.elapsed());
@@ -224,8 +277,27 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
     QElapsedTimer clock;
     clock.start();
     QProcess first, second;
-    const QStringList logs{startWriter(first, writer, file, QStringLiteral("P1"), seconds),
-                           startWriter(second, writer, file, QStringLiteral("P2"), seconds)};
+    QProcess* writers[2] = {&first, &second};
+    const QString prefixes[2] = {QStringLiteral("P1"), QStringLiteral("P2")};
+    const QStringList logs{startWriter(first, writer, file, prefixes[0], seconds),
+                           startWriter(second, writer, file, prefixes[1], seconds)};
+    // Both writers must be open before the time counts: while one saves back to back the other
+    // may wait at its open for longer than the engine's busy timeout and give up (a second
+    // program can be starved at its start); such a writer is started again, and counted.
+    int startsRefused = 0;
+    for (int i = 0; i < 2; ++i) {
+        QDeadlineTimer patience(120000);
+        while (readLog(logs.at(i)).isEmpty() && !patience.hasExpired()) {
+            if (writers[i]->state() == QProcess::Running) {
+                writers[i]->waitForFinished(20);
+                continue;
+            }
+            if (writers[i]->exitStatus() != QProcess::NormalExit || writers[i]->exitCode() != 3)
+                break; // said below, with its output
+            ++startsRefused;
+            startWriter(*writers[i], writer, file, prefixes[i], seconds);
+        }
+    }
     QThread::msleep(seconds * 1000 / 3);
     {
         Inspector blocker(file);
@@ -240,16 +312,24 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
         q.exec(QStringLiteral("COMMIT"));
     }
     Figures f;
+    int doneBefore = 0;
+    QStringList shares;
+    for (QProcess* p : writers)
+        p->waitForFinished(seconds * 1000 + 60000);
     for (int i = 0; i < 2; ++i) {
-        QProcess* p = i == 0 ? &first : &second;
-        p->waitForFinished(seconds * 1000 + 30000);
+        QProcess* p = writers[i];
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
             ++f.unreadable;
             f.problems.append(QStringLiteral("writer did not end well: ") +
                               QString::fromUtf8(p->readAllStandardError()));
         }
         checkLog(file, readLog(logs.at(i)), f);
+        shares.append(QStringLiteral("%1 %2").arg(prefixes[i]).arg(f.done - doneBefore));
+        doneBefore = f.done;
     }
+    // How the saves were shared between the two, and how often one was starved at its start.
+    std::printf("concurrent: saves done by writer: %s; starts refused busy and repeated: %d\n",
+                qPrintable(shares.join(QStringLiteral(", "))), startsRefused);
     if (f.busy == 0) {
         ++f.unexplained;
         f.problems.append(QStringLiteral("no save was refused while the file was locked"));
@@ -271,8 +351,13 @@ int main(int argc, char** argv) {
         QFile log(a.at(3));
         if (!log.open(QIODevice::ReadOnly))
             return 2;
+        // Checked on a copy: the program's open may upgrade the file.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("check.db"));
+        if (!QFile::copy(a.at(2), copy))
+            return 2;
         Figures f;
-        checkLog(a.at(2), log.readAll(), f);
+        checkLog(copy, log.readAll(), f);
         print("check", f, 0);
         return f.clean() ? 0 : 1;
     }

@@ -8,12 +8,14 @@
 // moment knows every save that was reported done. The key is stored in the record (the plate, or
 // a note, driver or description text), so the harness can look each save up in the file.
 //
-// Usage: durability_writer <database file> <key prefix> [seconds]
-// Without seconds it writes until it is killed.
+// Usage: durability_writer <database file> <key prefix> [seconds] [note bytes]
+// Exit status 3: the file could not be opened because another program kept it locked.
+// Without seconds (or with 0) it writes until it is killed. With note bytes every vehicle carries
+// a note that long, so that each save makes the file longer by about as much.
 
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,8 +50,9 @@ template <typename Step> bool save(const char* kind, const QString& key, Step&& 
 
 class Writer : public QObject {
 public:
-    Writer(const QString& prefix, int seconds)
-        : m_prefix(prefix), m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever) {
+    Writer(const QString& prefix, int seconds, int noteBytes)
+        : m_prefix(prefix), m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever),
+          m_note(noteBytes, QLatin1Char('n')) {
         // The vehicle's save answers false and says why through this signal.
         connect(&m_sdk, &VeltranovaSDK::Error, this, [this](const QString& message) { m_lastError = message; });
     }
@@ -75,6 +78,7 @@ private:
         v.Modello = QStringLiteral("Panda");
         v.KmIniziali = n;
         v.Attivo = true;
+        v.Note = m_note;
         if (!saveOrSay("vehicle", targa, [&] { return m_sdk.WriteVeicolo(v); }))
             return;
         const values::Date today = values::fromQDate(QDate(2026, 3, 1)) + n % 300;
@@ -155,6 +159,7 @@ private:
     VeltranovaSDK m_sdk;
     QString m_prefix;
     QDeadlineTimer m_deadline;
+    QString m_note;
     QString m_lastError;
     int m_turn = 0;
 };
@@ -165,7 +170,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: durability_writer <database file> <key prefix> [seconds]\n");
+        std::fprintf(stderr, "usage: durability_writer <database file> <key prefix> [seconds] [note bytes]\n");
         return 2;
     }
     useSharedDatabaseFile(args.at(1));
@@ -173,9 +178,11 @@ int main(int argc, char** argv) {
         sharedSDKDatabase().InitSDK();
     } catch (const DataError& e) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(args.at(1)), e.what());
-        return 1;
+        // 3: another program held the file for longer than the open waits.
+        return e.number() == DataError::Occupato || e.description().contains(QLatin1String("database is locked")) ? 3
+                                                                                                                  : 1;
     }
-    Writer writer(args.at(2), args.size() > 3 ? args.at(3).toInt() : 0);
+    Writer writer(args.at(2), args.size() > 3 ? args.at(3).toInt() : 0, args.size() > 4 ? args.at(4).toInt() : 0);
     QTimer::singleShot(0, &writer, &Writer::step);
     return app.exec();
 }

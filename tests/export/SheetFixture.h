@@ -4,7 +4,7 @@
 // pairs, tables of text, numbers and dates with totals and an italic row, a logo, a footer) and
 // pages that lay it out plainly, one text item per printed value, a new page when one is full.
 
-#include "interfaces/Values.h"
+#include "interfaces/values/Values.h"
 #include "reportengine/PageModel.h"
 
 #include <QDate>

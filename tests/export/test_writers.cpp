@@ -367,6 +367,11 @@ private slots:
             QVERIFY(!exporter->write(smallSheet(), path));
         }
         QVERIFY(!exporter->errorString().isEmpty());
+        // The TIFF library's own English words are not what the user reads.
+        if (format == Format::Tiff)
+            QVERIFY2(exporter->errorString().startsWith(QStringLiteral("Impossibile scrivere il file TIFF: spazio su "
+                                                                       "disco esaurito")),
+                     qPrintable(exporter->errorString()));
         QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
         // Once the disk has room again the same exporter writes the file.

@@ -4,8 +4,8 @@
 #include "frame/AppEnd.h"
 #include "frame/MainHook.h"
 #include "frame/PrevInstance.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
 #include "platform/SplashControl.h"
 
 #include "Version.h"

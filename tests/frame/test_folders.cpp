@@ -3,8 +3,8 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/ReportsControl.h"
-#include "interfaces/Clock.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/TabStrip.h"
 
 #include <QApplication>

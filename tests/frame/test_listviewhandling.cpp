@@ -1,5 +1,5 @@
 #include "frame/ListViewHandling.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/settings/SettingsStore.h"
 
 #include <QHeaderView>
 #include <QTemporaryDir>

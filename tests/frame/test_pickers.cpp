@@ -1,9 +1,9 @@
 #include "frame/LookupBindings.h"
 #include "frame/UserControl_Comuni.h"
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/ComuniLookup.h"
-#include "interfaces/DataError.h"
-#include "interfaces/SDKDatabase.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/refdata/ComuniLookup.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
 

@@ -1,9 +1,10 @@
 // The shared popup: kinds, display times, sounds, the error line's look and the clipboard.
 
+#include "frame/FunzioniShared.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
 #include "platform/PopupAlert.h"
 
 #include <QClipboard>
@@ -90,6 +91,26 @@ private slots:
         QVERIFY(call.bold);
         QCOMPARE(call.colour, 255);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Errore 3021: nessun record"));
+    }
+
+    // What the error popup does not show is kept in the error log; notices and messages are not
+    // errors and stay out of it.
+    void errorKindIsLogged() {
+        QFile::remove(ErrorLogPath());
+        ShowPopUpMessage(QStringLiteral("Veicolo salvato"), 10, 0);
+        ShowPopUpMessage(QStringLiteral("Targa già presente"), 10, 2);
+        ShowPopUpMessage(QStringLiteral("Errore 3021: nessun record"), 10, 1);
+        ShowPopUpMessage(QStringLiteral("niente"), 10, 3);
+        QCOMPARE(ErrorLogPath(), m_exe.path() + QLatin1Char('/') +
+                                     QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                                     QStringLiteral(".log"));
+        QFile log(ErrorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QCOMPARE(text.count(QStringLiteral("Error.Description: ")), 1);
+        QVERIFY(text.contains(QStringLiteral("Error.Description: Errore 3021: nessun record\r\n")));
+        for (const char* other : {"Veicolo salvato", "Targa già presente", "niente"})
+            QVERIFY(!text.contains(QString::fromUtf8(other)));
     }
 
     void errorKindRestoresTheLook() {

@@ -4,11 +4,11 @@
 #include "frame/FunzioniShared.h"
 #include "frame/ReportsControl.h"
 #include "frame/Splash.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/InstanceInfo.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/services/InstanceInfo.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 
 #include <QClipboard>
@@ -179,10 +179,22 @@ private slots:
         QVERIFY(entries[1].contains(QStringLiteral("Error.Description: secondo")));
     }
 
-    // A log that cannot be written (here a folder stands where the file should be) still leaves
-    // the clipboard filled and the question asked.
+    // A log in the program folder that cannot be written (here a folder stands where the file
+    // should be) sends the entry to the user's folder; when neither can be written, the clipboard
+    // is still filled and the question asked.
+    void unwritableLog_data() {
+        QTest::addColumn<bool>("userLogBlocked");
+        QTest::newRow("the user's log takes it") << false;
+        QTest::newRow("no log can be written") << true;
+    }
     void unwritableLog() {
+        QFETCH(bool, userLogBlocked);
+        QTemporaryDir user;
+        setUserProgramFolder(user.path());
         QVERIFY(QDir().mkpath(ErrorLogPath()));
+        QCOMPARE(UserErrorLogPath(), user.path() + QLatin1Char('/') + QFileInfo(ErrorLogPath()).fileName());
+        if (userLogBlocked)
+            QVERIFY(QDir().mkpath(UserErrorLogPath()));
         dialogs::ScriptedDialogs scripted;
         dialogs::ScopedSeam seam(&scripted);
         QGuiApplication::clipboard()->setText(QStringLiteral("prima"));
@@ -190,7 +202,10 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Error.Description: log bloccato")));
         QCOMPARE(scripted.callsOf(QStringLiteral("message")).size(), 1);
         QVERIFY(QFileInfo(ErrorLogPath()).isDir());
+        if (!userLogBlocked)
+            QVERIFY(readAll(UserErrorLogPath()).contains(QStringLiteral("Error.Description: log bloccato")));
         QDir(ErrorLogPath()).removeRecursively();
+        setUserProgramFolder(QString());
     }
 
     // An installed copy whose folder cannot be written logs into the user's folder instead.

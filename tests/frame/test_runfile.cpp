@@ -3,7 +3,7 @@
 #include "frame/DesktopOpener.h"
 #include "frame/ReportsControl.h"
 #include "frame/StartFile.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -213,6 +213,51 @@ private slots:
         QCOMPARE(boxes()[0].text, QStringLiteral("Impossibile trovare il file. \n\nPercorso: '") + m_dir.path() +
                                       QStringLiteral("/Help/Veltranova_help.htm'\n"));
         QVERIFY(m_opener.opened().isEmpty());
+    }
+
+    // The desktop opener asks xdg-open and believes its status: a desktop that has no browser
+    // for the page makes it fail, and that failure is said, naming the file.
+    void desktopOpenerTakesXdgOpensAnswer_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("opened") << 0 << true;
+        QTest::newRow("no tool for the page") << 3 << false;
+        QTest::newRow("the tool failed") << 4 << false;
+    }
+    void desktopOpenerTakesXdgOpensAnswer() {
+        QFETCH(int, status);
+        QFETCH(bool, opened);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString asked = bin.filePath(QStringLiteral("asked.txt"));
+        QFile tool(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(asked).arg(status).toUtf8());
+        tool.close();
+        QVERIFY(tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        setSharedUrlOpener(nullptr); // the desktop's own
+
+        setExecutableFolder(QStringLiteral(VELTRANOVA_PROGRAM_DIR));
+        const QString page = QStringLiteral(VELTRANOVA_PROGRAM_DIR "/Help/Veltranova_help.htm");
+        const bool result = sharedUrlOpener().OpenUrl(QUrl::fromLocalFile(page).toString());
+        QFile answer(asked);
+        QVERIFY(answer.open(QIODevice::ReadOnly));
+        QCOMPARE(QUrl(QString::fromUtf8(answer.readAll())).toLocalFile(), page);
+        QCOMPARE(result, opened);
+
+        OpenGuida(nullptr);
+        qputenv("PATH", path);
+        if (opened) {
+            QVERIFY(boxes().isEmpty());
+        } else {
+            QCOMPARE(boxes().size(), 1);
+            QCOMPARE(boxes()[0].title, kTitle);
+            QCOMPARE(boxes()[0].icon, dialogs::Icon::Critical);
+            QVERIFY(boxes()[0].text.startsWith(runfile::textForResult(runfile::kNoAssociation)));
+            QVERIFY(boxes()[0].text.endsWith(QStringLiteral("Percorso: '") + page + QStringLiteral("'\n")));
+        }
     }
 
     // The help page is the program's own: Italian, and it tells what each window does.

@@ -3,18 +3,19 @@
 
 #include "admin/PannelloDiControllo.h"
 #include "frame/AppEnd.h"
+#include "frame/FunzioniShared.h"
 #include "frame/FunzioniVeltranova.h"
 #include "frame/MainHook.h"
 #include "frame/PrevInstance.h"
 #include "frame/ReportsControl.h"
 #include "frame/SharedForm.h"
 #include "frame/Splash.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/DatabaseConfig.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/SettingsStore.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/services/AppConfig.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
+#include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/SplashControl.h"
 
@@ -394,19 +395,37 @@ private slots:
 
     void databaseUnreachableStopsTheStart_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("not a database") << "";
-        QTest::newRow("folder missing") << "missing/folder/Veltranova.db";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not a database") << "" << QStringLiteral("non è un database di Veltranova");
+        QTest::newRow("folder missing") << "missing/folder/Veltranova.db" << QStringLiteral("non esiste");
+        QTest::newRow("read-only file") << "readonly.db" << QStringLiteral("sola lettura");
     }
     void databaseUnreachableStopsTheStart() {
         QFETCH(QString, file);
-        if (file.isEmpty())
+        QFETCH(QString, why);
+        if (file.isEmpty()) {
             databaseUnreachable();
-        else
+        } else {
             useSharedDatabaseFile(path(file));
+            if (file == QLatin1String("readonly.db")) {
+                QVERIFY(sharedSDKDatabase().CheckConnessione());
+                sharedSDKDatabase().close();
+                QVERIFY(QFile::setPermissions(path(file), QFileDevice::ReadOwner));
+            }
+        }
+        QFile::remove(ErrorLogPath());
         store(5);
         start(QString());
         QCOMPARE(boxes().size(), 1);
-        QCOMPARE(boxes()[0].text, QStringLiteral("Problemi con la connessione al database.\r\n"));
+        // The fixed notice, then why the file was refused; the reason is in the error log too.
+        const QString notice = QStringLiteral("Problemi con la connessione al database.\r\n");
+        QVERIFY2(boxes()[0].text.startsWith(notice) && boxes()[0].text.contains(why), qPrintable(boxes()[0].text));
+        QFile log(ErrorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("Error.Description: ") + boxes()[0].text.mid(notice.size())),
+                 qPrintable(logged));
+        QVERIFY(logged.contains(QStringLiteral("Procedure: Splash.CheckDatabase")));
         QCOMPARE(boxes()[0].title, QStringLiteral("Problema critico di collegamento al database!"));
         QCOMPARE(boxes()[0].icon, dialogs::Icon::Critical);
         QCOMPARE(boxes()[0].buttons, dialogs::Buttons::Ok);
@@ -418,7 +437,7 @@ private slots:
         QCOMPARE(stored().NumeroAvvii, qint16(5));
         QCOMPARE(Impostazioni().NumeroAvvii, qint16(0));
         QCOMPARE(m_mainShown, 0);
-        if (!file.isEmpty())
+        if (file.contains(QLatin1String("missing")))
             QVERIFY(!QFileInfo::exists(path(file)));
     }
 

@@ -1,7 +1,7 @@
 // The real executable, started twice: the one-instance rule across processes, and the lock of
 // an instance that crashed. Settings, data and the lock live in a temporary home.
 
-#include "interfaces/SettingsStore.h"
+#include "interfaces/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "frame/LookupBindings.h"
 #include "frame/UserControl_Comuni.h"
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/ComuniLookup.h"
+#include "interfaces/refdata/ComuniLookup.h"
 #include "platform/ButtonPlus.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"

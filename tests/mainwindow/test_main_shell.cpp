@@ -5,8 +5,8 @@
 #include "support/MainFixture.h"
 
 #include "frame/ListViewHandling.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/services/AppConfig.h"
 #include "platform/ListView.h"
 #include "platform/TabStrip.h"
 #include "records/RecordLists.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSet>
 
 namespace {
@@ -516,6 +517,7 @@ private slots:
 
     void controlPanelEntry() {
         QWidget panel;
+        panel.resize(520, 360);
         {
             auto w = f->newMain();
             QVERIFY(!w->menu_PannelloDiControllo->isEnabled());
@@ -524,9 +526,16 @@ private slots:
         w->hooks.PannelloDiControllo = [&panel] { return &panel; };
         w->show();
         QVERIFY(w->menu_PannelloDiControllo->isEnabled());
+        // The window at the top left: the panel opens in the middle of the screen all the same.
+        w->move(0, 0);
         w->menu_PannelloDiControllo->trigger();
         QVERIFY(panel.isVisible());
         QVERIFY(!w->isVisible());
+        const QPoint middle = panel.screen()->availableGeometry().center();
+        QVERIFY2((panel.frameGeometry().center() - middle).manhattanLength() <= 40,
+                 qPrintable(QStringLiteral("%1,%2")
+                                .arg(panel.frameGeometry().center().x())
+                                .arg(panel.frameGeometry().center().y())));
     }
 };
 

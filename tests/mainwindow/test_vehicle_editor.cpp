@@ -3,8 +3,10 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/DatePicker.h"
 #include "platform/FramePlus.h"
 #include "platform/ListView.h"
@@ -359,6 +361,62 @@ private slots:
         QCOMPARE(again.ConsumoMedio, 6.5f);
         QCOMPARE(again.KmIniziali, 12000);
         QCOMPARE(w->Text_Veicolo[21]->text(), QStringLiteral("12500,5"));
+    }
+
+    // Another program changes the model of the loaded vehicle and saves; this one changes the
+    // make from its older view and saves: refused and said, with the offer to reload.
+    void saveOverAnotherProgramsChange_data() {
+        QTest::addColumn<bool>("reload");
+        QTest::newRow("reloaded") << true;
+        QTest::newRow("kept in the editor") << false;
+    }
+    void saveOverAnotherProgramsChange() {
+        QFETCH(bool, reload);
+        VeicoloRec v;
+        v.Targa = QStringLiteral("CF001");
+        v.Marca = QStringLiteral("Fiat");
+        v.Modello = QStringLiteral("Panda");
+        QVERIFY(f->sdk().WriteVeicolo(v));
+        w = f->newMain();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        MainFixture::clickPlate(*w, v.Targa);
+        QCOMPARE(w->Text_Veicolo[2]->text(), QStringLiteral("Panda"));
+        {
+            SDKDatabase otherDb;
+            otherDb.SetFileDatabase(sharedSDKDatabase().GetFileDatabase());
+            VeltranovaSDK other(otherDb);
+            VeicoloRec o = other.ReadVeicolo(v.Targa);
+            o.Modello = QStringLiteral("Punto");
+            QVERIFY(other.WriteVeicolo(o));
+        }
+        typeInto(1, QStringLiteral("Lancia"));
+        MainFixture::clearPopups();
+        f->dialogs.clearCalls();
+        f->dialogs.queueAnswer(reload ? dialogs::Answer::Yes : dialogs::Answer::No);
+        w->SaveAndReloadVeicolo();
+
+        const VeicoloRec stored = f->sdk().ReadVeicolo(v.Targa);
+        QCOMPARE(stored.Modello, QStringLiteral("Punto"));
+        QCOMPARE(stored.Marca, QStringLiteral("Fiat"));
+        QVERIFY(!MainFixture::popupTexts(0).contains(GetText("234")));
+        QVERIFY(MainFixture::popupTexts(1).isEmpty());
+        QCOMPARE(f->dialogs.calls().size(), 1);
+        const auto& question = f->dialogs.calls().first();
+        QVERIFY2(question.text.contains(QStringLiteral("modificato da un altro programma")) &&
+                     question.text.contains(QStringLiteral("Modello")),
+                 qPrintable(question.text));
+        QCOMPARE(question.buttons, dialogs::Buttons::YesNo);
+        QCOMPARE(w->Text_Veicolo[2]->text(), reload ? QStringLiteral("Punto") : QStringLiteral("Panda"));
+        QCOMPARE(w->Text_Veicolo[1]->text(), reload ? QStringLiteral("Fiat") : QStringLiteral("Lancia"));
+        if (reload)
+            return;
+        // Saved again after the reload, the make goes in beside the other program's model.
+        w->LoadVeicolo();
+        w->Text_Veicolo[1]->setText(QStringLiteral("Lancia"));
+        w->SaveAndReloadVeicolo();
+        QCOMPARE(f->sdk().ReadVeicolo(v.Targa).Modello, QStringLiteral("Punto"));
+        QCOMPARE(f->sdk().ReadVeicolo(v.Targa).Marca, QStringLiteral("Lancia"));
     }
 
     void longTextsAreNeverCut_data() {

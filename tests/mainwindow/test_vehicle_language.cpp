@@ -3,7 +3,7 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "mainwindow/VehicleEditor.h"
 #include "platform/FramePlus.h"
 #include "platform/TabStrip.h"

@@ -1,4 +1,4 @@
-#include "interfaces/Clock.h"
+#include "interfaces/services/Clock.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/FramePlus.h"

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,6 +22,10 @@ private slots:
     void qtBoxesSpeakItalian_data();
     void qtBoxesSpeakItalian();
     void qtInputBoxCancelAndOk();
+    void qtInputBoxHoldsItsTitle_data();
+    void qtInputBoxHoldsItsTitle();
+    void qtFileDialogFollowsFlags_data();
+    void qtFileDialogFollowsFlags();
 };
 
 void TestDialogs::scriptedAnswersAndDefaults() {
@@ -113,6 +120,86 @@ void TestDialogs::qtInputBoxCancelAndOk() {
     });
     QCOMPARE(qt.input(nullptr, QStringLiteral("Km"), QStringLiteral("Costo"), QStringLiteral("10")).value(),
              QStringLiteral("150"));
+}
+
+// The window manager writes the title in the box's title bar beside its buttons: the box is wide
+// enough for the whole title ("Targa del nuovo veicolo" was cut to "Targa de... o veicolo").
+void TestDialogs::qtInputBoxHoldsItsTitle_data() {
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("new plate") << QStringLiteral("Inserisci la targa del nuovo veicolo:")
+                               << QStringLiteral("Targa del nuovo veicolo");
+    QTest::newRow("short prompt, long title")
+        << QStringLiteral("Km") << QStringLiteral("Creazione automatica del costo dall'attività programmata");
+}
+
+void TestDialogs::qtInputBoxHoldsItsTitle() {
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QtDialogs qt;
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QFont bold = dlg->font();
+        bold.setBold(true);
+        // The title, and room for an icon and three buttons, each a little wider than the bar is
+        // high, and the bar's ends.
+        needed = QFontMetrics(bold).horizontalAdvance(title) + 6 * QFontMetrics(bold).height();
+        width = dlg->width();
+        dlg->reject();
+    });
+    qt.input(nullptr, prompt, title, QString());
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+}
+
+void TestDialogs::qtFileDialogFollowsFlags_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("mode"); // the QFileDialog::FileMode the dialog must be in
+    QTest::newRow("open, no flags: a new name is taken") << false << 0 << int(QFileDialog::AnyFile);
+    QTest::newRow("open, overwrite prompt only")
+        << false << int(FileRequest::kOverwritePrompt) << int(QFileDialog::AnyFile);
+    QTest::newRow("open, file must exist")
+        << false << int(FileRequest::kFileMustExist) << int(QFileDialog::ExistingFile);
+    QTest::newRow("open, multiple selection")
+        << false << int(FileRequest::kAllowMultiSelect) << int(QFileDialog::ExistingFiles);
+    QTest::newRow("save") << true << int(FileRequest::kFileMustExist) << int(QFileDialog::AnyFile);
+}
+
+// The Qt dialog asks for what the flags ask and nothing more: a name typed for a file that does
+// not exist yet comes back when no flag requires an existing one.
+void TestDialogs::qtFileDialogFollowsFlags() {
+    QFETCH(bool, save);
+    QFETCH(int, flags);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    FileRequest request;
+    request.save = save;
+    request.flags = flags;
+    request.folder = dir.path();
+    request.title = QStringLiteral("Locazione");
+    int seenMode = -1;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        seenMode = int(dlg->fileMode());
+        auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (seenMode != int(QFileDialog::AnyFile) || !name) {
+            dlg->reject(); // an existing file is required: a new name would only be refused
+            return;
+        }
+        name->setText(QStringLiteral("nuovo.db"));
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    const FileChoice choice = QtDialogs().chooseFiles(nullptr, request);
+    QCOMPARE(seenMode, mode);
+    if (mode == int(QFileDialog::AnyFile))
+        QCOMPARE(choice.files, QStringList{dir.filePath(QStringLiteral("nuovo.db"))});
+    else
+        QVERIFY(choice.files.isEmpty());
 }
 
 QTEST_MAIN(TestDialogs)

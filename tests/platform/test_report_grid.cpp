@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -360,6 +361,82 @@ private slots:
         QCOMPARE(settings.loadFromFile(kData + file), loads);
         QCOMPARE(settings.section("ReportControl") != nullptr, loads);
         QCOMPARE(settings.section("Other"), nullptr);
+    }
+
+    // The format nests three levels (Settings, ReportControl, Column): a deeper file is refused
+    // whole, also one nested so deep that taking its tree down would exhaust the stack.
+    void settingsNestingDepth_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("settings, section, column") << 3 << true;
+        QTest::newRow("an element inside a column") << 4 << false;
+        QTest::newRow("400,000 levels") << 400000 << false;
+    }
+    void settingsNestingDepth() {
+        QFETCH(int, depth);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("deep.xml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray xml = "<Settings><ReportControl><Column ItemIndex=\"0\" Width=\"50\">";
+        for (int i = 3; i < depth; ++i)
+            xml += "<a>";
+        for (int i = 3; i < depth; ++i)
+            xml += "</a>";
+        xml += "</Column></ReportControl></Settings>";
+        file.write(xml);
+        file.close();
+
+        GridSettings settings;
+        settings.createForLoad("Settings");
+        QCOMPARE(settings.loadFromFile(file.fileName()), loads);
+        ReportGrid grid;
+        threeColumns(grid);
+        if (const SettingsNode* section = settings.section("ReportControl"))
+            QVERIFY(grid.applyLayout(*section));
+        QCOMPARE(grid.columnWidth(1), loads ? 50 : 200);
+    }
+
+    // Widths up to the largest a layout can give still share the grid's width: their sum does not
+    // wrap around.
+    void hugeWidthsShareTheWidth_data() {
+        QTest::addColumn<QList<int>>("items"); // the items given the largest width
+        QTest::newRow("one column") << QList<int>{2};
+        QTest::newRow("two columns") << QList<int>{2, 1};
+    }
+    void hugeWidthsShareTheWidth() {
+        QFETCH(QList<int>, items);
+        ReportGrid grid;
+        threeColumns(grid);
+        grid.resize(640, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.columnPixels(2) > 2 * grid.columnPixels(0));
+        SettingsNode section;
+        for (int item : items) {
+            SettingsNode column;
+            column.name = QStringLiteral("Column");
+            column.attributes.insert(QStringLiteral("ItemIndex"), QString::number(item));
+            column.attributes.insert(QStringLiteral("Width"), QStringLiteral("2147483647"));
+            section.children.append(column);
+        }
+        QVERIFY(grid.applyLayout(section));
+        QCOMPARE(grid.columnWidth(0), std::numeric_limits<int>::max());
+        const int pixels = grid.view()->viewport()->width();
+        // The huge columns share (nearly) everything; the others keep only what they need.
+        const int huge = grid.columnPixels(0);
+        QVERIFY2(huge > pixels / (2 * int(items.size())), qPrintable(QString::number(huge)));
+        QVERIFY(grid.columnPixels(1) < huge);
+        if (items.size() == 2)
+            QVERIFY2(qAbs(grid.columnPixels(2) - huge) <= 1, qPrintable(QString::number(grid.columnPixels(2))));
+        else
+            QVERIFY(grid.columnPixels(2) < huge);
+        QVERIFY(grid.columnPixels(0) + grid.columnPixels(1) + grid.columnPixels(2) <= pixels);
+        // A dragged width at this scale stays a width.
+        grid.view()->header()->resizeSection(1, pixels / 2);
+        QVERIFY(grid.columnWidth(1) > 0);
+        QCOMPARE(grid.printPages().pages.size(), 1);
     }
 
     void layoutSections_data() {

@@ -5,9 +5,11 @@
 #include "support/SampleSheet.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +37,7 @@ private slots:
     void showsEachPageItsOwn();
     void zooms();
     void fitsThePageInTheWindow();
+    void opensWithinItsScreenAndClosesOnEscape();
     void printsOnAPrinter();
     void withoutPrinterSaysSo();
 };
@@ -118,6 +121,27 @@ void TestReportPreview::fitsThePageInTheWindow() {
     // The height is what limits an A4 page in a wide window: it nearly fills it.
     QVERIFY(page.height() > room.height() - 20);
     QVERIFY(preview.zoom() < 1.0);
+}
+
+void TestReportPreview::opensWithinItsScreenAndClosesOnEscape() {
+    QPointer<ReportPreview> preview = new ReportPreview(threePages());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    // The window asks for a page's height, more than this screen has (the test screen is 800 high):
+    // it is as tall as the screen lets it be with its title bar.
+    const QRect area = preview->screen()->availableGeometry();
+    QVERIFY(area.height() < 900);
+    QVERIFY(preview->y() >= area.top());
+    QVERIFY2(
+        preview->y() + preview->height() + 30 <= area.bottom(),
+        qPrintable(QStringLiteral("%1 high at %2 on %3").arg(preview->height()).arg(preview->y()).arg(area.height())));
+    QVERIFY(preview->height() > area.height() * 3 / 4);
+    // Escape closes it from wherever the focus is, as a dialog.
+    preview->nextButton->setFocus();
+    QTest::keyClick(preview->nextButton, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(preview.isNull());
 }
 
 void TestReportPreview::printsOnAPrinter() {

@@ -7,7 +7,7 @@
 #include "support/WriteLock.h"
 
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/ListView.h"
@@ -117,7 +117,9 @@ private slots:
     void panelSitsAboveTheList() {
         QWidget* page = w->TabPage(AttivitaEditor::kTab);
         QVERIFY(page->isAncestorOf(e().panel()));
-        auto* layout = qobject_cast<QBoxLayout*>(page->layout());
+        // In the column beside the picker bar.
+        auto* layout = qobject_cast<QBoxLayout*>(list().parentWidget()->layout());
+        QVERIFY(page->isAncestorOf(list().parentWidget()));
         const int panelAt = editortest::indexHolding(layout, e().panel());
         QVERIFY(panelAt >= 0);
         QVERIFY(panelAt < layout->indexOf(&list()));

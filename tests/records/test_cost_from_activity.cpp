@@ -5,7 +5,7 @@
 #include "support/MainFixture.h"
 
 #include "frame/FunzioniVeltranova.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/ListView.h"
 #include "records/AttivitaEditor.h"

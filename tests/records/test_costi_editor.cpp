@@ -5,7 +5,9 @@
 #include "support/EditorFixture.h"
 #include "support/WriteLock.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/ListView.h"
@@ -336,6 +338,47 @@ private slots:
         QVERIFY(e->UpdateCosto());
         QCOMPARE(f->sdk().ReadCosto(id).Importo, values::Currency(1234500));
         QCOMPARE(f->sdk().ReadCosto(id).Km, 4321);
+    }
+
+    // Another program changes the amount of the cost shown here and saves; this editor's save
+    // from its older view would put the old amount back: refused, with the offer to reload.
+    void saveOverAnotherProgramsChange_data() { MainFixture::yesNoRows(); }
+    void saveOverAnotherProgramsChange() {
+        QFETCH(bool, yes);
+        const qint32 id = addCosto(QStringLiteral("Bollo"), 4321, 1234500);
+        load();
+        list().clickItem(list().findItem(QStringLiteral("ID:%1").arg(id)));
+        QCOMPARE(e->Text_Costi[2]->text(), QStringLiteral("123,45"));
+        {
+            SDKDatabase otherDb;
+            otherDb.SetFileDatabase(sharedSDKDatabase().GetFileDatabase());
+            VeltranovaSDK other(otherDb);
+            CostoRec c = other.ReadCosto(id);
+            c.Importo = 2000000;
+            other.WriteCosto(c);
+        }
+        e->Text_Costi[0]->setText(QStringLiteral("Bollo 2024"));
+        f->dialogs.clearCalls();
+        f->dialogs.queueAnswer(dialogs::Answer::Yes);                             // overwrite the cost?
+        f->dialogs.queueAnswer(yes ? dialogs::Answer::Yes : dialogs::Answer::No); // reload it?
+        QVERIFY(!e->UpdateCosto());
+        QCOMPARE(f->sdk().ReadCosto(id).Importo, values::Currency(2000000));
+        QCOMPARE(f->sdk().ReadCosto(id).Descrizione, QStringLiteral("Bollo"));
+        QVERIFY(MainFixture::popupTexts(1).isEmpty());
+        QCOMPARE(f->dialogs.calls().size(), 2);
+        QVERIFY2(f->dialogs.calls().last().text.contains(
+                     QStringLiteral("modificato da un altro programma dopo che è stato letto (Importo)")),
+                 qPrintable(f->dialogs.calls().last().text));
+        QCOMPARE(e->Text_Costi[2]->text(), yes ? QStringLiteral("200") : QStringLiteral("123,45"));
+        QCOMPARE(e->Text_Costi[0]->text(), yes ? QStringLiteral("Bollo") : QStringLiteral("Bollo 2024"));
+        if (!yes)
+            return;
+        // Reloaded, the description goes in beside the other program's amount.
+        e->Text_Costi[0]->setText(QStringLiteral("Bollo 2024"));
+        f->dialogs.queueAnswer(dialogs::Answer::Yes);
+        QVERIFY(e->UpdateCosto());
+        QCOMPARE(f->sdk().ReadCosto(id).Importo, values::Currency(2000000));
+        QCOMPARE(f->sdk().ReadCosto(id).Descrizione, QStringLiteral("Bollo 2024"));
     }
 
     void loadingAnotherVehicleClearsTheEditor() {

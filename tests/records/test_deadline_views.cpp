@@ -82,8 +82,9 @@ private slots:
                                          << "" << false;
         QTest::newRow("current, no vehicle") << "" << QStringList{"current"} << none << none << 3 << ""
                                              << "" << false;
-        QTest::newRow("current, no vehicle, lists untouched")
-            << "" << QStringList{"all", "tab:0", "current"} << both << both << 3 << ""
+        // The current vehicle's view without a vehicle has nothing to show, not every vehicle's.
+        QTest::newRow("current, no vehicle, after all")
+            << "" << QStringList{"all", "tab:0", "current"} << none << none << 3 << ""
             << "" << false;
         QTest::newRow("current, vehicle")
             << kA << QStringList{"all", "tab:0", "current"} << onlyA << onlyA << 3 << kA << "" << false;

@@ -10,13 +10,19 @@
 #include "records/SchedeCarburanteEditor.h"
 
 #include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QValueAxis>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +47,24 @@ class TestKmChart : public QObject {
     std::unique_ptr<Main> w;
 
     GraficoKm& chart() { return w->Grafico(); }
+
+    // The texts the chart draws left of its plot area (the km axis), top to bottom.
+    QStringList drawnKmLabels() {
+        QChart* c = chart().MSChart1->chart();
+        const qreal left = c->mapToScene(c->plotArea().topLeft()).x();
+        QList<const QGraphicsTextItem*> items;
+        for (const QGraphicsItem* item : chart().MSChart1->scene()->items())
+            if (const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item))
+                if (text->isVisible() && !text->toPlainText().isEmpty() && text->sceneBoundingRect().right() <= left)
+                    items.append(text);
+        std::sort(items.begin(), items.end(), [](const QGraphicsTextItem* a, const QGraphicsTextItem* b) {
+            return a->sceneBoundingRect().center().y() < b->sceneBoundingRect().center().y();
+        });
+        QStringList texts;
+        for (const QGraphicsTextItem* text : items)
+            texts << text->toPlainText();
+        return texts;
+    }
 
     void addReadings(qint32 idVeicolo, const QList<Reading>& readings) {
         for (const auto& [day, km] : readings)
@@ -112,6 +136,52 @@ private slots:
         QStringList distinct = labels;
         distinct.removeDuplicates();
         QCOMPARE(chart().dateAxis()->categoriesLabels(), distinct);
+    }
+
+    // The km written beside the chart, as drawn, top to bottom: round steps, never below 0, no
+    // label twice; every reading lies inside the axis, and a lone reading is a marked point.
+    void kmAxisLabels_data() {
+        QTest::addColumn<QList<qint32>>("km");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("no readings") << QList<qint32>{} << QStringList{"120", "100", "80", "60", "40", "20", "0"};
+        QTest::newRow("one reading") << QList<qint32>{12345}
+                                     << QStringList{"12500", "12450", "12400", "12350", "12300", "12250", "12200"};
+        QTest::newRow("the same km twice")
+            << QList<qint32>{12345, 12345}
+            << QStringList{"12500", "12450", "12400", "12350", "12300", "12250", "12200"};
+        QTest::newRow("one km apart") << QList<qint32>{12344, 12345}
+                                      << QStringList{"12500", "12450", "12400", "12350", "12300", "12250", "12200"};
+        QTest::newRow("close readings") << QList<qint32>{11900, 12600}
+                                        << QStringList{"12800", "12600", "12400", "12200", "12000", "11800"};
+        QTest::newRow("from 0") << QList<qint32>{0, 1000}
+                                << QStringList{"1200", "1000", "800", "600", "400", "200", "0"};
+        QTest::newRow("a new vehicle's first km")
+            << QList<qint32>{0, 30} << QStringList{"120", "100", "80", "60", "40", "20", "0"};
+        QTest::newRow("a long way") << QList<qint32>{150000, 151000, 152000}
+                                    << QStringList{"152500", "152000", "151500", "151000",
+                                                   "150500", "150000", "149500"};
+    }
+
+    void kmAxisLabels() {
+        QFETCH(QList<qint32>, km);
+        QFETCH(QStringList, labels);
+        const qint32 id = f->addVehicle(kTargaA);
+        for (int i = 0; i < km.size(); ++i)
+            f->addReading(id, QDate(2024, 1, 1).addDays(i), km.at(i));
+        w = f->newMain();
+        MainFixture::clickPlate(*w, kTargaA);
+        w->SelectTab(2);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(drawnKmLabels(), labels);
+        const QValueAxis* axis = chart().kmAxis();
+        for (const QPointF& p : chart().series()->points()) {
+            QVERIFY2(p.y() >= axis->min() && p.y() < axis->max(), qPrintable(QString::number(p.y())));
+            QVERIFY(p.x() > chart().dateAxis()->min() && p.x() < chart().dateAxis()->max());
+        }
+        if (km.size() == 1)
+            QVERIFY(chart().series()->pointsVisible());
     }
 
     void noCurrentVehicleLeavesTheChart() {

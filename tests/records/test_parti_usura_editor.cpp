@@ -7,7 +7,7 @@
 #include "support/WriteLock.h"
 
 #include "frame/UserControl_GenericSense.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/ListView.h"

@@ -5,9 +5,9 @@
 
 #include "frame/KX_Language_shared.h"
 #include "frame/SharedForm.h"
-#include "interfaces/AppUtility.h"
-#include "interfaces/Clock.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
+#include "interfaces/services/AppUtility.h"
+#include "interfaces/services/Clock.h"
 #include "platform/Dialogs.h"
 #include "records/FieldTable.h"
 #include "records/RecordsHost.h"

@@ -6,7 +6,7 @@
 #include "support/MainFixture.h"
 #include "support/WriteLock.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
 #include "platform/DatePicker.h"
 #include "platform/ListView.h"

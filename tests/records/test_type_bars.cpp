@@ -3,7 +3,7 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/LanguageManager.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ListView.h"
 #include "records/AttivitaEditor.h"
 #include "records/BarreTipi.h"
@@ -11,6 +11,8 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+
+#include <tuple>
 
 namespace {
 
@@ -134,15 +136,29 @@ private slots:
         QCOMPARE(asTexts(BarreTipi::DistinctTipiAttivita(catalogue(voci))), expected);
     }
 
+    // Each bar stands beside the column of its tab's editor and list, as tall as the tab: its
+    // open sections have room down to the tab's bottom instead of the editor's height.
     void barsSitBesideTheirEditors() {
         newWindow();
-        QWidget* panel = w->Attivita().panel();
-        QCOMPARE(activityBar()->parentWidget(), panel->parentWidget());
-        QVERIFY(w->TabPage(AttivitaEditor::kTab)->isAncestorOf(activityBar()));
-        auto* tab = qobject_cast<QBoxLayout*>(w->TabPage(AttivitaEditor::kTab)->layout());
-        QVERIFY(tab->indexOf(panel->parentWidget()) >= 0);
-        QVERIFY(tab->indexOf(panel->parentWidget()) < tab->indexOf(w->Lists().ListView_AttivitaProgrammate));
-        QVERIFY(w->TabPage(4)->isAncestorOf(costBar()));
+        const std::tuple<int, ExplorerBar*, ListView*> bars[] = {
+            {AttivitaEditor::kTab, activityBar(), w->Lists().ListView_AttivitaProgrammate},
+            {4, costBar(), w->Lists().ListView_Costi},
+        };
+        for (const auto& [tab, bar, list] : bars) {
+            QWidget* page = w->TabPage(tab);
+            QWidget* column = list->parentWidget();
+            QCOMPARE(bar->parentWidget(), page);
+            QCOMPARE(column->parentWidget(), page);
+            auto* row = qobject_cast<QBoxLayout*>(page->layout());
+            QVERIFY(row->indexOf(column) >= 0);
+            QVERIFY(row->indexOf(column) < row->indexOf(bar));
+            w->SelectTab(tab);
+            row->activate();
+            QCOMPARE(bar->geometry().top(), column->geometry().top());
+            QCOMPARE(bar->geometry().bottom(), column->geometry().bottom());
+            QVERIFY(bar->x() >= column->geometry().right());
+        }
+        QVERIFY(w->Lists().ListView_AttivitaProgrammate->parentWidget()->isAncestorOf(w->Attivita().panel()));
         QCOMPARE(activityBar()->toolTip(), QStringLiteral("Seleziona l'attività fra quelli già esistenti"));
     }
 

@@ -4,7 +4,7 @@
 // numbers) and answered by a function the test sets; the separator can change from one ask to the
 // next. Installed as the program-wide component for the life of the object that installs it.
 
-#include "interfaces/Archivetta.h"
+#include "interfaces/refdata/Archivetta.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // place finds, and the AND/OR choice reaching the real component.
 
 #include "frame/ReportsControl.h"
-#include "interfaces/Archivetta.h"
+#include "interfaces/refdata/Archivetta.h"
 #include "platform/Dialogs.h"
 #include "reference/ArchivettaWindows.h"
 #include "reference/Archivetta_CodiciPostali.h"

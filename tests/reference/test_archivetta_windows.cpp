@@ -2,8 +2,8 @@
 // reach it, the captions and rows shown, the postal sub-lists, the context menu and the failures.
 
 #include "frame/ReportsControl.h"
-#include "interfaces/AppConfig.h"
-#include "interfaces/DataError.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/services/AppConfig.h"
 #include "platform/Dialogs.h"
 #include "platform/FieldChooser.h"
 #include "reference/ArchivettaWindows.h"
@@ -327,6 +327,25 @@ private slots:
         QCOMPARE(w->ReportControl_1->rowCount(), 0);
         QCOMPARE(w->SmartTab1->tabCaption(0), QString());
         QCOMPARE(w->filterBoxes().first()->text(), QString());
+    }
+
+    // Escape closes the window, as it closes a dialog, from a filter box or from the results.
+    void escapeCloses_data() { windowRows(); }
+    void escapeCloses() {
+        QFETCH(QString, window);
+        fake().answer = [](const FakeArchivetta::Call& c) { return recordsFor(c.query, 2); };
+        for (const bool fromResults : {false, true}) {
+            QPointer<ArchivettaWindow> w = openWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QLineEdit* box = w->filterBoxes().first();
+            box->setText(QStringLiteral("abc"));
+            enter(box);
+            QWidget* focus = fromResults ? static_cast<QWidget*>(w->ReportControl_1) : box;
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(w.isNull(), fromResults ? "from the results" : "from a box");
+        }
     }
 
     void boxesAndLabels() {

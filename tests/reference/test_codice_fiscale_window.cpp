@@ -1,5 +1,5 @@
-#include "interfaces/Archivetta.h"
-#include "interfaces/Clock.h"
+#include "interfaces/refdata/Archivetta.h"
+#include "interfaces/services/Clock.h"
 #include "reference/CodiceFiscaleWindow.h"
 
 #include <QAbstractItemModel>
@@ -31,6 +31,8 @@ private slots:
     void checks();
     void completionOverThePlaces();
     void withoutPlaceList();
+    void outcomeShownWhole_data();
+    void outcomeShownWhole();
 
 private:
     QWidget m_owner;
@@ -214,6 +216,38 @@ void TestCodiceFiscaleWindow::withoutPlaceList() {
     w.codiceDaVerificare->setText(QStringLiteral("RSSMRA85T10H501O"));
     w.verifica();
     QVERIFY2(w.esitoVerifica->text().startsWith(QStringLiteral("Codice valido.")), qPrintable(w.esitoVerifica->text()));
+}
+
+// An outcome that wraps onto more lines than the window had room for makes it taller: every line
+// of it lies inside the window.
+void TestCodiceFiscaleWindow::outcomeShownWhole_data() {
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("codice");
+    QTest::newRow("unknown place") << QStringLiteral("Pieve di Nessundove") << QString();
+    QTest::newRow("unknown place, long")
+        << QStringLiteral("Comune immaginario di Sant'Andrea delle Fratte Superiori e Inferiori in Val di Nulla")
+        << QString();
+    QTest::newRow("both outcomes") << QStringLiteral("Pieve di Nessundove") << QStringLiteral("RSSMRA85T10A562X");
+}
+
+void TestCodiceFiscaleWindow::outcomeShownWhole() {
+    QFETCH(QString, luogo);
+    QFETCH(QString, codice);
+    CodiceFiscaleWindow* w = CodiceFiscaleWindow::mostra(&m_owner);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->luogoNascita->setText(luogo);
+    QTest::mouseClick(w->bottoneCalcola, Qt::LeftButton);
+    QVERIFY(w->esitoCalcolo->text().contains(luogo));
+    if (!codice.isEmpty()) {
+        w->codiceDaVerificare->setText(codice);
+        QTest::mouseClick(w->bottoneVerifica, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    for (const QLabel* esito : {w->esitoCalcolo, w->esitoVerifica}) {
+        const int needed = esito->heightForWidth(esito->width());
+        QVERIFY2(esito->height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(esito->height()).arg(needed)));
+        QVERIFY(esito->mapTo(w, QPoint(0, esito->height())).y() <= w->height());
+    }
 }
 
 QTEST_MAIN(TestCodiceFiscaleWindow)

@@ -1,7 +1,7 @@
 // The date filter dialog on its real widgets: today at load, the stored days preset, OK stores the
 // days without time of day and leaves the on/off state alone, closing otherwise stores nothing.
 
-#include "interfaces/Clock.h"
+#include "interfaces/services/Clock.h"
 #include "platform/DatePicker.h"
 #include "reports/Form_FiltroData.h"
 #include "reports/ReportOptions.h"

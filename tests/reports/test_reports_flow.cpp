@@ -6,8 +6,8 @@
 #include "support/Poppler.h"
 
 #include "export/Exporter.h"
-#include "interfaces/DataError.h"
-#include "interfaces/LanguageManager.h"
+#include "interfaces/data/DataError.h"
+#include "interfaces/language/LanguageManager.h"
 #include "platform/ReportPreview.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportsFlow.h"
@@ -461,6 +461,8 @@ private slots:
         QVERIFY(!w->Reports().preview());
     }
 
+    // Without a printer the batch says what the preview's Print button says, in a box of the same
+    // kind, and stops; it is no program error for the forum.
     void printAllWithoutPrinter() {
         f->addVehicle(QStringLiteral("AA111AA"));
         f->addVehicle(QStringLiteral("BB222BB"));
@@ -469,10 +471,89 @@ private slots:
         if (report::printReport(reports::makeSheet(QStringLiteral("X")), &reason))
             QSKIP("this machine has a printer");
         w->menu_report_stampa_tutti_Click();
-        QCOMPARE(f->popupTexts(1), QStringList{reason});
-        QVERIFY(reason.contains(QStringLiteral("stampante")));
+        QVERIFY(f->popupTexts(1).isEmpty());
         QVERIFY(f->popupTexts(0).isEmpty());
+        const auto boxes = f->questions();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Nessuna stampante installata: la scheda non è stata stampata."));
+        QCOMPARE(boxes[0].text, reason);
         QCOMPARE(sheets.made, QStringList{QStringLiteral("AA111AA")});
+
+        // The preview's Print button on the same machine.
+        report::ReportPreview preview(reports::makeSheet(QStringLiteral("AA111AA")));
+        QVERIFY(!preview.print());
+        const auto both = f->questions();
+        QCOMPARE(both.size(), 2);
+        QCOMPARE(both[1].text, both[0].text);
+        QCOMPARE(both[1].icon, both[0].icon);
+    }
+
+    void printAllPrinterFailure_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no printer") << "Nessuna stampante installata: la scheda non è stata stampata.";
+        QTest::newRow("printer gone") << "La stampante Ufficio non è disponibile.";
+    }
+    void printAllPrinterFailure() {
+        QFETCH(QString, reason);
+        for (const char* plate : {"AA111AA", "BB222BB", "CC333CC"})
+            f->addVehicle(QString::fromLatin1(plate));
+        auto w = newMain();
+        int asked = 0;
+        w->Reports().printer = [&](const report::PageModel&, QString* error) {
+            if (++asked < 2)
+                return true;
+            *error = reason;
+            return false;
+        };
+        w->menu_report_stampa_tutti->trigger();
+        QCOMPARE(asked, 2);
+        QCOMPARE(sheets.made, (QStringList{QStringLiteral("AA111AA"), QStringLiteral("BB222BB")}));
+        QVERIFY(f->popupTexts(1).isEmpty());
+        QCOMPARE(f->popupTexts(0), QStringList{GetText("221") + QStringLiteral("AA111AA") + GetText("222")});
+        const auto boxes = f->questions();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, reason);
+        QCOMPARE(boxes[0].title, QStringLiteral("Stampa tutti i veicoli"));
+        QCOMPARE(boxes[0].icon, dialogs::Icon::Exclamation);
+    }
+
+    // Plates that make one file name each get a file of their own; the first keeps the plain name.
+    void exportAllKeepsEveryVehiclesFile() {
+        for (const char* plate : {"CO_1", "AA111AA", "CO/1", "CO:1"})
+            f->addVehicle(QString::fromLatin1(plate));
+        auto w = newMain();
+        w->menu_export_tutti_Click();
+        w->menu_export_HTML_Click();
+        // In plate order: "CO/1", "CO:1", "CO_1".
+        const QList<QPair<QString, QString>> expected{
+            {"AA111AA", "AA111AA.html"}, {"CO/1", "CO_1.html"}, {"CO:1", "CO_1 (2).html"}, {"CO_1", "CO_1 (3).html"}};
+        QStringList files, messages;
+        for (const auto& [plate, file] : expected) {
+            files << file;
+            messages << GetText("191") + reportFolder() + file;
+            QFile html(reportFolder() + file);
+            QVERIFY2(html.open(QIODevice::ReadOnly), qPrintable(file));
+            QVERIFY2(QString::fromUtf8(html.readAll()).contains(plate.toHtmlEscaped()), qPrintable(file));
+        }
+        QCOMPARE(f->popupTexts(0), messages);
+        files.sort();
+        QCOMPARE(filesUnder(reportFolder()), files);
+    }
+
+    void uniqueFileNames_data() {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("free") << QStringList{"bb.pdf"} << "AB.pdf";
+        QTest::newRow("taken") << QStringList{"ab.pdf"} << "AB (2).pdf";
+        QTest::newRow("taken twice") << QStringList{"ab.pdf", "ab (2).pdf"} << "AB (3).pdf";
+        QTest::newRow("other extension") << QStringList{"ab.rtf"} << "AB.pdf";
+    }
+    void uniqueFileNames() {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, file);
+        QCOMPARE(reports::UniqueFileName(QStringLiteral("AB"), QStringLiteral(".pdf"),
+                                         QSet<QString>(taken.begin(), taken.end())),
+                 file);
     }
 };
 

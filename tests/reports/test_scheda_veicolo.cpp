@@ -3,7 +3,7 @@
 
 #include "support/MainFixture.h"
 
-#include "interfaces/AppConfig.h"
+#include "interfaces/services/AppConfig.h"
 #include "reports/ReportOptions.h"
 #include "reports/SchedaVeicolo.h"
 #include "reports/SectionReports.h"

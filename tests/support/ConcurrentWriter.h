@@ -6,8 +6,8 @@
 // the file, so that the step reads the file as it was, waits for the lock, and then goes on over
 // what the other program committed meanwhile.
 
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -3,11 +3,11 @@
 // A fresh database file in a temporary folder for each data-component test, with its own
 // database object and main object; the configuration file goes to the same folder.
 
-#include "interfaces/Clock.h"
-#include "interfaces/DatabaseConfig.h"
-#include "interfaces/Records.h"
-#include "interfaces/SDKDatabase.h"
-#include "interfaces/VeltranovaSDK.h"
+#include "interfaces/data/DatabaseConfig.h"
+#include "interfaces/data/Records.h"
+#include "interfaces/data/SDKDatabase.h"
+#include "interfaces/data/VeltranovaSDK.h"
+#include "interfaces/services/Clock.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -53,11 +53,14 @@ inline int indexHolding(QLayout* layout, QWidget* widget) {
     return -1;
 }
 
-// The editor's panel is the first thing on its tab page, above the list; while the list is hidden
-// (empty) the panel keeps its own height at the top of the page.
+// The editor's panel is the first thing above its list on its tab page (on a tab with a picker
+// bar, in the column beside the bar); while the list is hidden (empty) the panel keeps its own
+// height at the top of the page.
 inline void checkAboveList(Main& w, int tab, QWidget* panel, QWidget* list) {
     QWidget* page = w.TabPage(tab);
-    auto* layout = qobject_cast<QBoxLayout*>(page->layout());
+    QWidget* column = list->parentWidget();
+    QVERIFY(column == page || page->isAncestorOf(column));
+    auto* layout = qobject_cast<QBoxLayout*>(column->layout());
     QVERIFY(layout);
     QCOMPARE(indexHolding(layout, panel), 0);
     QVERIFY(layout->indexOf(list) > 0);
@@ -65,7 +68,7 @@ inline void checkAboveList(Main& w, int tab, QWidget* panel, QWidget* list) {
     w.SelectTab(tab);
     layout->activate();
     QCOMPARE(panel->height(), panel->sizeHint().height());
-    QCOMPARE(panel->mapTo(page, QPoint(0, 0)).y(), layout->contentsRect().top());
+    QCOMPARE(panel->mapTo(page, QPoint(0, 0)).y(), page->layout()->contentsRect().top());
 }
 
 } // namespace editortest

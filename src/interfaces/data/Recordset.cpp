@@ -1,0 +1,191 @@
+#include "interfaces/data/Recordset.h"
+
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/Schema.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kSource = QStringLiteral("Recordset");
+
+QVariant convertCell(schema::ColumnKind kind, QVariant v) {
+    if (v.isNull())
+        return QVariant();
+    switch (kind) {
+    case schema::ColumnKind::Date:
+        if (v.typeId() == QMetaType::QString) {
+            const QDate d = schema::dateFromStored(v.toString());
+            if (d.isValid())
+                return d;
+        }
+        return v;
+    case schema::ColumnKind::Boolean:
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toLongLong() != 0;
+        return v;
+    case schema::ColumnKind::Plain:
+        break;
+    }
+    return v;
+}
+
+} // namespace
+
+Recordset::Recordset() = default;
+
+std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList& fields) {
+    auto layout = std::make_shared<Layout>();
+    layout->fields = fields;
+    layout->kinds.reserve(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        layout->index.insert(fields.at(i).toLower(), i);
+        layout->kinds.append(schema::columnKind(fields.at(i)));
+        layout->plain = layout->plain && layout->kinds.last() == schema::ColumnKind::Plain;
+    }
+    return layout;
+}
+
+Recordset::Recordset(const QStringList& fields, QList<QVariant> cells) {
+    auto data = std::make_shared<Data>();
+    data->layout = makeLayout(fields);
+    data->rows = fields.isEmpty() ? 0 : qint32(cells.size() / fields.size());
+    data->cells = std::move(cells);
+    m_data = std::move(data);
+    m_open = true;
+}
+
+Recordset Recordset::fromQuery(QSqlQuery& query) {
+    std::shared_ptr<const Layout> layout;
+    return fromQuery(query, layout);
+}
+
+Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& layout) {
+    if (!layout) {
+        const QSqlRecord record = query.record();
+        QStringList fields;
+        for (int i = 0; i < record.count(); ++i)
+            fields.append(record.fieldName(i));
+        layout = makeLayout(fields);
+    }
+    const int columns = int(layout->fields.size());
+    auto data = std::make_shared<Data>();
+    data->layout = layout;
+    QList<QVariant>& cells = data->cells;
+    while (query.next()) {
+        if (layout->plain) {
+            for (int i = 0; i < columns; ++i)
+                cells.append(query.value(i));
+        } else {
+            for (int i = 0; i < columns; ++i)
+                cells.append(convertCell(layout->kinds.at(i), query.value(i)));
+        }
+        ++data->rows;
+    }
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    return rs;
+}
+
+Recordset Recordset::fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
+                               qint32 rows) {
+    if (!layout)
+        layout = makeLayout(fields);
+    const qsizetype columns = layout->fields.size();
+    if (!layout->plain) {
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            cells[i] = convertCell(layout->kinds.at(i % columns), std::move(cells[i]));
+    }
+    auto data = std::make_shared<Data>();
+    data->layout = layout;
+    data->cells = std::move(cells);
+    data->rows = rows;
+    Recordset rs;
+    rs.m_data = std::move(data);
+    rs.m_open = true;
+    return rs;
+}
+
+void Recordset::Close() {
+    m_data.reset();
+    m_pos = 0;
+    m_open = false;
+}
+
+qint32 Recordset::RecordCount() const {
+    return m_data ? m_data->rows : 0;
+}
+
+qint32 Recordset::FieldCount() const {
+    return m_data ? qint32(m_data->layout->fields.size()) : 0;
+}
+
+QStringList Recordset::fieldNames() const {
+    return m_data ? m_data->layout->fields : QStringList();
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    if (!m_data)
+        return -1;
+    return m_data->layout->index.value(name.toLower(), -1);
+}
+
+bool Recordset::Eof() const {
+    return m_pos >= RecordCount();
+}
+
+bool Recordset::Bof() const {
+    return m_pos < 0 || RecordCount() == 0;
+}
+
+void Recordset::MoveFirst() {
+    m_pos = 0;
+}
+
+void Recordset::MoveLast() {
+    m_pos = RecordCount() > 0 ? RecordCount() - 1 : 0;
+}
+
+void Recordset::MoveNext() {
+    if (m_pos < RecordCount())
+        ++m_pos;
+}
+
+void Recordset::MovePrevious() {
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+QVariant Recordset::field(const QString& name) const {
+    return at(m_pos, name);
+}
+
+QVariant Recordset::value(int column) const {
+    return at(m_pos, column);
+}
+
+QVariant Recordset::at(qint32 row, const QString& name) const {
+    return at(row, requireField(name));
+}
+
+QVariant Recordset::at(qint32 row, int column) const {
+    requireRow(row);
+    if (column < 0 || column >= FieldCount())
+        throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
+    return m_data->cells.at(qsizetype(row) * m_data->layout->fields.size() + column);
+}
+
+int Recordset::requireField(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Campo \"%1\" inesistente").arg(name));
+    return i;
+}
+
+void Recordset::requireRow(qint32 row) const {
+    if (row < 0 || row >= RecordCount())
+        throw DataError(DataError::NonTrovato, kSource, QStringLiteral("Nessun record corrente"));
+}

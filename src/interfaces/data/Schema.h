@@ -1,0 +1,57 @@
+#pragma once
+
+// The vehicle database's schema: numbered revisions, the stored forms of dates and Booleans, and
+// which columns hold them. Revision n is applied on top of revision n-1 inside the caller's
+// transaction; the revision reached is kept in the file (PRAGMA user_version) beside the mark
+// that the file belongs to this program (PRAGMA application_id). From revision 3 the file also
+// records the lowest revision a program must know to use it (table Compatibilita): a file of a
+// newer program whose later revisions only add indexes or columns stays usable by this one.
+
+#include "interfaces/values/Values.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace schema {
+
+constexpr int kCurrentRevision = 3;
+// The first revision whose files record their lowest compatible revision.
+constexpr int kFirstCompatibilityRevision = 3;
+constexpr qint32 kApplicationId = 0x56544E56; // "VTNV"
+
+// Range of the amounts: what a REAL keeps exactly with four decimals.
+constexpr double kMaxImporto = 900000000000.0;
+
+// The statements of one revision (1 .. kCurrentRevision).
+QStringList revisionStatements(int revision);
+// Revision 1's statements as one text, as the first files were made.
+QString revisionOneText();
+// The lowest revision a program must know to use a file of this revision.
+int lowestCompatibleOf(int revision);
+// The lowest compatible revision recorded in the file; nullopt when it records none.
+std::optional<int> lowestCompatibleRevision(QSqlDatabase& db);
+// Applies revisions from+1 .. to and stores the revision reached; DataError on failure (the
+// caller's transaction then rolls everything back).
+void applyRevisions(QSqlDatabase& db, int from, int to);
+
+// How the recordsets hand out a column, found by the column's name.
+enum class ColumnKind { Plain, Date, Boolean };
+ColumnKind columnKind(const QString& name);
+
+// Dates are stored as their day, 'yyyy-mm-dd' text: it sorts and compares as the date does.
+QString dateToStored(values::Date d, const QString& source);
+QDate dateFromStored(const QString& text);
+// A stored date back to the program's value; null or unreadable gives the empty date.
+values::Date dateValue(const QVariant& stored);
+
+// Booleans are stored as -1 / 0.
+inline qint16 boolToStored(bool b) {
+    return values::toStored(b);
+}
+
+} // namespace schema

@@ -1,0 +1,238 @@
+// The file's schema revisions: revisions this program does not know, the frozen first revision
+// against the upgrade path, and files of newer programs that stay usable.
+
+#include "interfaces/data/DataError.h"
+#include "interfaces/data/RecordTables.h"
+#include "interfaces/data/Schema.h"
+#include "support/ConcurrentWriter.h"
+#include "support/DatabaseFixture.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+// Every object of the file with its SQL, blanks made single, by name.
+QStringList schemaOf(SDKDatabase& db) {
+    QSqlQuery q(db.connection());
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name")))
+        qFatal("schema not read");
+    QStringList objects;
+    while (q.next()) {
+        const QString sql = q.value(3).toString().simplified();
+        objects.append(QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), sql}.join(
+            QStringLiteral(" | ")));
+    }
+    return objects;
+}
+
+// The columns a description writes, key first, against the table's own columns in the file.
+template <typename Rec> void compareWithFile(SDKDatabase& db, const records::Table<Rec>& t) {
+    QStringList described{t.key.name};
+    for (const records::Column<Rec>& c : t.columns) {
+        if (c.use != records::Use::ReadOnly)
+            described.append(c.name);
+    }
+    QSqlQuery q(db.connection());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA table_xinfo([%1])").arg(t.name)));
+    QStringList stored;
+    while (q.next()) {
+        if (q.value(6).toInt() == 0) // not a generated column
+            stored.append(q.value(1).toString());
+    }
+    described.sort();
+    stored.sort();
+    QCOMPARE(described, stored);
+    QVERIFY(t.sql.insert.contains(records::placeholder(t.columns.first().name)));
+    QVERIFY(!t.sql.insert.contains(QLatin1Char('?')));
+    QVERIFY(!t.sql.update.contains(QLatin1Char('?')));
+}
+
+} // namespace
+
+class TestSdkSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void unknownRevisionIsRefusedUntouched_data();
+    void unknownRevisionIsRefusedUntouched();
+    void revisionOneIsTheFrozenText();
+    void newFileHasTheSchemaOfAnUpgradedOne();
+    void descriptionsCoverEveryColumn();
+    void newerProgramsFiles_data();
+    void newerProgramsFiles();
+    void fileSetUpMeanwhileByAnotherProgram();
+};
+
+void TestSdkSchema::unknownRevisionIsRefusedUntouched_data() {
+    QTest::addColumn<bool>("withTables");
+    QTest::addColumn<int>("revision");
+    QTest::newRow("-1 with the tables") << true << -1;
+    QTest::newRow("-3 without tables") << false << -3;
+    QTest::newRow("lowest 32-bit number") << true << std::numeric_limits<int>::min();
+    QTest::newRow("0 with the tables") << true << 0;
+}
+
+void TestSdkSchema::unknownRevisionIsRefusedUntouched() {
+    QFETCH(bool, withTables);
+    QFETCH(int, revision);
+    SdkFixture f;
+    QString path = f.dir.filePath(QStringLiteral("strano.db"));
+    if (withTables)
+        path = f.copyFixture(QStringLiteral("revision1.db"));
+    QVERIFY(SdkFixture::rawSql(path, {QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId),
+                                      QStringLiteral("PRAGMA user_version = %1").arg(revision)}));
+    const QByteArray before = SdkFixture::fileHash(path);
+    for (bool modifica : {true, false}) {
+        f.open(path);
+        f.db->SetOpzioneConnessione(modifica);
+        QVERIFY(!f.db->CheckConnessione());
+        QVERIFY2(f.db->lastError().contains(QStringLiteral("revisione %1 sconosciuta").arg(revision)),
+                 qPrintable(f.db->lastError()));
+        QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->CountVeicoli());
+    }
+    f.db.reset();
+    QCOMPARE(SdkFixture::fileHash(path), before);
+}
+
+void TestSdkSchema::revisionOneIsTheFrozenText() {
+    // The statements of the frozen file, in its order: the mark, the eight tables and nothing of
+    // the fixture's rows.
+    QFile file(QStringLiteral(VELTRANOVA_TEST_DATA "/db/revision1.sql"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList statements = schema::revisionStatements(1);
+    QCOMPARE(statements.size(), 9);
+    QCOMPARE(statements.first(), QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId));
+    qsizetype at = 0;
+    for (const QString& statement : statements) {
+        QVERIFY2(statement.startsWith(QStringLiteral("CREATE TABLE [")) ||
+                     statement.startsWith(QStringLiteral("PRAGMA")),
+                 qPrintable(statement));
+        const qsizetype found = text.indexOf(statement + QStringLiteral(";\n"), at);
+        QVERIFY2(found >= at, qPrintable(statement));
+        at = found + statement.size();
+    }
+    QVERIFY(statements.last().startsWith(QStringLiteral("CREATE TABLE [Costi]")));
+    QVERIFY(text.indexOf(QStringLiteral("PRAGMA user_version = 1;"), at) > 0);
+}
+
+void TestSdkSchema::newFileHasTheSchemaOfAnUpgradedOne() {
+    SdkFixture fresh;
+    QVERIFY2(fresh.db->CheckConnessione(), qPrintable(fresh.db->lastError()));
+    SdkFixture upgraded;
+    upgraded.open(upgraded.copyFixture(QStringLiteral("revision1.db")));
+    QVERIFY2(upgraded.db->CheckConnessione(), qPrintable(upgraded.db->lastError()));
+    const QStringList objects = schemaOf(*fresh.db);
+    QVERIFY(objects.size() > 20);
+    QCOMPARE(schemaOf(*upgraded.db), objects);
+    for (SDKDatabase* db : {fresh.db.get(), upgraded.db.get()}) {
+        QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+        QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("SELECT RevisioneMinima FROM Compatibilita")),
+                 schema::lowestCompatibleOf(schema::kCurrentRevision));
+    }
+}
+
+void TestSdkSchema::descriptionsCoverEveryColumn() {
+    // A column of the schema that a record kind's description forgets would never be written.
+    SdkFixture f;
+    compareWithFile(*f.db, records::veicoli());
+    compareWithFile(*f.db, records::attivita());
+    compareWithFile(*f.db, records::tipiAttivita());
+    compareWithFile(*f.db, records::rilevamentiKM());
+    compareWithFile(*f.db, records::schedeCarburante());
+    compareWithFile(*f.db, records::costi());
+    compareWithFile(*f.db, records::partiUsura());
+    compareWithFile(*f.db, records::rilevamentiParteUsura());
+    QCOMPARE(records::placeholder(QStringLiteral("Informazioni_attuale_ proprietario")),
+             QStringLiteral(":Informazioni_attuale__proprietario"));
+}
+
+void TestSdkSchema::newerProgramsFiles_data() {
+    // A file that a newer program upgraded by two revisions (an index and a column), and what it
+    // records as the lowest revision that can use it.
+    QTest::addColumn<QString>("lowest"); // the record's SQL value; "" = no record
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("newer revisions only add") << QString::number(schema::kCurrentRevision) << true;
+    QTest::newRow("older revision enough") << QString::number(schema::kCurrentRevision - 1) << true;
+    QTest::newRow("needs a newer program") << QString::number(schema::kCurrentRevision + 1) << false;
+    QTest::newRow("no record") << QString() << false;
+}
+
+void TestSdkSchema::newerProgramsFiles() {
+    QFETCH(QString, lowest);
+    QFETCH(bool, usable);
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    const QString path = f.path();
+    f.db->close();
+    const int newer = schema::kCurrentRevision + 2;
+    QVERIFY(SdkFixture::rawSql(
+        path, {QStringLiteral("CREATE INDEX Costi_Note ON Costi(Note)"),
+               QStringLiteral("ALTER TABLE Veicoli ADD COLUMN Colore TEXT NOT NULL DEFAULT 'bianco'"),
+               lowest.isEmpty() ? QStringLiteral("DROP TABLE Compatibilita")
+                                : QStringLiteral("UPDATE Compatibilita SET RevisioneMinima = %1").arg(lowest),
+               QStringLiteral("PRAGMA user_version = %1").arg(newer)}));
+    const QByteArray before = SdkFixture::fileHash(path);
+
+    SDKDatabase look; // the location dialog's test
+    look.SetOpzioneConnessione(false);
+    look.SetFileDatabase(path);
+    QCOMPARE(look.CheckConnessione(), usable);
+    f.open(path);
+    QCOMPARE(f.db->CheckConnessione(), usable);
+    if (!usable) {
+        QVERIFY2(f.db->lastError().contains(QStringLiteral("più recente")), qPrintable(f.db->lastError()));
+        QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->CountVeicoli());
+        f.db.reset();
+        QCOMPARE(SdkFixture::fileHash(path), before);
+        return;
+    }
+    // Used as it stands: read and written, its revision and what the newer program added kept.
+    QVERIFY(f.sdk->ExistsVeicolo(QStringLiteral("AA111AA")));
+    f.addVehicle(QStringLiteral("BB222BB"));
+    CostoRec c;
+    c.IDVeicolo = f.sdk->GetIDVeicolo(QStringLiteral("BB222BB"));
+    c.Note = QStringLiteral("nota");
+    f.sdk->WriteCosto(c);
+    QCOMPARE(f.sdk->ReadCosto(c.IDCosto).Note, QStringLiteral("nota"));
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA user_version")), newer);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Colore = 'bianco'")), 2);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Costi_Note'")),
+             1);
+}
+
+// Two programs started on a new shared file: the second reads the empty file, then waits for the
+// write lock while the first sets the file up; it must use what the first made, not set it up again.
+void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    bool opened = false;
+    QString why;
+    {
+        ConcurrentWriter first(file);
+        QVERIFY(first.locked());
+        QVERIFY(first.whileWaiting(
+            [&](VeltranovaSDK& sdk) {
+                opened = sdk.database().CheckConnessione();
+                why = sdk.database().lastError();
+            },
+            [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); }));
+    }
+    QVERIFY2(opened, qPrintable(why));
+    SdkFixture check;
+    check.open(file);
+    QVERIFY(check.db->CheckConnessione());
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TestSdkSchema test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sdk_schema.moc"

@@ -1,0 +1,298 @@
+#include "interfaces/values/Values.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using namespace values;
+
+class TestValues : public QObject {
+    Q_OBJECT
+private slots:
+    void readNumber_data();
+    void readNumber();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void localeConversions_data();
+    void localeConversions();
+    void rangeChecks();
+    void currency();
+    void currencyFromText_data();
+    void currencyFromText();
+    void storedBooleans();
+    void dates_data();
+    void dates();
+    void dateTimeRoundTrip();
+    void datesOutsideTheShownYears_data();
+    void datesOutsideTheShownYears();
+    void dateFormats_data();
+    void dateFormats();
+    void numberFormats_data();
+    void numberFormats();
+    void typedDates();
+};
+
+void TestValues::readNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("typed");
+    QTest::newRow("plain") << "1234" << 1234.0 << 1234.0;
+    QTest::newRow("point decimal") << "12.5" << 12.5 << 12.5;
+    QTest::newRow("comma stops, typed comma is decimal") << "12,5" << 12.0 << 12.5;
+    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4 << 123.4;
+    QTest::newRow("letters stop") << "150km" << 150.0 << 150.0;
+    QTest::newRow("negative") << "-7.25" << -7.25 << -7.25;
+    QTest::newRow("empty") << "" << 0.0 << 0.0;
+    QTest::newRow("no digits") << "abc" << 0.0 << 0.0;
+    QTest::newRow("lone sign") << "-" << 0.0 << 0.0;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0 << 1500.0;
+    QTest::newRow("dangling exponent") << "15e" << 15.0 << 15.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2 << 1.2;
+    QTest::newRow("leading point") << ".5" << 0.5 << 0.5;
+    QTest::newRow("leading comma") << ",5" << 0.0 << 0.5;
+    QTest::newRow("grouped with a point, decimal comma") << "1.234,5" << 1.234 << 1.234;
+    QTest::newRow("two commas") << "1,2,3" << 1.0 << 1.2;
+    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity()
+                               << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity()
+                                        << -std::numeric_limits<double>::infinity();
+    QTest::newRow("too small") << "1e-400" << 0.0 << 0.0;
+}
+
+void TestValues::readNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(values::readNumber(text), expected);
+    // What a user types into a quantity box: the same, but a comma is a decimal separator when
+    // there is no point.
+    QFETCH(double, typed);
+    QCOMPARE(values::readDecimal(text), typed);
+}
+
+void TestValues::roundHalfEven_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("2.5") << 2.5 << 2.0;
+    QTest::newRow("3.5") << 3.5 << 4.0;
+    QTest::newRow("-2.5") << -2.5 << -2.0;
+    QTest::newRow("-3.5") << -3.5 << -4.0;
+    QTest::newRow("2.51") << 2.51 << 3.0;
+    QTest::newRow("0.49") << 0.49 << 0.0;
+}
+
+void TestValues::roundHalfEven() {
+    QFETCH(double, v);
+    QFETCH(double, expected);
+    QCOMPARE(values::roundHalfEven(v), expected);
+    QCOMPARE(values::roundHalfEven(2.675, 2), 2.68);
+    QCOMPARE(values::roundHalfEven(2.665, 2), 2.66);
+}
+
+void TestValues::localeConversions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("comma decimal") << "12,5" << true << 12.5;
+    QTest::newRow("grouped") << "1.234,5" << true << 1234.5;
+    QTest::newRow("group anywhere") << "12.34" << true << 1234.0;
+    QTest::newRow("blanks trimmed") << " 7 " << true << 7.0;
+    QTest::newRow("negative") << "-3,25" << true << -3.25;
+    QTest::newRow("letters") << "12a" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TestValues::localeConversions() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, expected);
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const auto v = toDouble(text, it);
+    QCOMPARE(v.has_value(), ok);
+    if (ok)
+        QCOMPARE(*v, expected);
+}
+
+void TestValues::rangeChecks() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toInt32(QStringLiteral("2,5"), it).value(), 2);
+    QCOMPARE(toInt32(QStringLiteral("3,5"), it).value(), 4);
+    QCOMPARE(toInt32(QStringLiteral("2147483647"), it).value(), 2147483647);
+    QVERIFY(!toInt32(QStringLiteral("2147483648"), it).has_value());
+    QCOMPARE(toInt16(QStringLiteral("32767"), it).value(), qint16(32767));
+    QVERIFY(!toInt16(QStringLiteral("32768"), it).has_value());
+    QVERIFY(!toInt16(QStringLiteral("-32769"), it).has_value());
+    QCOMPARE(toInt16(-32768.4).value(), qint16(-32768));
+}
+
+void TestValues::currency() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toCurrency(QStringLiteral("12,34"), it).value(), Currency(123400));
+    QCOMPARE(toCurrency(QStringLiteral("0,00005"), it).value(), Currency(0)); // half to even
+    QCOMPARE(toCurrency(QStringLiteral("0,00015"), it).value(), Currency(2));
+    QVERIFY(!toCurrency(QStringLiteral("1e300"), it).has_value());
+    QCOMPARE(currencyToDouble(123456), 12.3456);
+    QCOMPARE(currencyToText(123400, it), QStringLiteral("12,34"));
+    QCOMPARE(currencyToText(10000, it), QStringLiteral("1"));
+    QCOMPARE(currencyToText(-5, it), QStringLiteral("-0,0005"));
+    // Ten-thousandths in 64 bits: amounts far beyond what 32 bits would count.
+    QCOMPARE(toCurrency(QStringLiteral("100.000.000.000,0001"), it).value(), Currency(1000000000000001));
+    QCOMPARE(currencyToText(Currency(1000000000000001), it), QStringLiteral("100000000000,0001"));
+}
+
+void TestValues::currencyFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("whole") << "12" << true << 120000LL;
+    QTest::newRow("grouped") << "1.234,5" << true << 12345000LL;
+    QTest::newRow("half to even down") << "0,00025" << true << 2LL;
+    QTest::newRow("half to even up") << "0,00035" << true << 4LL;
+    QTest::newRow("above half") << "0,000250001" << true << 3LL;
+    QTest::newRow("negative half") << "-0,00015" << true << -2LL;
+    QTest::newRow("largest") << "922337203685477,5807" << true << 9223372036854775807LL;
+    QTest::newRow("smallest") << "-922337203685477,5808" << true << (-9223372036854775807LL - 1);
+    QTest::newRow("too large") << "922337203685477,5808" << false << 0LL;
+    QTest::newRow("exponent") << "1,5e3" << true << 15000000LL;
+    QTest::newRow("exponent too large") << "1e300" << false << 0LL;
+    QTest::newRow("not a number") << "12a" << false << 0LL;
+}
+
+void TestValues::currencyFromText() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, expected);
+    const auto c = toCurrency(text, QLocale(QLocale::Italian, QLocale::Italy));
+    QCOMPARE(c.has_value(), ok);
+    if (ok) {
+        QCOMPARE(qlonglong(*c), expected);
+        // and back to the same amount
+        QCOMPARE(toCurrency(currencyToText(*c, QLocale(QLocale::Italian, QLocale::Italy)),
+                            QLocale(QLocale::Italian, QLocale::Italy)),
+                 c);
+    }
+}
+
+void TestValues::storedBooleans() {
+    QCOMPARE(values::toStored(true), qint16(-1));
+    QCOMPARE(values::toStored(false), qint16(0));
+    QVERIFY(values::fromStored(-1));
+    QVERIFY(!values::fromStored(0));
+}
+
+void TestValues::dates_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<double>("serial");
+    QTest::newRow("empty date") << QDate(1899, 12, 30) << 0.0;
+    QTest::newRow("day after") << QDate(1899, 12, 31) << 1.0;
+    QTest::newRow("1900-03-01") << QDate(1900, 3, 1) << 61.0;
+    QTest::newRow("2000-01-01") << QDate(2000, 1, 1) << 36526.0;
+    QTest::newRow("2026-12-19") << QDate(2026, 12, 19) << 46375.0;
+    QTest::newRow("before base") << QDate(1899, 12, 29) << -1.0;
+}
+
+void TestValues::dates() {
+    QFETCH(QDate, date);
+    QFETCH(double, serial);
+    QCOMPARE(fromQDate(date), serial);
+    QCOMPARE(toQDate(serial), date);
+}
+
+void TestValues::dateTimeRoundTrip() {
+    const QDateTime dt(QDate(2026, 12, 19), QTime(18, 0, 0));
+    const Date d = fromQDateTime(dt);
+    QCOMPARE(d, 46375.75);
+    QCOMPARE(toQDateTime(d), dt);
+    QCOMPARE(dayOf(d), 46375.0);
+    QVERIFY(isEmptyDate(fromQDate(QDate())));
+    QCOMPARE(toQDateTime(46375.999999999), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+}
+
+void TestValues::datesOutsideTheShownYears_data() {
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("1/1/100") << kFirstDay << QDate(100, 1, 1);
+    QTest::newRow("1/1/100 at noon") << kFirstDay - 0.5 << QDate(100, 1, 1);
+    QTest::newRow("31/12/9999") << kPastLastDay - 1.0 << QDate(9999, 12, 31);
+    QTest::newRow("31/12/99") << kFirstDay - 1.0 << QDate();
+    QTest::newRow("1/1/10000") << kPastLastDay << QDate();
+    QTest::newRow("huge") << 3.43e179 << QDate();
+    QTest::newRow("huge negative") << -1e300 << QDate();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QDate();
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QDate();
+}
+
+void TestValues::datesOutsideTheShownYears() {
+    // Values from outside files (settings, databases) reach these: none may overflow a day count.
+    QFETCH(double, serial);
+    QFETCH(QDate, date);
+    QCOMPARE(inDateRange(serial), date.isValid());
+    QCOMPARE(toQDate(serial), date);
+    QCOMPARE(toQDateTime(serial).date(), date);
+    QCOMPARE(formatDate(serial, QStringLiteral("dd/mm/yyyy")).isEmpty(), !date.isValid());
+}
+
+void TestValues::dateFormats_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("slashes") << QDate(2026, 3, 5) << "dd/mm/yyyy"
+                             << "05/03/2026";
+    QTest::newRow("dashes january") << QDate(2026, 1, 9) << "dd-mmm-yyyy"
+                                    << "09-gen-2026";
+    QTest::newRow("dashes may") << QDate(2026, 5, 9) << "dd-mmm-yyyy"
+                                << "09-mag-2026";
+    QTest::newRow("slashes december") << QDate(2026, 12, 19) << "dd/mmm/yyyy"
+                                      << "19/dic/2026";
+    QTest::newRow("empty date") << QDate(1899, 12, 30) << "dd/mm/yyyy"
+                                << "30/12/1899";
+    QTest::newRow("invalid") << QDate() << "dd/mm/yyyy"
+                             << "";
+}
+
+void TestValues::dateFormats() {
+    QFETCH(QDate, date);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(formatDate(date, format), expected);
+}
+
+void TestValues::numberFormats_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("zero #,##0") << 0.0 << "#,##0" << it << "0";
+    QTest::newRow("zero #,###") << 0.0 << "#,###" << it << "";
+    QTest::newRow("thousands") << 1234567.0 << "#,##0" << it << "1.234.567";
+    QTest::newRow("rounds") << 1234.5 << "#,##0" << it << "1.235";
+    QTest::newRow("negative") << -9876.0 << "#,###" << it << "-9.876";
+    QTest::newRow("two decimals") << 1234.567 << "#,##0.00" << it << "1.234,57";
+    QTest::newRow("small decimals") << 0.5 << "#,##0.00" << it << "0,50";
+    QTest::newRow("unknown format") << 1.0 << "0.0" << it << "";
+    // The separators are the locale's, not fixed Italian ones.
+    QTest::newRow("english thousands") << 1234567.0 << "#,##0" << en << "1,234,567";
+    QTest::newRow("english decimals") << 1234.567 << "#,##0.00" << en << "1,234.57";
+}
+
+void TestValues::numberFormats() {
+    QFETCH(double, v);
+    QFETCH(QString, format);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(formatNumber(v, format, locale), expected);
+}
+
+void TestValues::typedDates() {
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026"), it).value(), 46375.0);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026 18:00"), it).value(), 46375.75);
+    QVERIFY(!toDate(QStringLiteral("31/02/2026"), it).has_value());
+    QVERIFY(!toDate(QStringLiteral("domani"), it).has_value());
+    QCOMPARE(dateToText(46375.0, it), QStringLiteral("19/12/2026"));
+    QCOMPARE(dateToText(46375.75, it), QStringLiteral("19/12/2026 18:00:00"));
+}
+
+QTEST_GUILESS_MAIN(TestValues)
+#include "test_values.moc"
