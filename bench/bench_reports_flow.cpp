@@ -57,7 +57,7 @@ void BM_ExportAllVehiclesPdf(benchmark::State& state) {
     ScopedUrlOpener scoped(&opener);
     // The popup's pauses are the window system's time, not the export's.
     sharedAppUtility().setWaitFunction([](qint32) {});
-    reports::ReportsFlow flow(nullptr, [&fleet]() -> VeltranovaSDK& { return *fleet.sdk; });
+    sheet::ReportsFlow flow(nullptr, [&fleet]() -> VeltranovaSDK& { return *fleet.sdk; });
 
     double totalMs = 0, growthKib = 0;
     for (auto _ : state) {
@@ -65,7 +65,7 @@ void BM_ExportAllVehiclesPdf(benchmark::State& state) {
         const double before = statusKib("VmRSS");
         QElapsedTimer timer;
         timer.start();
-        flow.ExportVeicoli(reports::kExportPdf, QString(), true);
+        flow.ExportVeicoli(sheet::kExportPdf, QString(), true);
         totalMs += double(timer.nsecsElapsed()) / 1e6;
         growthKib = std::max(growthKib, statusKib("VmRSS") - before);
         state.PauseTiming();

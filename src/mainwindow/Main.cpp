@@ -113,7 +113,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent) {
     f.setPointSizeF(8.25);
     setFont(f);
     buildWindow();
-    m_reports = std::make_unique<reports::ReportsFlow>(this, [this]() -> VeltranovaSDK& { return Sdk(); });
+    m_reports = std::make_unique<sheet::ReportsFlow>(this, [this]() -> VeltranovaSDK& { return Sdk(); });
     buildMenus();
     buildShortcuts();
     // The shared database's own problems (the console, compaction) reach the user as the data

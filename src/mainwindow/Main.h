@@ -62,7 +62,7 @@ class UserControl_GenericSense;
 class VehicleEditor;
 class VeltranovaSDK;
 
-namespace reports {
+namespace sheet {
 class ReportsFlow;
 }
 
@@ -159,7 +159,7 @@ public:
     void menu_export_Word_Click();
     void menu_export_tutti_Click();
     // Preview, printing and export of the vehicle sheet.
-    reports::ReportsFlow& Reports() { return *m_reports; }
+    sheet::ReportsFlow& Reports() { return *m_reports; }
     // Stores the date filter's days; whether it is on is not touched.
     void set_FiltroData(values::Date DataInizio, values::Date DataFine);
 
@@ -200,6 +200,8 @@ public:
     void BarAddVeicolo(const QString& targa, bool soloSeMancante);
     bool BarExistsVeicolo(const QString& targa);
     void BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section);
+    // The same with the answer of HasScadenze already known.
+    void BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze);
     void BarRemoveSub(const QString& CarTag);
     void BarExpandSection(const QString& key, bool chiudi);
     void vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry);
@@ -354,7 +356,7 @@ private:
     QObject* m_shortcutKeeper = nullptr;
     QMetaObject::Connection m_focusWatch;
     std::unique_ptr<RecordLists> m_lists;
-    std::unique_ptr<reports::ReportsFlow> m_reports;
+    std::unique_ptr<sheet::ReportsFlow> m_reports;
     // The vehicle editor (a child of the window) and every record editor, for the unit captions.
     VehicleEditor* m_vehicleEditor = nullptr;
     AttivitaEditor* m_attivitaEditor = nullptr;

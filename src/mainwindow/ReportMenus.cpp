@@ -90,23 +90,23 @@ void Main::menu_report_stampa_opzioni_partiUsura_Click() {
 }
 
 void Main::menu_export_Excel_Click() {
-    m_reports->ExportVeicoli(reports::kExportExcel, TargaCorrente(), EsportaTutti);
+    m_reports->ExportVeicoli(sheet::kExportExcel, TargaCorrente(), EsportaTutti);
 }
 
 void Main::menu_export_HTML_Click() {
-    m_reports->ExportVeicoli(reports::kExportHtml, TargaCorrente(), EsportaTutti);
+    m_reports->ExportVeicoli(sheet::kExportHtml, TargaCorrente(), EsportaTutti);
 }
 
 void Main::menu_export_PDF_Click() {
-    m_reports->ExportVeicoli(reports::kExportPdf, TargaCorrente(), EsportaTutti);
+    m_reports->ExportVeicoli(sheet::kExportPdf, TargaCorrente(), EsportaTutti);
 }
 
 void Main::menu_export_TIFF_Click() {
-    m_reports->ExportVeicoli(reports::kExportTiff, TargaCorrente(), EsportaTutti);
+    m_reports->ExportVeicoli(sheet::kExportTiff, TargaCorrente(), EsportaTutti);
 }
 
 void Main::menu_export_Word_Click() {
-    m_reports->ExportVeicoli(reports::kExportWord, TargaCorrente(), EsportaTutti);
+    m_reports->ExportVeicoli(sheet::kExportWord, TargaCorrente(), EsportaTutti);
 }
 
 void Main::menu_export_tutti_Click() {

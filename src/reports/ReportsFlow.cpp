@@ -16,7 +16,7 @@
 
 #include <optional>
 
-namespace reports {
+namespace sheet {
 
 namespace {
 
@@ -169,4 +169,4 @@ void ReportsFlow::openReportFolder() {
     RunFile(m_window, GetCartella(0), QString(), QString(), 2);
 }
 
-} // namespace reports
+} // namespace sheet

@@ -22,7 +22,7 @@ namespace report {
 class Exporter;
 } // namespace report
 
-namespace reports {
+namespace sheet {
 
 using SheetMaker = std::function<report::PageModel(const QString& targa)>;
 // Prints a sheet on the default printer without a dialog; false with the reason when it cannot.
@@ -71,4 +71,4 @@ private:
     QPointer<report::ReportPreview> m_preview;
 };
 
-} // namespace reports
+} // namespace sheet

@@ -2,10 +2,10 @@
 
 #include "reports/SchedaVeicolo.h"
 
-namespace reports {
+namespace sheet {
 
 report::PageModel makeSheet(const QString& targa) {
     return SchedaVeicolo::run(targa);
 }
 
-} // namespace reports
+} // namespace sheet

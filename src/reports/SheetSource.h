@@ -6,9 +6,9 @@
 
 #include <QString>
 
-namespace reports {
+namespace sheet {
 
 // The laid-out vehicle sheet of the plate.
 report::PageModel makeSheet(const QString& targa);
 
-} // namespace reports
+} // namespace sheet

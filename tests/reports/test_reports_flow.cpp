@@ -44,7 +44,7 @@ struct FakeSheets {
     QString failFor;
     int pages = 1;
 
-    reports::SheetMaker maker() {
+    sheet::SheetMaker maker() {
         return [this](const QString& targa) {
             made << targa;
             if (targa == failFor)
@@ -133,11 +133,11 @@ class TestReportsFlow : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QByteArray>("magic");
-        QTest::newRow("Word") << int(reports::kExportWord) << "rtf" << QByteArray("{\\rtf");
-        QTest::newRow("PDF") << int(reports::kExportPdf) << "pdf" << QByteArray("%PDF-");
-        QTest::newRow("Excel") << int(reports::kExportExcel) << "xls" << QByteArray("\xD0\xCF\x11\xE0", 4);
-        QTest::newRow("TIFF") << int(reports::kExportTiff) << "tif" << QByteArray("II*\0", 4);
-        QTest::newRow("HTML") << int(reports::kExportHtml) << "html" << QByteArray("<!DOCTYPE html");
+        QTest::newRow("Word") << int(sheet::kExportWord) << "rtf" << QByteArray("{\\rtf");
+        QTest::newRow("PDF") << int(sheet::kExportPdf) << "pdf" << QByteArray("%PDF-");
+        QTest::newRow("Excel") << int(sheet::kExportExcel) << "xls" << QByteArray("\xD0\xCF\x11\xE0", 4);
+        QTest::newRow("TIFF") << int(sheet::kExportTiff) << "tif" << QByteArray("II*\0", 4);
+        QTest::newRow("HTML") << int(sheet::kExportHtml) << "html" << QByteArray("<!DOCTYPE html");
     }
 
 private slots:
@@ -308,7 +308,7 @@ private slots:
     void safeFileNames() {
         QFETCH(QString, plate);
         QFETCH(QString, name);
-        QCOMPARE(reports::SafeFileName(plate), name);
+        QCOMPARE(sheet::SafeFileName(plate), name);
         const QFileInfo file(reportFolder() + name + QStringLiteral(".pdf"));
         QCOMPARE(file.absolutePath() + QLatin1Char('/'), QFileInfo(reportFolder()).absoluteFilePath());
     }
@@ -353,7 +353,7 @@ private slots:
         else {
             // The writer's own reason for the folder in the way.
             const auto writer = report::makeExporter(report::Format::Pdf);
-            QVERIFY(!writer->write(reports::makeSheet(QStringLiteral("BB222BB")),
+            QVERIFY(!writer->write(sheet::makeSheet(QStringLiteral("BB222BB")),
                                    reportFolder() + QStringLiteral("BB222BB.pdf")));
             QVERIFY(!writer->errorString().isEmpty());
             QCOMPARE(errors.first(), writer->errorString());
@@ -468,7 +468,7 @@ private slots:
         f->addVehicle(QStringLiteral("BB222BB"));
         auto w = newMain();
         QString reason;
-        if (report::printReport(reports::makeSheet(QStringLiteral("X")), &reason))
+        if (report::printReport(sheet::makeSheet(QStringLiteral("X")), &reason))
             QSKIP("this machine has a printer");
         w->menu_report_stampa_tutti_Click();
         QVERIFY(f->popupTexts(1).isEmpty());
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(sheets.made, QStringList{QStringLiteral("AA111AA")});
 
         // The preview's Print button on the same machine.
-        report::ReportPreview preview(reports::makeSheet(QStringLiteral("AA111AA")));
+        report::ReportPreview preview(sheet::makeSheet(QStringLiteral("AA111AA")));
         QVERIFY(!preview.print());
         const auto both = f->questions();
         QCOMPARE(both.size(), 2);
@@ -551,8 +551,8 @@ private slots:
     void uniqueFileNames() {
         QFETCH(QStringList, taken);
         QFETCH(QString, file);
-        QCOMPARE(reports::UniqueFileName(QStringLiteral("AB"), QStringLiteral(".pdf"),
-                                         QSet<QString>(taken.begin(), taken.end())),
+        QCOMPARE(sheet::UniqueFileName(QStringLiteral("AB"), QStringLiteral(".pdf"),
+                                       QSet<QString>(taken.begin(), taken.end())),
                  file);
     }
 };

@@ -10,7 +10,7 @@
 #include "interfaces/data/Schema.h"
 #include "interfaces/services/Clock.h"
 
-namespace records {
+namespace tables {
 
 inline const QString& storeSource() {
     static const QString source = QStringLiteral("VeltranovaSDK");
@@ -128,4 +128,4 @@ template <typename Rec> void remove(SDKDatabase& db, const Table<Rec>& t, qint32
     transaction.commit();
 }
 
-} // namespace records
+} // namespace tables

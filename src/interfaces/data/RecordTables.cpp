@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace records {
+namespace tables {
 
 namespace {
 
@@ -314,4 +314,4 @@ const Table<RilevamentoParteUsuraRec>& rilevamentiParteUsura() {
     return t;
 }
 
-} // namespace records
+} // namespace tables

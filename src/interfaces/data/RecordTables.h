@@ -3,7 +3,8 @@
 // Each record kind described once: its table, its key, and for every column its stored form and
 // where the record keeps the value. The component's row readers and its INSERT and UPDATE
 // statements are made from these descriptions; statements bind by name (:IDVeicolo) and rows are
-// read by column name.
+// read by column name. Namespace tables: these descriptions and their storage (RecordStore.h);
+// the editors' field tables are the GUI's namespace records.
 
 #include "interfaces/data/Bindings.h"
 #include "interfaces/data/Records.h"
@@ -18,7 +19,7 @@
 #include <utility>
 #include <variant>
 
-namespace records {
+namespace tables {
 
 // How a column stores its field: text ("" for an empty text), flag -1/0, day 'yyyy-mm-dd',
 // money as REAL with four decimals, single as REAL, whole number within 32 bits.
@@ -191,4 +192,4 @@ const Table<CostoRec>& costi();
 const Table<ParteUsuraRec>& partiUsura();
 const Table<RilevamentoParteUsuraRec>& rilevamentiParteUsura();
 
-} // namespace records
+} // namespace tables

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-using namespace records;
+using namespace tables;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-using namespace records;
+using namespace tables;
 
 namespace {
 

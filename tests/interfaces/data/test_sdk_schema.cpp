@@ -30,10 +30,10 @@ QStringList schemaOf(SDKDatabase& db) {
 }
 
 // The columns a description writes, key first, against the table's own columns in the file.
-template <typename Rec> void compareWithFile(SDKDatabase& db, const records::Table<Rec>& t) {
+template <typename Rec> void compareWithFile(SDKDatabase& db, const tables::Table<Rec>& t) {
     QStringList described{t.key.name};
-    for (const records::Column<Rec>& c : t.columns) {
-        if (c.use != records::Use::ReadOnly)
+    for (const tables::Column<Rec>& c : t.columns) {
+        if (c.use != tables::Use::ReadOnly)
             described.append(c.name);
     }
     QSqlQuery q(db.connection());
@@ -46,7 +46,7 @@ template <typename Rec> void compareWithFile(SDKDatabase& db, const records::Tab
     described.sort();
     stored.sort();
     QCOMPARE(described, stored);
-    QVERIFY(t.sql.insert.contains(records::placeholder(t.columns.first().name)));
+    QVERIFY(t.sql.insert.contains(tables::placeholder(t.columns.first().name)));
     QVERIFY(!t.sql.insert.contains(QLatin1Char('?')));
     QVERIFY(!t.sql.update.contains(QLatin1Char('?')));
 }
@@ -138,15 +138,15 @@ void TestSdkSchema::newFileHasTheSchemaOfAnUpgradedOne() {
 void TestSdkSchema::descriptionsCoverEveryColumn() {
     // A column of the schema that a record kind's description forgets would never be written.
     SdkFixture f;
-    compareWithFile(*f.db, records::veicoli());
-    compareWithFile(*f.db, records::attivita());
-    compareWithFile(*f.db, records::tipiAttivita());
-    compareWithFile(*f.db, records::rilevamentiKM());
-    compareWithFile(*f.db, records::schedeCarburante());
-    compareWithFile(*f.db, records::costi());
-    compareWithFile(*f.db, records::partiUsura());
-    compareWithFile(*f.db, records::rilevamentiParteUsura());
-    QCOMPARE(records::placeholder(QStringLiteral("Informazioni_attuale_ proprietario")),
+    compareWithFile(*f.db, tables::veicoli());
+    compareWithFile(*f.db, tables::attivita());
+    compareWithFile(*f.db, tables::tipiAttivita());
+    compareWithFile(*f.db, tables::rilevamentiKM());
+    compareWithFile(*f.db, tables::schedeCarburante());
+    compareWithFile(*f.db, tables::costi());
+    compareWithFile(*f.db, tables::partiUsura());
+    compareWithFile(*f.db, tables::rilevamentiParteUsura());
+    QCOMPARE(tables::placeholder(QStringLiteral("Informazioni_attuale_ proprietario")),
              QStringLiteral(":Informazioni_attuale__proprietario"));
 }
 
