@@ -581,6 +581,22 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             return index >= 0 ? cur.value(index) : cur.field(name);
         };
 
+        // A cell equal to the one above it in its column (a sorted list repeats its days, vehicles
+        // and amounts row after row) shares that cell's text instead of being formatted again.
+        struct Above {
+            QVariant value;
+            QString text;
+        };
+        std::vector<Above> above(def.cells.size() + 1);
+        auto textOf = [&above](std::size_t column, const QVariant& v, CellForm form) -> const QString& {
+            Above& a = above[column];
+            if (v.typeId() != a.value.typeId() || v != a.value) {
+                a.text = cellText(v, form);
+                a.value = v;
+            }
+            return a.text;
+        };
+
         QSet<QString> keys;
         keys.reserve(count);
         rows.reserve(std::size_t(count));
@@ -596,7 +612,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
                 throw FillFailed{}; // a second row with the same record key
             keys.insert(row.key);
             row.cells.resize(width);
-            row.cells[0] = cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain);
+            row.cells[0] = textOf(def.cells.size(), text, def.textIsDate ? CellForm::Date : CellForm::Plain);
             rows.push_back(std::move(row));
             std::vector<QString>& cells = rows.back().cells;
             for (std::size_t i = 0; i < def.cells.size(); ++i) {
@@ -604,7 +620,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
                 const QVariant v = value(cur, fields.at(qsizetype(i)), cell.field);
                 if (v.isNull() || columns.at(qsizetype(i)) == 9999)
                     continue;
-                cells[std::size_t(columns.at(qsizetype(i)))] = cellText(v, cell.form);
+                cells[std::size_t(columns.at(qsizetype(i)))] = textOf(i, v, cell.form);
             }
             cur.MoveNext();
         }

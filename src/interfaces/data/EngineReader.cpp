@@ -4,12 +4,10 @@
 #include "interfaces/data/SDKDatabase.h"
 
 #include "interfaces/data/DataError.h"
-#include "interfaces/data/Schema.h"
 #include "interfaces/data/SqlErrors.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -114,51 +112,38 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
         bindValue(s, at, values.at(i).second);
     }
     const int columns = sqlite3_column_count(s);
-    QStringList fields;
     if (!st.layout) {
+        QStringList fields;
         for (int c = 0; c < columns; ++c)
             fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
+        st.layout = Recordset::makeLayout(fields);
     }
-    // Which columns hold stored days, once the statement's layout is known.
-    QVarLengthArray<bool, 32> dateColumns;
-    if (st.layout) {
-        for (int c = 0; c < columns; ++c)
-            dateColumns.append(st.layout->kinds.value(c) == schema::ColumnKind::Date);
-    }
-    const bool* dates = dateColumns.isEmpty() ? nullptr : dateColumns.constData();
-    QList<QVariant> cells;
+    // The cells stay in the engine's forms: each becomes a value only when it is read.
+    Recordset::EngineCells cells;
     qint32 rows = 0;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                cells.append(QVariant(qlonglong(sqlite3_column_int64(s, c))));
+                cells.appendInteger(sqlite3_column_int64(s, c));
                 break;
             case SQLITE_FLOAT:
-                cells.append(QVariant(sqlite3_column_double(s, c)));
+                cells.appendReal(sqlite3_column_double(s, c));
                 break;
             case SQLITE_TEXT: {
+                // The pointer first, then its size (the engine's order).
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                const int n = sqlite3_column_bytes(s, c);
-                // A stored day straight to its date, without a text in between.
-                if (dates && dates[c]) {
-                    const QDate d = values::dayFromStored(t, n);
-                    if (d.isValid()) {
-                        cells.append(QVariant(d));
-                        break;
-                    }
-                }
-                cells.append(QVariant(QString::fromUtf8(t, n)));
+                cells.appendText(t, sqlite3_column_bytes(s, c));
                 break;
             }
             case SQLITE_BLOB: {
                 const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
-                cells.append(QVariant(QByteArray(b, sqlite3_column_bytes(s, c))));
+                cells.appendBlob(b, sqlite3_column_bytes(s, c));
                 break;
             }
             default:
-                cells.append(QVariant(QMetaType::fromType<QString>())); // a null, typed as QtSql types it
+                cells.appendNull();
                 break;
             }
         }
@@ -166,7 +151,7 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
     }
     if (rc != SQLITE_DONE)
         throw engineError(h, source);
-    Recordset rs = Recordset::fromCells(st.layout, fields, std::move(cells), rows);
+    Recordset rs = Recordset::fromEngine(st.layout, std::move(cells), rows);
     endReadIfDue();
     return rs;
 }

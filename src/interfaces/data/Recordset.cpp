@@ -2,10 +2,13 @@
 
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/Schema.h"
+#include "interfaces/values/Values.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace {
 
@@ -34,6 +37,42 @@ QVariant convertCell(schema::ColumnKind kind, QVariant v) {
 
 } // namespace
 
+struct Recordset::Data {
+    std::shared_ptr<const Layout> layout;
+    // One of the two, row after row: values given as such, or cells as the engine gave them.
+    QList<QVariant> values;
+    std::optional<EngineCells> engine;
+    qint32 rows = 0;
+};
+
+QVariant Recordset::EngineCells::value(qsizetype cell, schema::ColumnKind kind, bool plainLayout) const {
+    const Cell& c = m_cells[std::size_t(cell)];
+    switch (c.type) {
+    case Type::Null:
+        // As QtSql gives a null; a layout with columns to convert hands nulls out untyped.
+        return plainLayout ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    case Type::Integer:
+        if (kind == schema::ColumnKind::Boolean)
+            return c.integer != 0;
+        return qlonglong(c.integer);
+    case Type::Real:
+        return c.real;
+    case Type::Text: {
+        const char* text = m_bytes.constData() + c.offset;
+        // A stored day straight to its date, without a text in between.
+        if (kind == schema::ColumnKind::Date) {
+            const QDate d = values::dayFromStored(text, c.size);
+            if (d.isValid())
+                return d;
+        }
+        return QString::fromUtf8(text, c.size);
+    }
+    case Type::Blob:
+        return QByteArray(m_bytes.constData() + c.offset, c.size);
+    }
+    return QVariant();
+}
+
 Recordset::Recordset() = default;
 
 std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList& fields) {
@@ -52,7 +91,7 @@ Recordset::Recordset(const QStringList& fields, QList<QVariant> cells) {
     auto data = std::make_shared<Data>();
     data->layout = makeLayout(fields);
     data->rows = fields.isEmpty() ? 0 : qint32(cells.size() / fields.size());
-    data->cells = std::move(cells);
+    data->values = std::move(cells);
     m_data = std::move(data);
     m_open = true;
 }
@@ -73,7 +112,7 @@ Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& 
     const int columns = int(layout->fields.size());
     auto data = std::make_shared<Data>();
     data->layout = layout;
-    QList<QVariant>& cells = data->cells;
+    QList<QVariant>& cells = data->values;
     while (query.next()) {
         if (layout->plain) {
             for (int i = 0; i < columns; ++i)
@@ -90,18 +129,10 @@ Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& 
     return rs;
 }
 
-Recordset Recordset::fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
-                               qint32 rows) {
-    if (!layout)
-        layout = makeLayout(fields);
-    const qsizetype columns = layout->fields.size();
-    if (!layout->plain) {
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            cells[i] = convertCell(layout->kinds.at(i % columns), std::move(cells[i]));
-    }
+Recordset Recordset::fromEngine(std::shared_ptr<const Layout> layout, EngineCells cells, qint32 rows) {
     auto data = std::make_shared<Data>();
-    data->layout = layout;
-    data->cells = std::move(cells);
+    data->layout = std::move(layout);
+    data->engine = std::move(cells);
     data->rows = rows;
     Recordset rs;
     rs.m_data = std::move(data);
@@ -113,6 +144,10 @@ void Recordset::Close() {
     m_data.reset();
     m_pos = 0;
     m_open = false;
+}
+
+std::shared_ptr<const Recordset::Layout> Recordset::layout() const {
+    return m_data ? m_data->layout : nullptr;
 }
 
 qint32 Recordset::RecordCount() const {
@@ -175,7 +210,11 @@ QVariant Recordset::at(qint32 row, int column) const {
     requireRow(row);
     if (column < 0 || column >= FieldCount())
         throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
-    return m_data->cells.at(qsizetype(row) * m_data->layout->fields.size() + column);
+    const Layout& layout = *m_data->layout;
+    const qsizetype cell = qsizetype(row) * layout.fields.size() + column;
+    if (m_data->engine)
+        return m_data->engine->value(cell, layout.kinds.at(column), layout.plain);
+    return m_data->values.at(cell);
 }
 
 int Recordset::requireField(const QString& name) const {
