@@ -9,10 +9,18 @@
 
 namespace benchfleet {
 
-// $VELTRANOVA_BENCH_DB, else /tmp/veltranova_bench_fleet.db.
+// The number of vehicles: $VELTRANOVA_BENCH_VEHICLES, else 10,000.
+inline int vehicles() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("VELTRANOVA_BENCH_VEHICLES", &ok);
+    return ok && n > 0 ? n : 10000;
+}
+
+// $VELTRANOVA_BENCH_DB, else /tmp/veltranova_bench_fleet_<vehicles>.db.
 inline QString path() {
     const QByteArray env = qgetenv("VELTRANOVA_BENCH_DB");
-    return env.isEmpty() ? QStringLiteral("/tmp/veltranova_bench_fleet.db") : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? QStringLiteral("/tmp/veltranova_bench_fleet_%1.db").arg(vehicles())
+                         : QString::fromLocal8Bit(env);
 }
 
 // "Today" of every benchmark: the generated deadlines are due as documented on this day.

@@ -1,9 +1,12 @@
 #pragma once
 
-// The process's resident memory as Linux reports it, for the memory figures of the benchmarks.
+// The process's resident memory as Linux reports it, for the memory figures of the benchmarks,
+// and the CPU time of the calling thread, for steps whose wall time a busy machine makes noisy.
 
 #include <QByteArray>
 #include <QFile>
+
+#include <time.h>
 
 namespace benchfleet {
 
@@ -24,6 +27,13 @@ inline double statusKib(const char* key) {
 inline bool resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// CPU time the calling thread has used so far, in ms.
+inline double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 } // namespace benchfleet

@@ -1,12 +1,19 @@
-// Data component benchmark over a synthetic fleet of 10,000 vehicles (about 2.5 million rows):
+// Data component benchmark over a synthetic fleet ($VELTRANOVA_BENCH_VEHICLES vehicles, 10,000 by
+// default: about 2.5 million rows):
 // the start-up reads of the vehicle bar, the seven record lists of one vehicle and the deadlines of
-// all vehicles, and the value picker's list over a column of 10,000 distinct texts, each also run
-// straight on sqlite3 as the engine's own cost.
+// all vehicles, and the driver picker's list, each also run straight on sqlite3 as the engine's
+// own cost.
 //
 // The fleet is built once into a cached file ($VELTRANOVA_BENCH_DB, default
-// /tmp/veltranova_bench_fleet.db) and reused; delete the file to build it again.
+// /tmp/veltranova_bench_fleet_<vehicles>.db) and reused; delete the file to build it again.
+//
+// The executable ends by itself with its status. The memory figures of the window run in a
+// process of their own (the same executable again), so that nothing of the other benchmarks
+// counts in them; so does the start of the program, measured from the process's start.
 
 #include "Fleet.h"
+#include "Processes.h"
+#include "frame/LookupBindings.h"
 #include "frame/UserControl_GenericSense.h"
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/SDKDatabase.h"
@@ -20,6 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -33,14 +43,14 @@
 
 namespace {
 
-constexpr int kVehicles = 10000;
+const int kVehicles = benchfleet::vehicles();
 constexpr int kActivities = 20;
 constexpr int kReadings = 100;
 constexpr int kFuel = 100;
 constexpr int kCosts = 20;
 constexpr int kParts = 2;
 constexpr int kPartReadings = 5; // per part: 10 wear-part readings a vehicle
-constexpr int kFleetVersion = 2; // bump when the generated data change
+constexpr int kFleetVersion = 3; // bump when the generated data or the schema change
 const QDate kToday = benchfleet::today();
 
 QString plateOf(int i) {
@@ -260,8 +270,8 @@ void buildFleet(const QString& path) {
                     .run();
         }
     }
-    db.exec(("CREATE TABLE BenchInfo (Versione INTEGER); INSERT INTO BenchInfo VALUES (" +
-             std::to_string(kFleetVersion) + ")")
+    db.exec(("CREATE TABLE BenchInfo (Versione INTEGER, Veicoli INTEGER); INSERT INTO BenchInfo VALUES (" +
+             std::to_string(kFleetVersion) + ", " + std::to_string(kVehicles) + ")")
                 .c_str());
     db.exec("COMMIT");
     db.exec("ANALYZE");
@@ -272,8 +282,9 @@ bool fleetIsCurrent(const QString& path) {
         return false;
     try {
         Db db(path, SQLITE_OPEN_READONLY);
-        Stmt v(db, "SELECT Versione FROM BenchInfo");
-        return sqlite3_step(v.s) == SQLITE_ROW && sqlite3_column_int(v.s, 0) == kFleetVersion;
+        Stmt v(db, "SELECT Versione, Veicoli FROM BenchInfo");
+        return sqlite3_step(v.s) == SQLITE_ROW && sqlite3_column_int(v.s, 0) == kFleetVersion &&
+               sqlite3_column_int(v.s, 1) == kVehicles;
     } catch (const std::exception&) {
         return false;
     }
@@ -318,28 +329,25 @@ Fleet& fleet() {
 const char* kKmAttuali = "COALESCE((SELECT r.KMRilevati FROM RilevamentiKM r WHERE r.IDVeicolo = v.IDVeicolo "
                          "ORDER BY r.Data DESC, r.KMRilevati DESC, r.IDRilevamento DESC LIMIT 1), v.KmIniziali)";
 
+// What the vehicle bar reads at start: the plates in order, what the entries show of every
+// vehicle, and which vehicles have deadlines due.
+const char* kBarPlates = "SELECT Targa FROM Veicoli ORDER BY Targa COLLATE NOCASE, Targa";
+const char* kBarVehicles = "SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli";
+
+std::string barDueSql() {
+    return std::string("SELECT v.Targa FROM Veicoli v WHERE EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE "
+                       "a.IDVeicolo = v.IDVeicolo AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= ?) "
+                       "OR EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo AND "
+                       "a.Controllata = 0 AND a.UsaKm <> 0 AND a.KMPreavviso <= ") +
+           kKmAttuali + ")";
+}
+
 void rawStartup(Db& db) {
-    Stmt plates(db, "SELECT Targa FROM Veicoli ORDER BY Targa COLLATE NOCASE, Targa");
-    Stmt vehicle(db, "SELECT * FROM Veicoli WHERE Targa = ?");
-    Stmt due(db, std::string("SELECT EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
-                             "AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= ?) OR EXISTS (SELECT 1 "
-                             "FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo AND a.Controllata = 0 AND "
-                             "a.UsaKm <> 0 AND a.KMPreavviso <= ") +
-                     kKmAttuali + ") FROM Veicoli v WHERE v.Targa = ?");
-    const std::string today = iso(kToday);
-    // The engine at its best: every read in one read transaction.
-    db.exec("BEGIN");
-    std::vector<std::string> list;
-    while (sqlite3_step(plates.s) == SQLITE_ROW)
-        list.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(plates.s, 0)));
-    sqlite3_reset(plates.s);
-    for (const std::string& p : list) {
-        vehicle.bind(1, p);
-        benchmark::DoNotOptimize(vehicle.readAll());
-        due.bind(1, today).bind(2, p);
-        benchmark::DoNotOptimize(due.readAll());
-    }
-    db.exec("COMMIT");
+    Stmt plates(db, kBarPlates);
+    Stmt vehicles(db, kBarVehicles);
+    Stmt due(db, barDueSql());
+    due.bind(1, iso(kToday));
+    benchmark::DoNotOptimize(plates.readAll() + vehicles.readAll() + due.readAll());
 }
 
 const char* kScadenzeSelect =
@@ -429,14 +437,11 @@ void BM_StartupVehicleBar(benchmark::State& state) {
     measure(
         state,
         [](Fleet& f) {
-            // What the vehicle bar does at start: every plate, each vehicle read and asked for deadlines.
+            // What the vehicle bar reads at start (BarFillVeicoli).
             const QStringList plates = f.sdk.GetTarghe();
-            int due = 0;
-            for (QString plate : plates) {
-                benchmark::DoNotOptimize(f.sdk.ReadVeicolo(plate));
-                due += f.sdk.HasScadenze(plate) ? 1 : 0;
-            }
-            benchmark::DoNotOptimize(due);
+            const Recordset vehicles = f.sdk.OpenRecordset(QString::fromLatin1(kBarVehicles));
+            const QSet<QString> due = f.sdk.TargheConScadenze();
+            benchmark::DoNotOptimize(plates.size() + vehicles.RecordCount() + due.size());
         },
         [](Fleet& f) { rawStartup(*f.raw); }, 1000.0);
     state.counters["vehicles"] = kVehicles;
@@ -483,20 +488,20 @@ void BM_AllVehiclesDeadlines(benchmark::State& state) {
 }
 
 void BM_PickerDistinctValues(benchmark::State& state) {
-    // The value picker's list over a column of 10,000 distinct texts (the fleet's plates), with
-    // each value checked against every caption listed before it.
-    const char* sql = "SELECT DISTINCT Veicoli.Targa FROM Veicoli ORDER BY Veicoli.Targa";
+    // The drivers' picker of the odometer readings: the distinct drivers of every reading of the
+    // fleet (100 a vehicle), each value checked against every caption listed before it.
+    const QString sql = lookupbindings::binding(lookupbindings::Picker::Conducente).sqlString;
     ButtonPlus::setMenuPopupsEnabled(false);
     UserControl_GenericSense picker;
     picker.setDatabase(&fleet().db);
-    picker.setSqlString(QString::fromLatin1(sql));
+    picker.setSqlString(sql);
     measure(
         state, [&](Fleet&) { picker.ElencaItems(); },
         [&](Fleet& f) {
-            Stmt s(*f.raw, sql);
+            Stmt s(*f.raw, sql.toStdString());
             benchmark::DoNotOptimize(s.readAll());
         },
-        100.0);
+        20.0);
     state.counters["entries"] = picker.Command_ShowValues->menuItemCount();
 }
 
@@ -507,17 +512,67 @@ BENCHMARK(BM_OneVehicleSevenLists)->Unit(benchmark::kMillisecond)->Iterations(50
 BENCHMARK(BM_AllVehiclesDeadlines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PickerDistinctValues)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+namespace benchfleet {
+
+int runChild(const QByteArray& role, const QStringList& arguments) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELTRANOVA_BENCH_CHILD"), QString::fromLatin1(role));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
+        return 1;
+    return child.exitCode();
+}
+
+} // namespace benchfleet
+
+namespace {
+
+// The value of --benchmark_filter among the arguments ("" when none), and the arguments without it.
+QString takeFilter(QStringList& arguments) {
+    QString filter;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments.at(i).startsWith(QStringLiteral("--benchmark_filter="))) {
+            filter = arguments.takeAt(i).section(QLatin1Char('='), 1);
+        } else {
+            ++i;
+        }
+    }
+    return filter;
+}
+
+// Whether a filter as the benchmark library reads it (a leading "-" negates) selects the name.
+bool selects(const QString& filter, const QString& name) {
+    if (filter.isEmpty() || filter == QLatin1String("all"))
+        return true;
+    if (filter.startsWith(QLatin1Char('-')))
+        return !QRegularExpression(filter.mid(1)).match(name).hasMatch();
+    return QRegularExpression(filter).match(name).hasMatch();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // One application object for every benchmark of this executable (the window benchmarks need a
     // widget one); without a display they run offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString filter = takeFilter(arguments);
+    const QByteArray role = benchfleet::childRole();
+    if (role == "startup")
+        return benchfleet::runStartupChild();
+    if (role == "memory")
+        benchfleet::registerMemoryBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     int status = 0;
-    // Run as one event handler, as the program's reads run: inside the event loop.
+    // Run as one event handler, as the program's reads run: inside the event loop. The loop is
+    // left with exit(), not quit(): quit() asks every window to close, and the main window refuses.
     QTimer::singleShot(0, &app, [&] {
         try {
             fleet();
@@ -526,9 +581,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fleet not available: %s\n", e.what());
             status = 1;
         }
-        app.quit();
+        QCoreApplication::exit(status);
     });
     app.exec();
     benchmark::Shutdown();
+    if (status == 0 && role.isEmpty() && selects(filter, QStringLiteral("BM_MemoryWindowAndExports")))
+        status = benchfleet::runChild("memory", arguments << QStringLiteral("--benchmark_filter=^BM_Memory"));
     return status;
 }

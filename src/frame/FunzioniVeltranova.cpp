@@ -3,6 +3,7 @@
 #include "interfaces/services/AppUtility.h"
 #include "interfaces/services/Clock.h"
 #include "interfaces/settings/SettingsStore.h"
+#include "platform/DatePicker.h"
 #include "platform/TabStrip.h"
 
 #include <QAbstractScrollArea>
@@ -203,8 +204,13 @@ void PrepareForm(QWidget* window, bool removeClose, bool) {
     window->setPalette(pal);
     window->setAutoFillBackground(true);
     const QDateTime now = appclock::now();
-    for (QDateTimeEdit* picker : window->findChildren<QDateTimeEdit*>())
-        picker->setDateTime(now);
+    for (QDateTimeEdit* picker : window->findChildren<QDateTimeEdit*>()) {
+        // The program's own setting, not a user's change: a date picker reports none.
+        if (auto* p = qobject_cast<DatePicker*>(picker))
+            p->setValue(values::fromQDateTime(now));
+        else
+            picker->setDateTime(now);
+    }
     for (TabStrip* strip : window->findChildren<TabStrip*>())
         strip->setTextColour(Qt::black);
     for (QTabBar* tabs : window->findChildren<QTabBar*>())
@@ -221,10 +227,10 @@ void SelectAllText() {
         new SelectAfterClick(box);
 }
 
-values::Currency ParseCurrency(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return values::toCurrency(t).value_or(0);
+std::optional<values::Currency> ParseCurrency(const QString& text) {
+    if (values::isBlank(text))
+        return values::Currency(0);
+    return values::readTypedAmount(text);
 }
 
 void LockUpdate(QWidget* window, bool lock) {

@@ -30,9 +30,9 @@ void PrepareForm(QWidget* window, bool removeClose, bool layout);
 // the click dragged a selection; a click in a box that already has the focus places the caret.
 void SelectAllText();
 
-// A typed amount: every "." becomes "," and the text is read by the locale's rules (with the
-// Italian locale 12.50 and 12,50 are both 12.5); 0 when it cannot be read.
-values::Currency ParseCurrency(const QString& text);
+// A typed amount, read as values::readTyped reads an amount ("12.50" and "12,50" are 12.5,
+// "1.234,56" is 1234.56); a blank text is 0, a text that is no amount nullopt.
+std::optional<values::Currency> ParseCurrency(const QString& text);
 
 // Freezes (true) or releases (false) the redraw of a window. One window at a time: a lock while
 // another is frozen is refused; a release frees whichever is frozen.

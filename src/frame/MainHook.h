@@ -10,8 +10,11 @@ class QWidget;
 using MainWindowFactory = std::function<QWidget*()>;
 
 void setMainWindowFactory(MainWindowFactory factory);
-// Shows the main window modeless and makes it the active window; nullptr when no factory is
-// installed or it gave no window.
+// Builds the main window without showing it (the start-up does it while the splash shows);
+// nullptr when no factory is installed or it gave no window.
+QWidget* prepareMainWindow();
+// Shows the main window modeless and makes it the active window, the one prepared when there is
+// one; nullptr when no factory is installed or it gave no window.
 QWidget* showMainWindow();
 
 // The control panel as the start-up uses it.

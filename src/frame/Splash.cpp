@@ -38,6 +38,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(KX_Splash_1);
     setFixedSize(480, 270);
+    connect(KX_Splash_1, &SplashControl::onScreen, this, &Splash::PrepareMain);
     connect(KX_Splash_1, &SplashControl::finished, this, &Splash::KX_Splash_1_Complete);
     connect(KX_Splash_1, &SplashControl::aborted, this, &Splash::KX_Splash_1_Abort);
 }
@@ -148,6 +149,12 @@ void Splash::CreateComponents() {
 
 void Splash::InitSDKDatabase() {
     sharedDatabaseConfig().AttachSDKDatabase(sharedSDKDatabase());
+}
+
+void Splash::PrepareMain() {
+    // The main window is built behind the splash, which finishes once it is ready.
+    prepareMainWindow();
+    KX_Splash_1->setReady();
 }
 
 void Splash::KX_Splash_1_Complete() {

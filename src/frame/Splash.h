@@ -2,8 +2,8 @@
 
 // The start of the program. The splash window reads the command line: with "-setup" only the
 // control panel opens (setup mode); otherwise it enforces one running instance, checks the
-// database, runs the settings step, shows the splash control and, when that has finished,
-// hands over to the main window.
+// database, runs the settings step, shows the splash control, builds the main window behind it
+// and, when that has finished, hands over to the main window.
 
 #include "interfaces/values/Values.h"
 
@@ -33,6 +33,8 @@ public:
     QString commandLine() const { return m_commandLine; }
 
     void Form_Load();
+    // Builds the main window while the splash shows, then lets the splash finish.
+    void PrepareMain();
     void KX_Splash_1_Complete();
     void KX_Splash_1_Abort();
     void Form_Unload();

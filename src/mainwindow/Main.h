@@ -200,6 +200,8 @@ public:
     void BarAddVeicolo(const QString& targa, bool soloSeMancante);
     bool BarExistsVeicolo(const QString& targa);
     void BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section);
+    // The same with the answer of HasScadenze already known.
+    void BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze);
     void BarRemoveSub(const QString& CarTag);
     void BarExpandSection(const QString& key, bool chiudi);
     void vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry);

@@ -89,7 +89,7 @@ void Main::BarInitGestioneVeicoli() {
             {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
         };
         for (const Command& c : commands)
-            s->addEntry(c.key, c.text, c.icon)->setToolTip(c.tooltip);
+            s->addEntry(c.key, c.text, c.icon)->setTooltip(c.tooltip);
 
         // Before the user ever opened or closed the section nothing is stored: it starts open.
         SettingsStore& store = sharedSettingsStore();
@@ -121,36 +121,40 @@ void Main::BarSetTitoloVeicoli(ExplorerBarSection* section) {
     section->setTitle(GetText("146") + QString::number(Sdk().CountVeicoli()));
 }
 
-// What the entries of every vehicle show (id, plate, make, model), read at once, by plate. With
-// thousands of vehicles one read a vehicle would cost most of the window's start. Empty when the
-// read fails: the vehicles are then read one by one.
-static QHash<QString, VeicoloRec> BarReadVeicoli(VeltranovaSDK& sdk) {
-    QHash<QString, VeicoloRec> byPlate;
+// What the entries of every vehicle show (id, plate, make, model), read at once. With thousands
+// of vehicles one read a vehicle would cost most of the window's start. Closed when the read
+// fails: the vehicles are then read one by one.
+static Recordset BarReadVeicoli(VeltranovaSDK& sdk) {
     try {
-        const Recordset rs = sdk.OpenRecordset(QStringLiteral("SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli"));
-        byPlate.reserve(rs.RecordCount());
-        for (const Recordset::Row& row : rs) {
-            VeicoloRec v;
-            v.IDVeicolo = qint32(row.value(0).toLongLong());
-            v.Targa = row.value(1).toString();
-            v.Marca = row.value(2).toString();
-            v.Modello = row.value(3).toString();
-            byPlate.insert(v.Targa, v);
-        }
+        return sdk.OpenRecordset(QStringLiteral("SELECT IDVeicolo, Targa, Marca, Modello FROM Veicoli"));
     } catch (const DataError&) {
-        byPlate.clear();
+        return Recordset();
     }
-    return byPlate;
 }
 
 void Main::BarFillVeicoli() {
     const QStringList targhe = Sdk().GetTarghe();
     ExplorerBarSection* section = BarGetVeicoli();
-    const QHash<QString, VeicoloRec> letti = BarReadVeicoli(Sdk());
+    const Recordset letti = BarReadVeicoli(Sdk());
+    // The row of each plate; only the four fields the entries show are kept per vehicle.
+    QHash<QString, qint32> rigaDi;
+    rigaDi.reserve(letti.RecordCount());
+    for (const Recordset::Row& row : letti)
+        rigaDi.insert(row.value(1).toString(), row.index());
+    // Which vehicles have deadlines due, asked once for the fleet rather than once a vehicle.
+    const QSet<QString> conScadenze = Sdk().TargheConScadenze();
     for (const QString& targa : targhe) {
-        const auto it = letti.constFind(targa);
-        VeicoloRec v = it != letti.cend() ? *it : Sdk().ReadVeicolo(targa);
-        BarAddVeicoloItems(v, section);
+        const auto it = rigaDi.constFind(targa);
+        VeicoloRec v;
+        if (it != rigaDi.cend()) {
+            v.IDVeicolo = qint32(letti.at(*it, 0).toLongLong());
+            v.Targa = targa;
+            v.Marca = letti.at(*it, 2).toString();
+            v.Modello = letti.at(*it, 3).toString();
+        } else {
+            v = Sdk().ReadVeicolo(targa);
+        }
+        BarAddVeicoloItems(v, section, conScadenze.contains(v.Targa));
     }
 }
 
@@ -169,9 +173,14 @@ bool Main::BarExistsVeicolo(const QString& targa) {
 }
 
 void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) {
+    QString targa = veicolo.Targa;
+    BarAddVeicoloItems(veicolo, section, Sdk().HasScadenze(targa));
+}
+
+void Main::BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze) {
     const QString id = QString::number(veicolo.IDVeicolo);
     ExplorerBarEntry* last = section->addEntry(kDaLeggere + id, veicolo.Targa, 4);
-    last->setToolTip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
+    last->setTooltip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
                      veicolo.Targa);
     last->setTag(veicolo.Targa);
     last->setBold(true);
@@ -180,10 +189,9 @@ void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) 
                              ExplorerBarEntry::PlainText);
     last->setTag(veicolo.Targa);
 
-    QString targa = veicolo.Targa;
-    if (Sdk().HasScadenze(targa)) {
+    if (scadenze) {
         last = section->addEntry(kCoda + id, GetText("151"), -1, ExplorerBarEntry::PlainText);
-        last->setToolTip(GetText("151"));
+        last->setTooltip(GetText("151"));
         last->setTag(veicolo.Targa);
         last->setTextColourRgb(kRed);
     }

@@ -44,7 +44,7 @@ const records::FieldTable<VeicoloRec>& vehicleFields() {
     using V = VeicoloRec;
     auto text = records::textField<V>;
     auto number = [](int box, qint32 V::*field, const char* name) {
-        return records::numberField<V>(box, field, Read::LocaleNumber, Read::LocaleNumber, "0", name);
+        return records::numberField<V>(box, field, Read::WholeFilled, Read::WholeFilled, "0", name);
     };
     auto check = [](int box, bool V::*field) { return records::checkField<V>(box, field); };
     auto date = records::dateField<V>;
@@ -71,12 +71,12 @@ const records::FieldTable<VeicoloRec>& vehicleFields() {
         date(2, &V::Data_Acquisto),
         date(3, &V::Data_Possesso),
         text(14, &V::Località_Acquisto),
-        {Control::Text, 21, &V::CostoAcquisto, Read::Currency, Read::Currency, Show::Currency, "0", "Costo acquisto"},
+        {Control::Text, 21, &V::CostoAcquisto, Read::Amount, Read::Amount, Show::Currency, "0", "Costo acquisto"},
         text(15, &V::ModalitaAcquisto),
         number(22, &V::KmIniziali, "Km iniziali"),
         check(1, &V::Attivo),
         number(23, &V::KmPrevistiMese, "Km previsti al mese"),
-        {Control::Text, 24, &V::ConsumoMedio, Read::LocaleSingle, Read::LocaleSingle, Show::Single, "0",
+        {Control::Text, 24, &V::ConsumoMedio, Read::DecimalFilled, Read::DecimalFilled, Show::Single, "0",
          "Consumo medio"},
         text(16, &V::PossessorePrincipale),
         text(17, &V::PossessoreSecondario),
@@ -329,6 +329,9 @@ bool VehicleEditor::mayStartNew() {
 }
 
 void VehicleEditor::prepareNew() {
+    // A new vehicle shows its check boxes as it would store them untouched: unticked, not grayed.
+    for (QCheckBox* box : m_main.Check1)
+        records::setCheckValue(box, 0);
     skipOnDataError([this] { m_main.Text_Veicolo[28]->setText(m_main.Sdk().GetUnitaDistanzaDefault()); });
     skipOnDataError([this] { m_main.Text_Veicolo[29]->setText(m_main.Sdk().GetUnitaCapacitaDefault()); });
 }

@@ -25,6 +25,10 @@ public:
 signals:
     void change();
 
+protected:
+    // Tab leaves the box for the next control instead of stepping through day, month and year.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
 private:
     values::Date m_value = values::kEmptyDate;
     bool m_fromCode = false;

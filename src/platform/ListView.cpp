@@ -191,6 +191,10 @@ int ListView::addItem(const QString& key, const QString& text) {
     return m_model->appendRow({key, {text}});
 }
 
+void ListView::setItems(std::vector<RowsModel::Row> rows) {
+    m_model->setRows(std::move(rows));
+}
+
 void ListView::clearItems() {
     m_model->clearRows();
 }

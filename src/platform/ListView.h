@@ -16,7 +16,7 @@
 #include <vector>
 
 class QTreeView;
-class RowsModel;
+#include "platform/RowsModel.h"
 
 class ListView : public QWidget {
     Q_OBJECT
@@ -68,6 +68,9 @@ public:
     // Appends a row with its record key and own text; returns its index, or -1 when a row
     // with that key already exists (nothing is added then).
     int addItem(const QString& key, const QString& text);
+    // Replaces every row at once: each row's key and its cells (cell 0 is the row's own text, cell
+    // n the text of column n). The keys must differ; cells past the columns are not shown.
+    void setItems(std::vector<RowsModel::Row> rows);
     void clearItems();
     // Row of the key (exact), -1 when none.
     int findItem(const QString& key) const;

@@ -28,10 +28,6 @@ SplashControl::SplashControl(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_descriptionLabel);
     column->addStretch(2);
     column->addWidget(m_versionLabel, 0, Qt::AlignRight);
-
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &SplashControl::finish);
 }
 
 void SplashControl::setProductName(const QString& text) {
@@ -70,23 +66,30 @@ void SplashControl::refresh() {
 
 void SplashControl::start() {
     m_running = true;
+    m_ready = false;
     setFocus();
-    // The time counts from when the panel is on screen.
-    if (isVisible())
-        m_timer->start(qMax(0, m_duration));
+    // Painted before this start: the work behind it may begin at once.
+    if (m_painted)
+        QTimer::singleShot(0, this, [this] {
+            if (m_running)
+                emit onScreen();
+        });
 }
 
-void SplashControl::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_running && !m_timer->isActive())
-        m_timer->start(qMax(0, m_duration));
+void SplashControl::setReady() {
+    m_ready = true;
+    finishWhenDue();
+}
+
+void SplashControl::finishWhenDue() {
+    if (m_running && m_ready && m_painted)
+        finish();
 }
 
 void SplashControl::finish() {
     if (!m_running)
         return;
     m_running = false;
-    m_timer->stop();
     emit finished();
 }
 
@@ -94,7 +97,6 @@ void SplashControl::abort() {
     if (!m_running)
         return;
     m_running = false;
-    m_timer->stop();
     emit aborted();
 }
 
@@ -108,6 +110,16 @@ void SplashControl::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(255, 255, 255, 90), 6, Qt::DashLine));
     const int y = height() * 3 / 4;
     p.drawLine(0, y, width(), y);
+    if (!m_painted) {
+        m_painted = true;
+        // Once this paint is on screen: what the splash stands before starts behind it.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_running)
+                return;
+            emit onScreen();
+            finishWhenDue();
+        });
+    }
 }
 
 void SplashControl::mousePressEvent(QMouseEvent*) {

@@ -1,22 +1,20 @@
 #pragma once
 
 // The splash control: shows the product name, its description and version on a panel of its
-// own. Once started it reports `finished` when it has been on screen long enough (about two
-// seconds, counted from when it shows) or at once on a click, and `aborted` on Escape; one of
-// the two, once per start.
+// own. Once started it reports `onScreen` when it has been painted, so that the work it stands
+// before can begin behind it; it reports `finished` when that work is done (setReady()) and it
+// has been on screen, or at once on a click, and `aborted` on Escape; one of the two, once per
+// start. It waits for nothing else: no fixed time.
 
 #include <QString>
 #include <QWidget>
 
 class QLabel;
-class QTimer;
 
 class SplashControl : public QWidget {
     Q_OBJECT
 public:
     explicit SplashControl(QWidget* parent = nullptr);
-
-    static constexpr int kDefaultDuration = 2000;
 
     QString productName() const { return m_productName; }
     void setProductName(const QString& text);
@@ -32,20 +30,18 @@ public:
     qint16 betaNumber() const { return m_betaNumber; }
     void setBetaNumber(qint16 number);
 
-    // How long it stays before it reports `finished` (ms).
-    int duration() const { return m_duration; }
-    void setDuration(int milliseconds) { m_duration = milliseconds; }
-
     void start();
     bool isRunning() const { return m_running; }
+    // What the splash stands before is ready: it finishes as soon as it has been on screen.
+    void setReady();
 
 signals:
+    void onScreen();
     void finished();
     void aborted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -53,6 +49,7 @@ private:
     void finish();
     void abort();
     void refresh();
+    void finishWhenDue();
 
     QString m_productName;
     QString m_description;
@@ -60,10 +57,10 @@ private:
     qint32 m_style = 0;
     bool m_beta = false;
     qint16 m_betaNumber = 0;
-    int m_duration = kDefaultDuration;
     bool m_running = false;
+    bool m_ready = false;
+    bool m_painted = false;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_descriptionLabel = nullptr;
     QLabel* m_versionLabel = nullptr;
-    QTimer* m_timer = nullptr;
 };

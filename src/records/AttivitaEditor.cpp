@@ -27,19 +27,19 @@ using records::Read;
 using records::Show;
 
 // The activity field by field, in the order the editor loads and reads them (the catalogue entry,
-// boxes 0 and 2, comes first and is handled by the editor itself). Whole numbers are point numbers
-// on insert and locale numbers on update; the check boxes clear to unticked.
+// boxes 0 and 2, is handled by the editor itself). A blank whole-number box is 0 on insert and
+// refused on update; the check boxes clear to unticked.
 const records::FieldTable<AttivitaRec>& attivitaFields() {
     using A = AttivitaRec;
     auto text = records::textField<A>;
     auto number = [](int box, qint32 A::*field, const char* name) {
-        return records::numberField<A>(box, field, Read::PointNumber, Read::LocaleNumber, "", name);
+        return records::numberField<A>(box, field, Read::Whole, Read::WholeFilled, "", name);
     };
     auto check = [](int box, bool A::*field) { return records::checkField<A>(box, field, "0"); };
     static const records::FieldTable<A> table{
         records::dateField<A>(0, &A::DataScadenza),
         number(3, &A::KMScadenza, "Km"),
-        {Control::Text, 4, &A::Importo, Read::Currency, Read::Currency, Show::Currency, "", "Importo"},
+        {Control::Text, 4, &A::Importo, Read::Amount, Read::Amount, Show::Currency, "", "Importo"},
         text(1, &A::Note),
         check(0, &A::Periodica),
         check(1, &A::UsaData),
@@ -215,12 +215,6 @@ void AttivitaEditor::clearEditor() {
 
 void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
     a.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
-    TipoAttivitaRec voce;
-    voce.Attivita = Text_Attivita_programmata[0]->text();
-    voce.Tipo = Text_Attivita_programmata[2]->text();
-    qint32 aggiungi = -1;
-    const qint32 idTipo = host().Sdk().GetIDTipoAttivita(voce, aggiungi);
-    a.TipoAttivita = host().Sdk().ReadTipoAttivita(idTipo);
     a = readFields(inserting, a, 0, kBeforeDefaults);
     // The user sees the defaults written into the boxes.
     if (Text_Attivita_programmata[5]->text().isEmpty())
@@ -228,6 +222,13 @@ void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
     if (Text_Attivita_programmata[6]->text().isEmpty())
         Text_Attivita_programmata[6]->setText(QStringLiteral("7"));
     a = readFields(inserting, a, kBeforeDefaults, fields().size());
+    // The catalogue entry last: a box refused above adds no entry to the catalogue.
+    TipoAttivitaRec voce;
+    voce.Attivita = Text_Attivita_programmata[0]->text();
+    voce.Tipo = Text_Attivita_programmata[2]->text();
+    qint32 aggiungi = -1;
+    const qint32 idTipo = host().Sdk().GetIDTipoAttivita(voce, aggiungi);
+    a.TipoAttivita = host().Sdk().ReadTipoAttivita(idTipo);
 }
 
 bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
@@ -316,6 +317,14 @@ qint32 AttivitaEditor::GetSelectedAttivitaID() const {
 // --- reactions ---
 
 void AttivitaEditor::Check_programmata_Click(int Index) {
+    // "Usa data e km" stands for both: ticking it ticks them, unticking it leaves them; unticking
+    // either of them unticks it, so it is never ticked alone.
+    if (Index == 3 && records::checkValue(Check_programmata[3]) == 1) {
+        records::setCheckValue(Check_programmata[1], 1);
+        records::setCheckValue(Check_programmata[2], 1);
+    }
+    if ((Index == 1 || Index == 2) && records::checkValue(Check_programmata[Index]) != 1)
+        records::setCheckValue(Check_programmata[3], 0);
     if (Index != 0)
         return;
     const int v = records::checkValue(Check_programmata[0]);
@@ -335,7 +344,7 @@ void AttivitaEditor::Text_Attivita_programmata_Change(int Index) {
     if (Index != 0 || !Check_programmata[2])
         return;
     // An activity with a due distance is watched by its km.
-    if (values::readDecimal(Text_Attivita_programmata[3]->text()) > 0) {
+    if (records::readBox(Text_Attivita_programmata[3]->text(), Read::Whole).value_or(0) > 0) {
         records::setCheckValue(Check_programmata[1], 0);
         records::setCheckValue(Check_programmata[2], 1);
     }

@@ -62,7 +62,7 @@ void AttivitaEditor::prepareNextOccurrence(const AttivitaRec& a) {
     const qint64 km = qint64(a.KMScadenza) + a.OgniKm;
     if (km >= std::numeric_limits<qint32>::min() && km <= std::numeric_limits<qint32>::max())
         Text_Attivita_programmata[3]->setText(QString::number(km));
-    Text_Attivita_programmata[4]->setText(values::currencyToText(ParseCurrency(values::currencyToText(a.Importo))));
+    Text_Attivita_programmata[4]->setText(values::currencyToText(a.Importo));
     Text_Attivita_programmata[1]->setText(a.Note);
     if (a.OgniMesi > 0)
         records::setCheckValue(Check_programmata[1], 1);

@@ -30,8 +30,8 @@ const records::FieldTable<CostoRec>& costoFields() {
         {Control::Date, 0, &C::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
         {Control::Text, 0, &C::Descrizione, Read::Text, Read::Text, Show::Text, "", "Descrizione"},
         {Control::Text, 1, &C::TipoCosto, Read::Text, Read::Text, Show::Text, "", "TipoCosto"},
-        {Control::Text, 2, &C::Importo, Read::Currency, Read::Currency, Show::Currency, "0", "Importo"},
-        {Control::Text, 3, &C::Km, Read::PointNumber, Read::LocaleNumber, Show::Digits, "0", "Km"},
+        {Control::Text, 2, &C::Importo, Read::Amount, Read::Amount, Show::Currency, "0", "Importo"},
+        {Control::Text, 3, &C::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
     };
     return table;
 }
@@ -162,8 +162,8 @@ bool CostiEditor::InsertCosto() {
     // Only an empty box is refused: blanks are a description.
     if (Text_Costi[0]->text().isEmpty())
         return refuse(GetText("293"));
-    CostoRec c = readFields(true);
-    if (!write(c))
+    CostoRec c;
+    if (!records::reportOnDataError([&] { c = readFields(true); }) || !write(c))
         return false;
     m_lists.LoadCosti();
     setNew(false);
@@ -182,8 +182,7 @@ bool CostiEditor::UpdateCosto() {
         return false;
     CostoRec c;
     c.IDCosto = id;
-    c = readFields(false, c);
-    if (!write(c))
+    if (!records::reportOnDataError([&] { c = readFields(false, c); }) || !write(c))
         return false;
     m_lists.LoadCosti();
     return true;

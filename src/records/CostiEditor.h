@@ -4,8 +4,7 @@
 // current vehicle, above the costs list. While the window's ModoNuovoCosto is set, Save inserts a
 // new cost; otherwise it overwrites the cost selected in the list, after a question.
 //
-// An insert reads the km with a point as decimal separator, an update by the locale's rules; the
-// amount always goes through ParseCurrency. A number that does not convert is written as 0. A
+// A box that holds no number is refused with the conversion error and nothing is written. A
 // failure of the data component while a cost is written or deleted is shown as an error popup;
 // the editor then keeps what it holds, and a new cost stays new.
 
@@ -61,7 +60,6 @@ protected:
     QLineEdit* textBox(int index) const override { return Text_Costi[index]; }
     DatePicker* datePicker(int) const override { return DTPicker_Costi; }
     QString saveSource() const override { return QStringLiteral("Main.SaveCosto"); }
-    bool keepsFieldOnFailedConversion() const override { return true; }
 
     bool mayStartNew() override;
     void clearEditor() override { clearFields(); }

@@ -10,6 +10,7 @@
 #include "platform/DatePicker.h"
 #include "platform/Dialogs.h"
 #include "records/AttivitaEditor.h"
+#include "records/FieldTable.h"
 #include "records/RecordEditor.h"
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"
@@ -23,12 +24,11 @@
 
 namespace {
 
-// A km answer: a locale number rounded down; 0 when it is no number or does not fit 32 bits.
-qint32 kmFromAnswer(const QString& text) {
-    const std::optional<double> v = values::toDouble(text);
-    if (!v)
-        return 0;
-    return values::toInt32(std::floor(*v)).value_or(0);
+// A km answer, read as the km boxes read it and rounded down; a blank answer is 0, nullopt when
+// it is no number or does not fit 32 bits.
+std::optional<qint32> kmFromAnswer(const QString& text) {
+    const std::optional<double> v = records::readBox(text, records::Read::Whole);
+    return v ? values::toInt32(std::floor(*v)) : std::nullopt;
 }
 
 void zeroWhenEmpty(QLineEdit* box) {
@@ -112,13 +112,26 @@ void CostoDaAttivita::CreateCostoFromAttivita() {
     if (!km)
         return;
 
+    // An answer that is no number is refused, naming its prompt and what was typed: no cost is made.
+    const std::optional<values::Currency> importoLetto = ParseCurrency(*importo);
+    const std::optional<qint32> kmLetti = kmFromAnswer(*km);
+    if (!importoLetto || !kmLetti) {
+        const bool importoErrato = !importoLetto;
+        ShowPopUpMessage(records::conversionError(QStringLiteral("Main.CreateCostoFromAttivita"),
+                                                  importoErrato ? GetText("168") : GetText("170"),
+                                                  importoErrato ? *importo : *km)
+                             .description(),
+                         10, 2);
+        return;
+    }
+
     CostoRec costo;
     costo.IDCosto = 0;
     costo.Data = *giorno;
     costo.Descrizione = *descrizione;
     costo.TipoCosto = *tipo;
-    costo.Importo = ParseCurrency(*importo);
-    costo.Km = kmFromAnswer(*km);
+    costo.Importo = *importoLetto;
+    costo.Km = *kmLetti;
     costo.Note = QString();
     const bool scritto = records::reportOnDataError([&] {
         costo.IDVeicolo = m_host.Sdk().GetIDVeicolo(m_host.TargaCorrente());

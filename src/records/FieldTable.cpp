@@ -24,17 +24,27 @@ void setCheckValue(QCheckBox* box, int value) {
 }
 
 QString singleToText(float v) {
-    return values::toText(values::shortestDecimal(v));
+    QLocale l = values::programLocale();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(values::shortestDecimal(v), 'f', QLocale::FloatingPointShortest);
 }
 
-QString singleToPointText(float v) {
-    return QString::number(values::shortestDecimal(v), 'g', 15);
+TypingError conversionError(const QString& source, const QString& field, const QString& typed) {
+    return TypingError(13, source,
+                       QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido (\"%2\")")
+                           .arg(field, typed));
 }
 
-DataError conversionError(const QString& source, const QString& field) {
-    return DataError(
-        13, source,
-        QStringLiteral("Tipo non corrispondente: il campo \"%1\" non contiene un numero valido").arg(field));
+std::optional<double> readBox(const QString& text, Read how) {
+    if (values::isBlank(text) && (how == Read::Whole || how == Read::Decimal))
+        return 0.0;
+    return values::readTyped(text, how == Read::Decimal || how == Read::DecimalFilled ? values::Typed::Decimal
+                                                                                      : values::Typed::Whole);
+}
+
+std::optional<qint32> readWholeBox(const QString& text, Read how) {
+    const std::optional<double> v = readBox(text, how);
+    return v ? values::toInt32(*v) : std::nullopt;
 }
 
 } // namespace records

@@ -24,26 +24,25 @@ namespace records {
 // The kind of control a field sits in; `index` picks it in the editor's array of that kind.
 enum class Control { Text, Check, Date };
 
-// How a box's text becomes the field's value.
+// How a box's text becomes the field's value. Number boxes read what was typed as an Italian reads
+// it (values::readTyped); a text that is no such number raises the conversion error.
 enum class Read {
-    Text,         // the text unchanged, not trimmed
-    Currency,     // ParseCurrency: every "." becomes ","; a text that does not convert gives 0
-    LocaleNumber, // the whole text by the locale's rules, rounded half to even; else a conversion error
-    LocaleSingle, // the whole text by the locale's rules as a Single; else a conversion error
-    PointNumber,  // the leading number with a point (or, without one, a comma) as decimal separator, rounded
-                  // half to even; none gives 0
-                  // (a Single keeps its decimals)
-    Checked,      // true when the check box's value is 1 (not 0, not 2 grayed)
-    Date,         // the picker's value
+    Text,          // the text unchanged, not trimmed
+    Amount,        // an amount to four decimals; a blank box is 0
+    Whole,         // a whole number, rounded half to even; a blank box is 0
+    WholeFilled,   // the same, but a blank box is a conversion error
+    Decimal,       // a quantity with its decimals (a Single); a blank box is 0
+    DecimalFilled, // the same, but a blank box is a conversion error
+    Checked,       // true when the check box's value is 1 (not 0, not 2 grayed)
+    Date,          // the picker's value
 };
 
-// How the field's value is shown.
+// How the field's value is shown: what a number box shows reads back to the same value.
 enum class Show {
     Text,     // as stored
-    Currency, // the amount by the locale's rules
+    Currency, // the amount with a decimal comma, no grouping
     Digits,   // a whole number in decimal digits
-    Single,   // the shortest decimal form by the locale's rules
-    Point,    // the shortest decimal form with a point as decimal separator (as PointNumber reads it)
+    Single,   // the shortest decimal form with a decimal comma
     Check,    // 1 when true, 0 when false
     Date,     // the date into the picker
 };
@@ -88,13 +87,18 @@ template <typename Rec> Field<Rec> dateField(int picker, values::Date Rec::*fiel
 int checkValue(const QCheckBox* box);
 void setCheckValue(QCheckBox* box, int value);
 
-// A Single as the run time writes it: its shortest decimal form, by the locale's rules.
+// A Single in its shortest decimal form with a decimal comma and no exponent, which a Decimal box
+// reads back to the same Single.
 QString singleToText(float v);
-// Its shortest decimal form with a point, which PointNumber reads back to the same Single.
-QString singleToPointText(float v);
 
-// The error of a box whose text is not a number of its kind (the run time's type mismatch).
-DataError conversionError(const QString& source, const QString& field);
+// The error of a box whose text is not a number of its kind (the run time's type mismatch): it
+// names the box and what was typed.
+TypingError conversionError(const QString& source, const QString& field, const QString& typed);
+
+// A number box read by its rule (Whole, WholeFilled, Decimal, DecimalFilled); nullopt when the text
+// is no number of that kind or does not fit.
+std::optional<double> readBox(const QString& text, Read how);
+std::optional<qint32> readWholeBox(const QString& text, Read how);
 
 // A record editor whose boxes are described by a field table.
 template <typename Rec> class FieldEditor : public RecordEditor {
@@ -109,10 +113,6 @@ protected:
     virtual DatePicker* datePicker(int /*index*/) const { return nullptr; }
     // The operation named in a conversion error.
     virtual QString saveSource() const = 0;
-    // Whether a number box that does not convert leaves its field as it was instead of raising
-    // the conversion error.
-    virtual bool keepsFieldOnFailedConversion() const { return false; }
-
     // The record as the editor last read it from the database (fillFields), if it still shows
     // it: an update hands it to the data component, which refuses to overwrite what another
     // program changed since.
@@ -166,35 +166,23 @@ private:
     void show(const Field<Rec>& f, const QString& v) { setText(f, v); }
     void show(const Field<Rec>& f, qint32 v) { setText(f, QString::number(v)); }
     void show(const Field<Rec>& f, values::Currency v) { setText(f, values::currencyToText(v)); }
-    void show(const Field<Rec>& f, float v) {
-        setText(f, f.onLoad == Show::Point ? singleToPointText(v) : singleToText(v));
-    }
+    void show(const Field<Rec>& f, float v) { setText(f, singleToText(v)); }
     void show(const Field<Rec>& f, bool v) { setCheckValue(checkBox(f.index), v ? 1 : 0); }
     void show(const Field<Rec>& f, values::Date v) { datePicker(f.index)->setValue(v); }
 
     void read(const Field<Rec>& f, Read, values::Date& v) const { v = datePicker(f.index)->value(); }
     void read(const Field<Rec>& f, Read, QString& v) const { v = text(f); }
-    void read(const Field<Rec>& f, Read, values::Currency& v) const { v = ParseCurrency(text(f)); }
+    void read(const Field<Rec>& f, Read, values::Currency& v) const { v = converted(f, ParseCurrency(text(f))); }
     void read(const Field<Rec>& f, Read, bool& v) const { v = checkValue(checkBox(f.index)) == 1; }
-    void read(const Field<Rec>& f, Read how, qint32& v) const {
-        const auto n =
-            how == Read::PointNumber ? values::toInt32(values::readDecimal(text(f))) : values::toInt32(text(f));
-        if (n)
-            v = *n;
-        else
-            failedConversion(f);
-    }
+    void read(const Field<Rec>& f, Read how, qint32& v) const { v = converted(f, readWholeBox(text(f), how)); }
     void read(const Field<Rec>& f, Read how, float& v) const {
-        const auto n =
-            how == Read::PointNumber ? std::optional<double>(values::readDecimal(text(f))) : values::toDouble(text(f));
-        if (n && std::fabs(*n) <= double(std::numeric_limits<float>::max()))
-            v = float(*n);
-        else
-            failedConversion(f);
+        const std::optional<double> n = readBox(text(f), how);
+        v = float(converted(f, n && std::fabs(*n) <= double(std::numeric_limits<float>::max()) ? n : std::nullopt));
     }
-    void failedConversion(const Field<Rec>& f) const {
-        if (!keepsFieldOnFailedConversion())
-            throw conversionError(saveSource(), QString::fromUtf8(f.name));
+    template <typename T> T converted(const Field<Rec>& f, const std::optional<T>& n) const {
+        if (!n)
+            throw conversionError(saveSource(), QString::fromUtf8(f.name), text(f));
+        return *n;
     }
 
     std::optional<Rec> m_asRead;

@@ -30,8 +30,8 @@ constexpr int kTabPartiUsura = 6;
 const records::FieldTable<RilevamentoParteUsuraRec>& rilevamentoFields() {
     using R = RilevamentoParteUsuraRec;
     static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMInizio, Read::PointNumber, Read::PointNumber, Show::Digits, "", "Km inizio"},
-        {Control::Text, 1, &R::KMFine, Read::PointNumber, Read::PointNumber, Show::Digits, "", "Km fine"},
+        {Control::Text, 0, &R::KMInizio, Read::Whole, Read::Whole, Show::Digits, "", "Km inizio"},
+        {Control::Text, 1, &R::KMFine, Read::Whole, Read::Whole, Show::Digits, "", "Km fine"},
         {Control::Date, 0, &R::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
     };
     return table;
@@ -204,15 +204,17 @@ bool PartiUsuraEditor::SaveParteUsura() {
         Text_PartiUsura[2]->setFocus();
         return false;
     }
-    const double kmInizio = values::readDecimal(Text_PartiUsura[0]->text());
-    if (!(kmInizio > 0)) {
+    // The km as they are stored (rounded); a box that holds no number is refused with its text.
+    RilevamentoParteUsuraRec r;
+    if (!records::reportOnDataError([&] { r = readFields(true); }))
+        return false;
+    if (r.KMInizio <= 0) {
         refuse(GetText("267"));
         Text_PartiUsura[0]->setFocus();
         return false;
     }
     // An empty or 0 km end is a reading still going on: it is stored as 0.
-    const double kmFine = values::readDecimal(Text_PartiUsura[1]->text());
-    if (kmFine > 0 && !(kmFine > kmInizio)) {
+    if (r.KMFine > 0 && r.KMFine <= r.KMInizio) {
         refuse(GetText("268"));
         Text_PartiUsura[1]->setFocus();
         return false;
@@ -220,11 +222,6 @@ bool PartiUsuraEditor::SaveParteUsura() {
     const qint32 selected = GetSelectedParteUsuraID();
     if (selected == 0 && !isNew())
         ShowPopUpMessage(GetText("269"), 10, 2);
-
-    // A km that does not fit a reading is shown as an error before anything is written.
-    RilevamentoParteUsuraRec r;
-    if (!reportOnDataError([&] { r = readFields(true); }))
-        return false;
 
     ParteUsuraRec parte;
     if (!findOrAddParte(parte))

@@ -31,8 +31,26 @@ class QWidget;
 class RecordsHost;
 
 namespace records {
-// The record editors' rule: a data-component failure is shown as an error popup.
-using ::reportOnDataError;
+// A box whose text is no number of its kind: the user reads what is wrong in a notice.
+class TypingError : public DataError {
+public:
+    using DataError::DataError;
+};
+
+// The record editors' rule: a data-component failure is shown as an error popup; a box that holds
+// no number is refused in a notice (10 seconds, kind 2) that names the box and what was typed.
+template <typename Step> bool reportOnDataError(Step&& step) {
+    bool typedWell = true;
+    const bool ran = ::reportOnDataError([&] {
+        try {
+            std::forward<Step>(step)();
+        } catch (const TypingError& e) {
+            ShowPopUpMessage(e.description(), 10, 2);
+            typedWell = false;
+        }
+    });
+    return ran && typedWell;
+}
 } // namespace records
 
 class RecordEditor : public QObject {
@@ -122,6 +140,9 @@ public:
         try {
             std::forward<Step>(step)();
             return true;
+        } catch (const records::TypingError& e) {
+            ShowPopUpMessage(e.description(), 10, 2);
+            return false;
         } catch (const DataError& e) {
             if (e.number() == DataError::ModificatoAltrove)
                 offerReload(e.description());

@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 
 using namespace records;
@@ -532,6 +534,9 @@ struct FillFailed {};
 
 void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) {
     const quint64 generation = ++m_fills[&list];
+    // The rows are gathered here and handed to the list at once, also those read before a
+    // failure: one reset of the list instead of a change reported for every cell.
+    std::vector<RowsModel::Row> rows;
     try {
         list.clearItems();
         // No recordset: the list ends empty and visible, as after any failed fill.
@@ -555,29 +560,51 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             }
         }
 
-        // Where each cell goes is the same for every row: look the columns up once.
+        // Where each cell comes from and goes to is the same for every row: look the fields and
+        // the columns up once.
         QList<qint32> columns;
+        QList<int> fields;
         columns.reserve(qsizetype(def.cells.size()));
-        for (const CellDef& cell : def.cells)
-            columns.append(GetColumnIndex(list, cell.key));
+        fields.reserve(qsizetype(def.cells.size()));
+        std::size_t width = 1;
+        for (const CellDef& cell : def.cells) {
+            const qint32 column = GetColumnIndex(list, cell.key);
+            columns.append(column < list.columnCount() ? column : 9999);
+            if (column < list.columnCount())
+                width = std::max(width, std::size_t(column) + 1);
+            fields.append(rs->fieldIndex(cell.field));
+        }
+        const int textField = rs->fieldIndex(def.textField);
+        const int idField = rs->fieldIndex(def.idField);
+        // A field the recordset lacks is asked for by name, which fails as it always did.
+        auto value = [](const Recordset& cur, int index, const QString& name) {
+            return index >= 0 ? cur.value(index) : cur.field(name);
+        };
 
+        QSet<QString> keys;
+        keys.reserve(count);
+        rows.reserve(std::size_t(count));
         // Walk a copy: the caller's recordset is not moved.
         Recordset cur = *rs;
         cur.MoveFirst();
         while (!cur.Eof()) {
-            const QVariant text = cur.field(def.textField);
+            const QVariant text = value(cur, textField, def.textField);
             if (text.isNull())
                 throw FillFailed{};
-            const QString key = MakeID(qint32(cur.field(def.idField).toLongLong()));
-            const int row = list.addItem(key, cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain));
-            if (row < 0)
+            RowsModel::Row row{MakeID(qint32(value(cur, idField, def.idField).toLongLong())), {}};
+            if (keys.contains(row.key))
                 throw FillFailed{}; // a second row with the same record key
+            keys.insert(row.key);
+            row.cells.resize(width);
+            row.cells[0] = cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain);
+            rows.push_back(std::move(row));
+            std::vector<QString>& cells = rows.back().cells;
             for (std::size_t i = 0; i < def.cells.size(); ++i) {
                 const CellDef& cell = def.cells[i];
-                const QVariant v = cur.field(cell.field);
+                const QVariant v = value(cur, fields.at(qsizetype(i)), cell.field);
                 if (v.isNull() || columns.at(qsizetype(i)) == 9999)
                     continue;
-                list.setItemText(row, columns.at(qsizetype(i)), cellText(v, cell.form));
+                cells[std::size_t(columns.at(qsizetype(i)))] = cellText(v, cell.form);
             }
             cur.MoveNext();
         }
@@ -585,6 +612,8 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
     } catch (const DataError&) {
         // From the recordset: a missing field.
     }
+    if (!rows.empty())
+        list.setItems(std::move(rows));
     list.show();
     LockUpdate(&list, false);
 }

@@ -19,11 +19,11 @@ using records::Read;
 using records::Show;
 
 // The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
-// date and time). The km read with a point, on insert and on update alike.
+// date and time). A blank km box reads as 0.
 const records::FieldTable<RilevamentoKMRec>& readingFields() {
     using R = RilevamentoKMRec;
     static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMRilevati, Read::PointNumber, Read::PointNumber, Show::Digits, "0", "Km rilevati"},
+        {Control::Text, 0, &R::KMRilevati, Read::Whole, Read::Whole, Show::Digits, "0", "Km rilevati"},
         records::textField<R>(1, &R::Driver),
     };
     return table;
@@ -115,12 +115,13 @@ bool RilevamentiEditor::insertRecord() {
             refuse(GetText("144") + targa + QStringLiteral("!"));
             return;
         }
-        // The test is on the number as typed: 0.3 passes and is stored as 0.
-        if (values::readDecimal(Text_KmRilevati->text()) <= 0.0) {
+        // A text that is no number is refused by the reading; a reading of 0 km or less, after
+        // rounding ("0,3"), by this test.
+        RilevamentoKMRec r = record(0, true);
+        if (r.KMRilevati <= 0) {
             refuse(GetText("145"));
             return;
         }
-        RilevamentoKMRec r = record(0, true);
         host().Sdk().WriteRilevamentoKM(r);
         written = true;
         m_lists.LoadRilevamentiKM();

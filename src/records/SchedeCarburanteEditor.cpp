@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,26 +30,18 @@ const records::FieldTable<SchedaCarburanteRec>& fuelFields() {
     using S = SchedaCarburanteRec;
     constexpr auto text = &records::textField<S>;
     auto amount = [](int box, values::Currency S::*field, const char* name) {
-        return records::Field<S>{Control::Text, box, field, Read::Currency, Read::Currency, Show::Currency, "0", name};
+        return records::Field<S>{Control::Text, box, field, Read::Amount, Read::Amount, Show::Currency, "0", name};
     };
     static const records::FieldTable<S> table{
         text(0, &S::Carburante),
-        {Control::Text, 2, &S::Quantita, Read::PointNumber, Read::PointNumber, Show::Point, "0", "Quantità"},
+        {Control::Text, 2, &S::Quantita, Read::Decimal, Read::Decimal, Show::Single, "0", "Quantità"},
         amount(3, &S::PrezzoUnitario, "Prezzo unitario"),
         amount(4, &S::Totale, "Totale"),
-        {Control::Text, 5, &S::Km, Read::PointNumber, Read::PointNumber, Show::Digits, "0", "Km"},
+        {Control::Text, 5, &S::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
         text(1, &S::Driver),
         text(6, &S::Supplier),
     };
     return table;
-}
-
-// An amount typed in a box, read as the save reads it (a point counts as the decimal comma);
-// nullopt when it is not a number.
-std::optional<double> amount(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return values::toDouble(t);
 }
 
 } // namespace
@@ -113,21 +104,12 @@ void SchedeCarburanteEditor::setUnitCaptions(const QString& distance, const QStr
     Label_SchedaCarb[0]->setText(distance);
 }
 
-std::optional<double> SchedeCarburanteEditor::quantity(const QString& text) {
-    // A number starts with a digit, or with a decimal separator and a digit, after its sign.
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d|[.,]\\d)"));
-    QString t = text;
-    t.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    return values::readDecimal(text);
-}
-
 void SchedeCarburanteEditor::Text_SchedaCarb_Change(int Index) {
     if (Index != 3)
         return;
-    const std::optional<double> q = quantity(Text_SchedaCarb[2]->text());
-    const std::optional<double> p = amount(Text_SchedaCarb[3]->text());
+    // Both read as the save reads them; a blank box or one that holds no number leaves the total.
+    const std::optional<double> q = records::readBox(Text_SchedaCarb[2]->text(), Read::DecimalFilled);
+    const std::optional<double> p = records::readBox(Text_SchedaCarb[3]->text(), Read::DecimalFilled);
     if (!q || !p)
         return;
     const double total = values::roundHalfEven(*q * *p, 2);
@@ -190,6 +172,11 @@ void SchedeCarburanteEditor::offerReading(const SchedaCarburanteRec& scheda) {
                            QStringLiteral(" e km ") + QString::number(scheda.Km) + QStringLiteral("?");
     if (!ask(prompt, QStringLiteral("Creazione automatica rilevamento km")))
         return;
+    // A reading of 0 km or less is refused here as in the odometer editor.
+    if (scheda.Km <= 0) {
+        refuse(GetText("145"));
+        return;
+    }
     // The fuel record stays listed whatever happens to its reading; a failure is said.
     records::reportOnDataError([&] {
         RilevamentoKMRec r;

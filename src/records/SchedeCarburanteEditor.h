@@ -45,10 +45,6 @@ public:
 
     void setUnitCaptions(const QString& distance, const QString& capacity) override;
 
-    // The quantity box as the editor reads it: a number with a point, blanks ignored; nullopt
-    // when the text holds no number.
-    static std::optional<double> quantity(const QString& text);
-
     // --- controls ---
     DatePicker* DTPicker_SchedaCarb = nullptr;
     // 0 fuel type, 1 driver, 2 quantity, 3 unit price, 4 total, 5 km, 6 filling station.

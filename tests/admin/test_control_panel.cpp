@@ -2,6 +2,7 @@
 // database type and leaving the panel, with scripted dialogs and the program's end recorded.
 
 #include "admin/PannelloDiControllo.h"
+#include "support/DatabaseFixture.h"
 #include "support/MainFixture.h"
 
 #include "frame/FunzioniVeltranova.h"
@@ -241,12 +242,7 @@ private slots:
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         useSharedDatabaseFile(path);
         QVERIFY(sharedSDKDatabase().CheckConnessione());
-        sharedSDKDatabase().close();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() - 4096 + 8);
-        file.write(QByteArray(4000, char(0x5A)));
-        file.close();
+        QVERIFY(SdkFixture::damageVehiclesPage(sharedSDKDatabase(), path));
 
         PannelloDiControllo& p = panel(true);
         SharedForm::instance().clearCalls();

@@ -146,13 +146,13 @@ def first_start(r):
 
 def new_vehicle(r):
     d = r.d
-    d.click(d.find("filler", desc="Prepara la scheda per inserire un nuovo veicolo"))
+    d.click(d.find("list item", desc="Prepara la scheda per inserire un nuovo veicolo"))
     d.fill(d.box_beside("Targa"), PLATE)
     d.fill(d.box_beside("Marca"), "Fiat")
     d.fill(d.box_beside("Modello"), "Panda")
     d.click(d.find("page tab", "Proprietà e uso"))
-    # Amounts and numbers are Italian whatever the desktop's locale.
-    d.fill(d.box_beside("Costo acquisto"), "15000,50")
+    # Amounts and numbers are Italian whatever the desktop's locale: a point groups thousands.
+    d.fill(d.box_beside("Costo acquisto"), "15.000,50")
     d.fill(d.box_beside("Consumo medio (Km/l)"), "6,5")
     # The municipality picker: "**Filtra", the first letters, then the first municipality found.
     box = d.box_beside("Località immatricolazione")
@@ -166,11 +166,11 @@ def new_vehicle(r):
             "the municipalities found")
     d.key("Down", "Down", "Return")
     wait_for("the municipality in its box", lambda: box.text() == "Roma (RM)", 5)
-    d.click(d.find("filler", desc="Salva i dati del veicolo nella scheda"))
+    d.click(d.find("list item", desc="Salva i dati del veicolo nella scheda"))
     v = r.wait_rows("the saved vehicle", "SELECT * FROM Veicoli WHERE Targa = ?", PLATE)[0]
     check(v["Marca"] == "Fiat" and v["Modello"] == "Panda", f"make and model stored as {v['Marca']!r}, {v['Modello']!r}")
     check(v["Località_Immatricolazione"] == "Roma (RM)", f"municipality stored as {v['Località_Immatricolazione']!r}")
-    check(abs(v["CostoAcquisto"] - 15000.5) < 1e-6, f"'15000,50' stored as {v['CostoAcquisto']!r}")
+    check(abs(v["CostoAcquisto"] - 15000.5) < 1e-6, f"'15.000,50' stored as {v['CostoAcquisto']!r}")
     check(abs(v["ConsumoMedio"] - 6.5) < 1e-6, f"'6,5' stored as {v['ConsumoMedio']!r}")
     d.find("label", "Veicoli: 1")
 
@@ -188,12 +188,13 @@ def activity(r, name, kind, amount, km=None, by_date=False, periodic=None):
         d.fill(d.box_beside("Ogni Km"), periodic[0])
         d.fill(d.box_beside("Ogni mesi"), periodic[1])
     if by_date:
-        d.click(d.button("Usa data"))
-        # A year back: the year is the last part of the picker's "dd/mm/yyyy".
+        # A date typed the short way, clicked into the year part of the picker's "dd/mm/yyyy": the
+        # whole date is taken, and typing it ticks "Usa data".
         picker = d.find("spin button")
         x, y, w, h = picker.extents()
         d.click((x + w - 45, y + h // 2))
-        d.key("Down")
+        d.type(by_date)
+        d.key("Tab")
     if km is not None:
         d.click(d.button("Usa Km"))
     d.click(d.button("Salva"))
@@ -206,13 +207,15 @@ def activity(r, name, kind, amount, km=None, by_date=False, periodic=None):
 def activities(r):
     d = r.d
     d.click(d.find("page tab", "Attività"))
-    a = activity(r, "Revisione", "Legale", "66,80", by_date=True)
     today = datetime.date.today()
-    due = datetime.date.fromisoformat(a["DataScadenza"])
-    check(due.year == today.year - 1 and due.month == today.month, f"the date a year back stored as {due}")
+    a_year_back = today.replace(year=today.year - 1, day=min(today.day, 28))
+    typed = f"{a_year_back.day}/{a_year_back.month}/{a_year_back.year % 100:02d}"
+    a = activity(r, "Revisione", "Legale", "66,80", by_date=typed)
+    due = datetime.date.fromisoformat(a["DataScadenza"][:10])
+    check(due == a_year_back, f"the date typed as {typed} stored as {due}")
     check(a["UsaData"] == -1 and a["UsaKm"] == 0, f"by date: UsaData {a['UsaData']}, UsaKm {a['UsaKm']}")
     check(abs(a["Importo"] - 66.8) < 1e-9, f"'66,80' stored as {a['Importo']!r}")
-    b = activity(r, "Cambio olio", "Motore", "45,50", km="900", periodic=("10000", "12"))
+    b = activity(r, "Cambio olio", "Motore", "45,50", km="900", periodic=("10.000", "12"))
     check(b["KMScadenza"] == 900 and b["UsaKm"] == -1 and b["Periodica"] == -1 and b["OgniKm"] == 10000
           and b["OgniMesi"] == 12, f"the periodic activity stored as {b}")
 
@@ -234,7 +237,8 @@ def mark_done(r):
     due = datetime.date.fromisoformat(nxt["DataScadenza"])
     check(due.year == today.year + 1, f"the next occurrence is due on {due}, not twelve months on")
     # Due by km once the odometer says 1000.
-    activity(r, "Cinghia distribuzione", "Motore", "120", km="1050")
+    c = activity(r, "Cinghia distribuzione", "Motore", "1.234,56", km="1.050")
+    check(c["KMScadenza"] == 1050 and abs(c["Importo"] - 1234.56) < 1e-9, f"'1.050' km and '1.234,56' stored as {c}")
 
 
 def new_record(r, tab, boxes):
@@ -251,7 +255,7 @@ def fuel_record(r):
     # Both typed the Italian way, with a decimal comma: the quantity must keep its decimals.
     new_record(r, "Schede carburante", [("Quantità", "40,5"), ("Prezzo unitario", "1,80")])
     wait_for("the automatic total", lambda: d.box_beside("Totale").text() == "72,9", 5)
-    for caption, text in (("Km", "1000"), ("Carburante", "Gasolio"), ("Distributore", "Stazione Nord")):
+    for caption, text in (("Km", "1.000"), ("Carburante", "Gasolio"), ("Distributore", "Stazione Nord")):
         d.fill(d.box_beside(caption), text)
     d.click(d.button("Salva"))
     said = d.answer("Sì")
@@ -276,7 +280,7 @@ def cost_from_activity(r):
     d.input("Revisione biennale", title="Descrizione")
     check(d.input(title="Tipo costo") == "Manutenzione", "the cost type proposed")
     check(d.input(title="Importo") == "66,8", "the amount proposed is not the activity's")
-    d.input("1000", title="Km")
+    d.input("1.000", title="Km")
     c = r.wait_rows("the cost", "SELECT * FROM Costi")[0]
     check(c["Descrizione"] == "Revisione biennale" and c["TipoCosto"] == "Manutenzione" and abs(c["Importo"] - 66.8) < 1e-9
           and c["Km"] == 1000, f"the cost stored as {c}")
@@ -285,7 +289,7 @@ def cost_from_activity(r):
 
 
 def wear_part(r):
-    new_record(r, "Usura", [("Descrizione parte", "Pneumatici anteriori"), ("Km inizio", "1000"), ("Km fine", "41000")])
+    new_record(r, "Usura", [("Descrizione parte", "Pneumatici anteriori"), ("Km inizio", "1.000"), ("Km fine", "41.000")])
     r.d.click(r.d.button("Salva"))
     p = r.wait_rows("the wear part", "SELECT * FROM PartiUsura")[0]
     check(p["Descrizione"] == "Pneumatici anteriori", f"the wear part stored as {p}")
@@ -343,7 +347,7 @@ def export_sheet(r):
     text = tool("pdftotext", "-layout", base + ".pdf", "-")
     # The amounts, distances and dates in their Italian forms whatever the desktop's locale.
     for word in (PLATE, "Revisione", "Gasolio", "Pneumatici anteriori", "Revisione biennale", "66,80", "72,90",
-                 "41.000", "1.050", "120,00"):
+                 "41.000", "1.050", "1.234,56"):
         check(word in text, f"the PDF sheet lacks {word!r}")
     check("Pages:" in tool("pdfinfo", base + ".pdf"), "pdfinfo read no pages")
 
@@ -381,7 +385,7 @@ def export_sheet(r):
 def every_vehicle(r):
     d = r.d
     # A second vehicle, the first one's copy under another plate.
-    d.click(d.find("filler", desc="Crea un nuovo veicolo con i dati del veicolo corrente"))
+    d.click(d.find("list item", desc="Crea un nuovo veicolo con i dati del veicolo corrente"))
     check(PLATE in d.answer("Sì"), "the duplicate question names another vehicle")
     d.input(OTHER)
     v = r.wait_rows("the duplicate", "SELECT * FROM Veicoli WHERE Targa = ?", OTHER)[0]
@@ -403,7 +407,7 @@ def every_vehicle(r):
     r.menu("Export", "x", "Esporta tutti i veicoli")
 
     # Deleting the copy, the current vehicle now, leaves the first one whole.
-    d.click(d.find("filler", desc="Elimina il veicolo corrente con tutti i suoi dati"))
+    d.click(d.find("list item", desc="Elimina il veicolo corrente con tutti i suoi dati"))
     check(OTHER in d.answer("Sì"), "the delete question names another vehicle")
     r.wait_rows("the deleted vehicle gone", "SELECT Targa FROM Veicoli", count=1)
     check(r.rows("SELECT Targa FROM Veicoli")[0]["Targa"] == PLATE, "the wrong vehicle was deleted")
@@ -464,7 +468,7 @@ def restart(r):
     check(code == 0, f"a second start ended with code {code}")
     check(r.program.poll() is None, "the first instance ended with the second")
     d.find("label", "Veicoli: 1")
-    d.click(d.find("filler", desc=f"targa {PLATE}", contains=True))
+    d.click(d.find("list item", desc=f"targa {PLATE}", contains=True))
     wait_for("the vehicle loaded again", lambda: d.box_beside("Targa").text() == PLATE, 15)
     check(d.box_beside("Modello").text() == "Panda", "the model after a restart")
     for table, n in (("[Attivita Programmate]", 4), ("SchedeCarburante", 1), ("RilevamentiKM", 1), ("Costi", 1),

@@ -274,16 +274,30 @@ private slots:
         QVERIFY(!control.isRunning());
     }
 
-    void splashControlCountsFromShowing() {
+    // The splash waits for what it stands before, not for a time: it finishes once it has been on
+    // screen and is told that is ready, and reports when it is on screen so the work can begin.
+    void splashControlFinishesWhenReady() {
         SplashControl control;
-        control.setDuration(0);
+        QSignalSpy onScreen(&control, &SplashControl::onScreen);
         QSignalSpy finished(&control, &SplashControl::finished);
         control.start();
+        control.setReady();
         QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(finished.size(), 0); // hidden: the time has not begun
+        QCOMPARE(finished.size(), 0); // hidden: not seen yet
+        QCOMPARE(onScreen.size(), 0);
         control.show();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QCOMPARE(onScreen.size(), 1);
+
+        // Started again on screen: it tells it is there, and stays until ready.
+        control.start();
+        QTRY_COMPARE_WITH_TIMEOUT(onScreen.size(), 2, 5000);
+        QTest::qWait(300);
+        QCOMPARE(finished.size(), 1);
+        control.setReady();
+        QCOMPARE(finished.size(), 2);
+        control.setReady();
+        QCOMPARE(finished.size(), 2); // once per start
     }
 
     void splashControlShowsItsTexts() {

@@ -214,21 +214,23 @@ private slots:
 
     void parseCurrency_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("value"); // ten-thousandths
+        QTest::addColumn<qint64>("value"); // ten-thousandths; -1 where the text is no amount
         QTest::newRow("point") << "12.50" << qint64(125000);
         QTest::newRow("comma") << "12,50" << qint64(125000);
-        QTest::newRow("point is never a thousands separator") << "1.234" << qint64(12340);
+        QTest::newRow("a single point is a decimal point") << "1.234" << qint64(12340);
         QTest::newRow("whole") << "7" << qint64(70000);
         QTest::newRow("blanks around") << "  3,5 " << qint64(35000);
         QTest::newRow("negative") << "-2.25" << qint64(-22500);
-        QTest::newRow("two separators") << "1.234,5" << qint64(0);
-        QTest::newRow("letters") << "abc" << qint64(0);
+        QTest::newRow("thousands point and decimal comma") << "1.234,5" << qint64(12345000);
+        QTest::newRow("two thousands points") << "28.500.000" << qint64(285000000000);
+        QTest::newRow("letters: no amount") << "abc" << qint64(-1);
+        QTest::newRow("two commas: no amount") << "1,2,3" << qint64(-1);
         QTest::newRow("empty") << "" << qint64(0);
     }
     void parseCurrency() {
         QFETCH(QString, text);
         QFETCH(qint64, value);
-        QCOMPARE(ParseCurrency(text), value);
+        QCOMPARE(ParseCurrency(text).value_or(-1), value);
     }
 
     void lockUpdateOneWindowAtATime() {

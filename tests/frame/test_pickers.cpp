@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +145,7 @@ private slots:
 
     // Bindings
     void bindingTable();
+    void pickersReadAnIndex();
     void valueBindingWritesBox_data();
     void valueBindingWritesBox();
     void fuelPickerOffersFixedNames();
@@ -572,6 +574,28 @@ void TestPickers::bindingTable() {
     QCOMPARE(lookupbindings::binding(Picker::Comuni1).boxIndex, 13);
     QCOMPARE(lookupbindings::binding(Picker::Comuni2).boxIndex, 14);
     QVERIFY(lookupbindings::binding(Picker::Carburante).sqlString.isEmpty());
+}
+
+// Each value picker's list comes out of an index in its order: no scan of the whole table and no
+// sort of it, whatever the fleet's size.
+void TestPickers::pickersReadAnIndex() {
+    TempDatabase t;
+    QVERIFY(t.open());
+    int checked = 0;
+    for (const lookupbindings::Binding& b : lookupbindings::bindings()) {
+        if (b.sqlString.isEmpty())
+            continue;
+        QSqlQuery q(t.db.connection());
+        QVERIFY2(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + b.sqlString), qPrintable(b.pickerName));
+        QStringList plan;
+        while (q.next())
+            plan.append(q.value(3).toString());
+        const QString all = plan.join(QStringLiteral("; "));
+        QVERIFY2(all.contains(QStringLiteral("COVERING INDEX")), qPrintable(b.pickerName + QStringLiteral(": ") + all));
+        QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")), qPrintable(b.pickerName + QStringLiteral(": ") + all));
+        ++checked;
+    }
+    QCOMPARE(checked, 8);
 }
 
 void TestPickers::valueBindingWritesBox_data() {

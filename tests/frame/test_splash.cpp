@@ -332,6 +332,8 @@ private slots:
     void splashIsActiveAndCentred() {
         start(QString());
         QVERIFY(m_splash);
+        // The splash stays while the main window is built behind it; here it is never ready.
+        QObject::disconnect(m_splash->KX_Splash_1, &SplashControl::onScreen, m_splash.data(), nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), m_splash.data());
         const QRect area = m_splash->screen()->availableGeometry();
         QVERIFY(qAbs(m_splash->frameGeometry().center().x() - area.center().x()) <= 8);
@@ -355,13 +357,20 @@ private slots:
         QCOMPARE(m_ended, 0);
     }
 
-    void finishesByItself() {
+    // The main window is built while the splash shows, and the splash ends as soon as it is.
+    void finishesWhenTheMainWindowIsReady() {
+        m_main->hide();
+        const int before = m_mainShown;
         start(QString());
         QVERIFY(m_splash);
+        QSignalSpy onScreen(m_splash->KX_Splash_1, &SplashControl::onScreen);
         QSignalSpy finished(m_splash->KX_Splash_1, &SplashControl::finished);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, SplashControl::kDefaultDuration * 5);
-        QCOMPARE(m_mainShown, 1);
+        QVERIFY(!m_main->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(onScreen.size(), 1, 5000);
+        QCOMPARE(m_mainShown, before + 1); // built behind the splash
+        QCOMPARE(finished.size(), 1);
         QVERIFY(m_main->isVisible());
+        QCOMPARE(m_mainShown, before + 1); // and not built again to be shown
     }
 
     void escapeEndsTheProgram() {

@@ -88,7 +88,7 @@ private slots:
                                     QStringLiteral("DuplicaVeicolo=") + GetText("411")}));
         QCOMPARE(bar->sectionAt(0)->entryAt(0)->iconIndex(), 0);
         QCOMPARE(bar->sectionAt(0)->entryAt(2)->iconIndex(), 3);
-        QCOMPARE(bar->sectionAt(0)->entryAt(0)->toolTip(), GetText("406"));
+        QCOMPARE(bar->sectionAt(0)->entryAt(0)->tooltip(), GetText("406"));
 
         // The seven lists have their columns and no rows.
         const QList<int> columns{6, 3, 7, 7, 5, 7, 4};

@@ -376,14 +376,14 @@ private slots:
         const ExplorerBarEntry* coda = s->entryAt(2);
         QCOMPARE(coda->textColourRgb(), quint32(255));
         QCOMPARE(coda->kind(), ExplorerBarEntry::PlainText);
-        QCOMPARE(coda->toolTip(), GetText("151"));
+        QCOMPARE(coda->tooltip(), GetText("151"));
         QCOMPARE(coda->spaceAfter(), 4);
         QCOMPARE(s->entryAt(1)->spaceAfter(), 0);
         QCOMPARE(s->entryAt(4)->spaceAfter(), 4);
         const ExplorerBarEntry* plate = s->entryAt(0);
         QVERIFY(plate->bold());
         QCOMPARE(plate->iconIndex(), 4);
-        QCOMPARE(plate->toolTip(),
+        QCOMPARE(plate->tooltip(),
                  GetText("148") + QStringLiteral("Ford Transit") + GetText("149") + QStringLiteral("DUE001"));
         QCOMPARE(s->title(), GetText("146") + QStringLiteral("2"));
 

@@ -75,6 +75,13 @@ class TestVehicleEditor : public QObject {
     }
 
 private slots:
+    // A new vehicle shows its check boxes unticked, as it stores them untouched, not grayed.
+    void newVehicleStartsUnticked() {
+        startNew(QStringLiteral("AB123CD"));
+        for (QCheckBox* box : w->Check1)
+            QCOMPARE(box->checkState(), Qt::Unchecked);
+    }
+
     void initTestCase() { f = std::make_unique<MainFixture>(); }
     void cleanupTestCase() { f.reset(); }
     void init() {
@@ -277,8 +284,12 @@ private slots:
         startNew(QStringLiteral("AB123CD"));
         w->Text_Veicolo[box]->setText(text);
         QVERIFY(!w->SaveVeicolo());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
-        QVERIFY(MainFixture::popupTexts(1).first().startsWith(QLatin1String("Tipo non corrispondente")));
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
+        // The notice names the box and what was typed.
+        const QString said = MainFixture::popupTexts(2).first();
+        QVERIFY2(said.startsWith(QLatin1String("Tipo non corrispondente")) &&
+                     said.contains(QLatin1Char('"') + text + QLatin1Char('"')),
+                 qPrintable(said));
         QCOMPARE(f->sdk().CountVeicoli(), 0);
         QCOMPARE(w->Text_Veicolo[7]->text(), QStringLiteral("AB123CD"));
         QCOMPARE(w->Text_Veicolo[box]->text(), text);
@@ -294,7 +305,8 @@ private slots:
         QTest::newRow("comma as decimal") << QStringLiteral("12,50") << qint64(125000) << QStringLiteral("3,5") << 4;
         QTest::newRow("point is no thousands")
             << QStringLiteral("1.234") << qint64(12340) << QStringLiteral("1.234") << 1234;
-        QTest::newRow("cost not a number") << QStringLiteral("tanto") << qint64(0) << QStringLiteral("7") << 7;
+        QTest::newRow("italian amount and thousands")
+            << QStringLiteral("28.500,00") << qint64(285000000) << QStringLiteral("15.000") << 15000;
     }
     void numbersByTheLocale() {
         QFETCH(QString, cost);

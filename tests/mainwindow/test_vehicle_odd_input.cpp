@@ -78,9 +78,10 @@ private slots:
         QTest::newRow("consumption 1e400") << 24 << QStringLiteral("1e400") << false << QString();
         QTest::newRow("consumption nan") << 24 << QStringLiteral("nan") << false << QString();
         QTest::newRow("consumption inf") << 24 << QStringLiteral("inf") << false << QString();
-        QTest::newRow("consumption 1e38") << 24 << QStringLiteral("1e38") << true << QString();
-        QTest::newRow("cost huge") << 21 << QStringLiteral("99999999999999999999") << true << QStringLiteral("0");
-        QTest::newRow("cost 1e400") << 21 << QStringLiteral("1e400") << true << QStringLiteral("0");
+        QTest::newRow("consumption 1e38") << 24 << QStringLiteral("1e38") << false << QString();
+        QTest::newRow("cost huge") << 21 << QStringLiteral("99999999999999999999") << false << QString();
+        QTest::newRow("cost 1e400") << 21 << QStringLiteral("1e400") << false << QString();
+        QTest::newRow("cost text") << 21 << QStringLiteral("tanto") << false << QString();
     }
     void extremeNumbers() {
         QFETCH(int, box);
@@ -93,7 +94,7 @@ private slots:
         w->SaveAndReloadVeicolo();
         QCOMPARE(f->sdk().ExistsVeicolo(QStringLiteral("AB123CD")), accepted);
         if (!accepted) {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QCOMPARE(w->Text_Veicolo[box]->text(), typed);
             QVERIFY(w->ModoNuovoVeicolo);
             return;

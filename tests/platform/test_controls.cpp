@@ -224,31 +224,55 @@ private slots:
         QCOMPARE(p.date(), QDate(9999, 12, 31));
     }
 
-    // A whole date typed over the selected text, whichever section the cursor was in before.
-    void dateTypedOverTheWholeTextIsTaken_data() {
+    // A whole date typed into the box, whichever section the cursor was in and however the box was
+    // entered; Tab (or Enter) takes it and Tab moves on to the next control. A text that is no date
+    // leaves the date as it was.
+    void dateTypedWholeIsTaken_data() {
         QTest::addColumn<int>("section");
+        QTest::addColumn<bool>("selectAll");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("cursor in the day") << 0 << "10/12/1985" << QDate(1985, 12, 10);
-        QTest::newRow("cursor in the month") << 1 << "10/12/1985" << QDate(1985, 12, 10);
-        QTest::newRow("cursor in the year") << 2 << "10/12/1985" << QDate(1985, 12, 10);
-        QTest::newRow("one-digit day and month") << 1 << "5/3/2024" << QDate(2024, 3, 5);
-        QTest::newRow("points") << 2 << "28.02.2023" << QDate(2023, 2, 28);
+        const QDate before(1980, 1, 1);
+        QTest::newRow("cursor in the day") << 0 << true << "10/12/1985" << QDate(1985, 12, 10);
+        QTest::newRow("cursor in the month") << 1 << false << "10/12/1985" << QDate(1985, 12, 10);
+        QTest::newRow("cursor in the year") << 2 << false << "1/9/2021" << QDate(2021, 9, 1);
+        QTest::newRow("one-digit day and month") << 1 << true << "5/3/2024" << QDate(2024, 3, 5);
+        QTest::newRow("points") << 2 << false << "28.02.2023" << QDate(2023, 2, 28);
+        QTest::newRow("two-digit year") << 0 << false << "01/07/26" << QDate(2026, 7, 1);
+        QTest::newRow("digits only") << 2 << false << "010721" << QDate(2021, 7, 1);
+        QTest::newRow("day alone") << 1 << false << "15" << QDate(1980, 1, 15);
+        QTest::newRow("no such day") << 0 << false << "31/02/2026" << before;
+        QTest::newRow("backspace (<)") << 0 << false << "25/12/2026<7" << QDate(2027, 12, 25);
     }
-    void dateTypedOverTheWholeTextIsTaken() {
+    void dateTypedWholeIsTaken() {
         QFETCH(int, section);
+        QFETCH(bool, selectAll);
         QFETCH(QString, typed);
         QFETCH(QDate, date);
-        DatePicker p;
-        p.setValue(values::fromQDate(QDate(1980, 1, 1)));
-        p.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
-        p.setFocus();
-        p.setCurrentSectionIndex(section);
-        QTest::keyClick(&p, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&p, typed);
-        QCOMPARE(p.date(), date);
-        QCOMPARE(p.value(), values::fromQDate(date));
+        QWidget window;
+        auto* p = new DatePicker(&window);
+        auto* next = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(p);
+        layout->addWidget(next);
+        p->setValue(values::fromQDate(QDate(1980, 1, 1)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        p->setFocus();
+        p->setCurrentSectionIndex(section);
+        if (selectAll)
+            QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : typed) {
+            if (c == u'<')
+                QTest::keyClick(p, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(p, QString(c));
+        }
+        QTest::keyClick(p, Qt::Key_Tab);
+        QCOMPARE(p->date(), date);
+        QCOMPARE(p->value(), values::fromQDate(date));
+        QCOMPARE(p->text(), date.toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(next->hasFocus());
     }
 
     void userEditReportsChangeAndKeepsTheTime() {

@@ -1,6 +1,9 @@
 #include "platform/ExplorerBar.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,10 +102,14 @@ private slots:
         QCOMPARE(plate->kind(), ExplorerBarEntry::Link);
         QCOMPARE(info->kind(), ExplorerBarEntry::PlainText);
         QCOMPARE(info->spaceAfter(), 4);
-        QCOMPARE(plate->toolTip(), QString("Veicolo Fiat Panda targato AB123CD"));
+        QCOMPARE(plate->tooltip(), QString("Veicolo Fiat Panda targato AB123CD"));
         QCOMPARE(plate->section(), s);
         // The space after an entry makes it taller.
-        QVERIFY(info->sizeHint().height() > plate->sizeHint().height());
+        QVERIFY(s->entryRect(info).height() > s->entryRect(plate).height());
+        QVERIFY(s->entryRect(plate).top() >= s->entryRect(s->entryAt(0)).bottom());
+        // An entry of another section is not drawn in this one.
+        ExplorerBarEntry* elsewhere = bar.addSection("Altro", "Altro")->addEntry("x", "x");
+        QVERIFY(s->entryRect(elsewhere).isEmpty());
     }
 
     void textColourAsBgr_data() {
@@ -144,14 +151,15 @@ private slots:
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QCOMPARE(s->state(), int(ExplorerBarSection::Open));
-        QVERIFY(e->isVisible());
+        QVERIFY(s->entryView()->isVisible());
+        QVERIFY(!s->entryRect(e).isEmpty());
 
         QSignalSpy bySection(&bar, &ExplorerBar::barStateChange);
         QSignalSpy byKey(&bar, &ExplorerBar::sectionStateChanged);
         QWidget* header = s->findChildren<QWidget*>().first();
         QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(20, header->height() / 2));
         QCOMPARE(s->state(), int(ExplorerBarSection::Closed));
-        QVERIFY(!e->isVisible());
+        QVERIFY(!s->entryView()->isVisible());
         QCOMPARE(bySection.count(), 1);
         QCOMPARE(bySection.at(0).at(0).value<ExplorerBarSection*>(), s);
         QCOMPARE(byKey.count(), 1);
@@ -160,7 +168,7 @@ private slots:
 
         s->clickHeader();
         QCOMPARE(s->state(), int(ExplorerBarSection::Open));
-        QVERIFY(e->isVisible());
+        QVERIFY(s->entryView()->isVisible());
         QCOMPARE(byKey.count(), 2);
         QCOMPARE(byKey.at(1).at(1).toInt(), int(ExplorerBarSection::Open));
     }
@@ -199,18 +207,23 @@ private slots:
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
 
-        // Laid out at its full height, so that the click lands on it.
-        QCOMPARE(e->height(), e->sizeHint().height());
+        // The view is laid out at its full height, so that the click lands on the entry.
+        QWidget* view = s->entryView();
+        QCOMPARE(view->height(), view->sizeHint().height());
+        const QPoint onEntry = s->entryRect(e).topLeft() + QPoint(30, 5);
         QSignalSpy byEntry(&bar, &ExplorerBar::itemClick);
         QSignalSpy byKey(&bar, &ExplorerBar::entryClicked);
-        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(30, 5));
+        QTest::mouseClick(view, Qt::LeftButton, {}, onEntry);
         QCOMPARE(byEntry.count(), 1);
         QCOMPARE(byEntry.at(0).at(0).value<ExplorerBarEntry*>(), e);
         QCOMPARE(byKey.count(), 1);
         QCOMPARE(byKey.at(0).at(0).toString(), QString("[#VeicoloInfo]3"));
         QCOMPARE(byKey.at(0).at(1).toString(), QString("Veicoli"));
         // A right click is not a click.
-        QTest::mouseClick(e, Qt::RightButton, {}, QPoint(30, 5));
+        QTest::mouseClick(view, Qt::RightButton, {}, onEntry);
+        QCOMPARE(byEntry.count(), 1);
+        // Below the last entry there is nothing to click.
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(30, s->entryRect(e).bottom() + 1));
         QCOMPARE(byEntry.count(), 1);
         e->click();
         QCOMPARE(byEntry.count(), 2);
@@ -231,10 +244,15 @@ private slots:
                 if (e->tag() == tag)
                     s->removeEntry(e->key());
         });
-        QTest::mouseClick(s->entry("[#VeicoloInfo]1"), Qt::LeftButton, {}, QPoint(30, 5));
+        QTest::mouseClick(s->entryView(), Qt::LeftButton, {},
+                          s->entryRect(s->entry("[#VeicoloInfo]1")).topLeft() + QPoint(30, 5));
         QCOMPARE(entryKeys(s), QStringList{"[#VeicoloDaLeggere#]2"});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(s->findChildren<ExplorerBarEntry*>().size(), 1);
+        QCOMPARE(s->entryModel()->rowCount(), 1);
+        // The one left is where the first was, and answers a click there.
+        QSignalSpy clicks(&bar, &ExplorerBar::entryClicked);
+        QTest::mouseClick(s->entryView(), Qt::LeftButton, {}, QPoint(30, 5));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(0).toString(), QString("[#VeicoloDaLeggere#]2"));
     }
 
     void entriesAddedWhileShownAreLaidOut() {
@@ -248,13 +266,124 @@ private slots:
             s->addEntry(QString("k%1").arg(i), QString("entry %1").arg(i))->setSpaceAfter(i % 2 ? 4 : 0);
         bar.setRedraw(true);
         QCoreApplication::processEvents();
+        QWidget* view = s->entryView();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->height(), view->sizeHint().height());
         int y = -1;
         for (ExplorerBarEntry* e : s->entries()) {
-            QVERIFY(e->isVisible());
-            QCOMPARE(e->height(), e->sizeHint().height());
-            QVERIFY(e->y() > y);
-            y = e->y();
+            const QRect r = s->entryRect(e);
+            QVERIFY(r.top() > y);
+            QVERIFY(r.bottom() < view->height());
+            QCOMPARE(s->entryView()->rowAt(r.center()), s->entryModel()->rowOf(e));
+            y = r.top();
         }
+    }
+
+    // A section of thousands of entries is one view: its widgets do not grow with the entries,
+    // and a click anywhere finds the entry drawn there.
+    void manyEntriesAreRowsOfOneView() {
+        ExplorerBar bar;
+        ExplorerBarSection* s = bar.addSection("Veicoli", "Veicoli");
+        const int widgetsEmpty = int(s->findChildren<QWidget*>().size());
+        constexpr int kEntries = 20000;
+        bar.setRedraw(false);
+        for (int i = 0; i < kEntries; ++i)
+            s->addEntry(QString("k%1").arg(i), QString("entry %1").arg(i))->setSpaceAfter(i % 3 == 2 ? 4 : 0);
+        bar.setRedraw(true);
+        QCOMPARE(int(s->findChildren<QWidget*>().size()), widgetsEmpty);
+        bar.resize(250, 400);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        ExplorerBarEntryView* view = s->entryView();
+        QCOMPARE(view->height(), view->sizeHint().height());
+        QCOMPARE(view->height(), s->entryRect(s->entryAt(kEntries - 1)).bottom() + 1);
+        QSignalSpy clicks(&bar, &ExplorerBar::entryClicked);
+        for (const int row : {0, 1, 2, 3, 9999, kEntries - 1}) {
+            const QRect r = s->entryRect(s->entryAt(row));
+            bar.ensureVisible(0, view->mapTo(bar.widget(), r.center()).y());
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(30, r.bottom()));
+            QCOMPARE(clicks.last().at(0).toString(), QString("k%1").arg(row));
+        }
+        QCOMPARE(view->rowAt(QPoint(30, view->height())), -1);
+    }
+
+    void entriesAreRowsOfAModel() {
+        ExplorerBar bar;
+        bar.setEntryIcons({colourIcon(Qt::red)});
+        ExplorerBarSection* s = bar.addSection("Veicoli", "Veicoli");
+        QAbstractItemModelTester tester(s->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ExplorerBarEntry* plate = s->addEntry("[#VeicoloDaLeggere#]7", "AB123CD", 0);
+        plate->setTag("AB123CD");
+        plate->setTooltip("Fiat Panda AB123CD");
+        ExplorerBarEntry* due = s->addEntry("[#VeicoloCoda#]7", "Scadenze", -1, ExplorerBarEntry::PlainText);
+        due->setTextColourRgb(255);
+        s->addEntry("first", "first", -1, ExplorerBarEntry::Link, 0);
+        const QAbstractItemModel* m = s->entryModel();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->index(1, 0).data().toString(), QString("AB123CD"));
+        QCOMPARE(m->index(1, 0).data(Qt::ToolTipRole).toString(), QString("Fiat Panda AB123CD"));
+        QCOMPARE(m->index(1, 0).data(ExplorerBarEntryModel::TagRole).toString(), QString("AB123CD"));
+        QVERIFY(!m->index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(m->index(2, 0).data(ExplorerBarEntryModel::KeyRole).toString(), QString("[#VeicoloCoda#]7"));
+        QCOMPARE(m->index(2, 0).data(ExplorerBarEntryModel::KindRole).toInt(), int(ExplorerBarEntry::PlainText));
+        QCOMPARE(m->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        QVERIFY(!m->index(2, 0).data(Qt::DecorationRole).isValid());
+        QVERIFY(s->removeEntry("[#VeicoloDaLeggere#]7"));
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(s->entryModel()->rowOf(due), 1);
+        s->clearEntries();
+        QCOMPARE(m->rowCount(), 0);
+    }
+
+    void hoverFollowsTheMouse() {
+        ExplorerBar bar;
+        ExplorerBarSection* s = bar.addSection("Veicoli", "Veicoli");
+        ExplorerBarEntry* link = s->addEntry("link", "AB123CD");
+        ExplorerBarEntry* plain = s->addEntry("info", "Fiat Panda", -1, ExplorerBarEntry::PlainText);
+        bar.resize(250, 400);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        ExplorerBarEntryView* view = s->entryView();
+        QTest::mouseMove(view, s->entryRect(link).center());
+        QTRY_COMPARE(view->hoveredRow(), 0);
+        QCOMPARE(view->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(view, s->entryRect(plain).center());
+        QTRY_COMPARE(view->hoveredRow(), 1);
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Screen readers (and the end-to-end tests) see each entry as an item of the section's list,
+    // with its text, its tooltip and where it is drawn.
+    void entriesAreAccessible() {
+        ExplorerBar bar;
+        ExplorerBarSection* s = bar.addSection("Veicoli", "Veicoli");
+        s->addEntry("[#VeicoloDaLeggere#]1", "AA000AA")->setTooltip("Fiat Uno AA000AA");
+        s->addEntry("[#VeicoloInfo]1", "Fiat Uno", -1, ExplorerBarEntry::PlainText);
+        bar.resize(250, 400);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s->entryView());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 2);
+        QAccessibleInterface* plate = list->child(0);
+        QVERIFY(plate);
+        QCOMPARE(plate->role(), QAccessible::ListItem);
+        QCOMPARE(plate->text(QAccessible::Name), QString("AA000AA"));
+        QCOMPARE(plate->text(QAccessible::Description), QString("Fiat Uno AA000AA"));
+        QCOMPARE(plate->parent(), list);
+        QCOMPARE(list->indexOfChild(plate), 0);
+        QCOMPARE(list->child(0), plate);
+        const QRect r = s->entryRect(s->entryAt(0));
+        QCOMPARE(plate->rect(), QRect(s->entryView()->mapToGlobal(r.topLeft()), r.size()));
+        QCOMPARE(list->childAt(plate->rect().center().x(), plate->rect().center().y()), plate);
+        QVERIFY(!plate->state().invisible);
+        s->setState(ExplorerBarSection::Closed);
+        QVERIFY(plate->state().invisible);
+        s->setState(ExplorerBarSection::Open);
+        QVERIFY(s->removeEntry("[#VeicoloDaLeggere#]1"));
+        QCOMPARE(list->childCount(), 1);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("Fiat Uno"));
     }
 
     void redrawSwitch() {

@@ -114,6 +114,31 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
+    // "Usa data e km" ticks both watches and unticking it leaves them; unticking either of them
+    // unticks it. The window opens with nothing ticked: setting its pickers is no user's change.
+    void watchByDateAndKm() {
+        QCOMPARE(records::checkValue(check(1)), 0);
+        loadVehicle();
+        e().NewAttivita();
+        check(3)->click();
+        QCOMPARE(records::checkValue(check(1)), 1);
+        QCOMPARE(records::checkValue(check(2)), 1);
+        check(3)->click();
+        QCOMPARE(records::checkValue(check(1)), 1);
+        QCOMPARE(records::checkValue(check(2)), 1);
+        check(3)->click();
+        check(2)->click();
+        QCOMPARE(records::checkValue(check(3)), 0);
+        QCOMPARE(records::checkValue(check(1)), 1);
+        // Only "Usa data e km" ticked by the user: the activity is watched both ways.
+        check(1)->click();
+        check(3)->click();
+        box(0)->setText(QStringLiteral("Olio"));
+        QVERIFY(e().SaveAttivita());
+        QVERIFY(stored().first().UsaData);
+        QVERIFY(stored().first().UsaKm);
+    }
+
     void panelSitsAboveTheList() {
         QWidget* page = w->TabPage(AttivitaEditor::kTab);
         QVERIFY(page->isAncestorOf(e().panel()));
@@ -167,21 +192,20 @@ private slots:
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }
 
-    // Insert reads whole numbers as point numbers (a comma is the decimal separator when there is no
-    // point) rounded half to even; update by the locale's rules (Italian: "." groups, "," is the
-    // decimal comma), where an empty or odd text is a failure.
+    // Insert and update read whole numbers alike, as an Italian types them, rounded half to even; a
+    // text that is no number is a failure, an empty box too on update.
     void numberConversions_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("onInsert"); // invalid: the save fails
         QTest::addColumn<QVariant>("onUpdate");
-        QTest::newRow("letters") << "abc" << QVariant(0) << QVariant();
-        QTest::newRow("point 1.6") << "1.6" << QVariant(2) << QVariant(16);
-        QTest::newRow("half 2.5") << "2.5" << QVariant(2) << QVariant(25);
-        QTest::newRow("half 3.5") << "3.5" << QVariant(4) << QVariant(35);
+        QTest::newRow("letters") << "abc" << QVariant() << QVariant();
+        QTest::newRow("point 1.6") << "1.6" << QVariant(2) << QVariant(2);
+        QTest::newRow("half 2.5") << "2.5" << QVariant(2) << QVariant(2);
+        QTest::newRow("half 3.5") << "3.5" << QVariant(4) << QVariant(4);
         QTest::newRow("comma 2,5") << "2,5" << QVariant(2) << QVariant(2);
         QTest::newRow("comma 1,6") << "1,6" << QVariant(2) << QVariant(2);
-        QTest::newRow("blank inside") << "12 000" << QVariant(12000) << QVariant();
-        QTest::newRow("grouped") << "12.000" << QVariant(12) << QVariant(12000);
+        QTest::newRow("blank inside") << "12 000" << QVariant(12000) << QVariant(12000);
+        QTest::newRow("grouped") << "12.000" << QVariant(12000) << QVariant(12000);
         QTest::newRow("empty") << "" << QVariant(0) << QVariant();
         QTest::newRow("largest") << "2147483647" << QVariant(2147483647) << QVariant(2147483647);
         QTest::newRow("too large") << "2147483648" << QVariant() << QVariant();
@@ -203,7 +227,7 @@ private slots:
         const bool inserted = e().SaveAttivita();
         QCOMPARE(inserted, onInsert.isValid());
         if (!inserted) {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QVERIFY(stored().isEmpty());
             QVERIFY(w->ModoNuovaAttivita);
             QCOMPARE(box(3)->text(), text);
@@ -223,7 +247,7 @@ private slots:
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         const bool updated = e().SaveAttivita();
         QCOMPARE(updated, onUpdate.isValid());
-        QCOMPARE(MainFixture::popupTexts(1).size(), updated ? 0 : 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), updated ? 0 : 1);
         QCOMPARE(f->sdk().ReadAttivita(id).KMScadenza, updated ? onUpdate.toInt() : 1000);
     }
 
@@ -244,14 +268,14 @@ private slots:
         box(0)->setText(QStringLiteral("Olio"));
         box(badBox)->setText(QStringLiteral("99999999999"));
         QVERIFY(!e().SaveAttivita());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         QCOMPARE(box(5)->text(), noticeKm);
         QCOMPARE(box(6)->text(), noticeKm.isEmpty() ? QString() : QStringLiteral("7"));
         QCOMPARE(box(0)->text(), QStringLiteral("Olio"));
         QVERIFY(w->ModoNuovaAttivita);
         QVERIFY(stored().isEmpty());
-        // The catalogue entry asked for before the failure stays.
-        QVERIFY(inCatalogue(QStringLiteral("Olio"), QString()));
+        // A refused box adds no entry to the catalogue.
+        QVERIFY(!inCatalogue(QStringLiteral("Olio"), QString()));
     }
 
     void refusals_data() {
@@ -383,7 +407,7 @@ private slots:
         box(5)->clear();
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         QVERIFY(!e().SaveAttivita());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         QCOMPARE(box(5)->text(), QStringLiteral("100"));
         QCOMPARE(f->sdk().ReadAttivita(id).PreavvisoKm, 500);
     }
@@ -405,8 +429,10 @@ private slots:
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         QVERIFY(!e().SaveAttivita());
         QVERIFY(lastQuestion().startsWith(GetText("205") + QString::number(id)));
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 2);
         QCOMPARE(f->sdk().ReadAttivita(id).KMScadenza, 1000);
+        // The failed update adds no empty entry to the catalogue.
+        QVERIFY(!inCatalogue(QString(), QString()));
     }
 
     void deleteAsksByName_data() { MainFixture::yesNoRows(); }

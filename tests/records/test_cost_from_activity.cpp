@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(inputs[i].title, GetText(prompt[i] + 1));
             QCOMPARE(inputs[i].defaultText, proposals[i]);
         }
-        QCOMPARE(ParseCurrency(proposals[3]), values::Currency(1234500));
+        QCOMPARE(ParseCurrency(proposals[3]), std::optional<values::Currency>(1234500));
 
         const QList<CostoRec> c = costs();
         QCOMPARE(c.size(), 1);
@@ -159,17 +159,17 @@ private slots:
         QTest::addColumn<QString>("descrizione");
         QTest::addColumn<qint64>("importo");
         QTest::addColumn<int>("km");
-        QTest::addColumn<bool>("dateRefused");
+        QTest::addColumn<QString>("refusal"); // what the notice of a refused answer says; empty: none
 
         const QDate d(2024, 7, 2);
         const QStringList typed{"02/07/2024", "Fattura 12", "Officina", "80,5", "15200"};
-        QTest::newRow("typed") << true << typed << 5 << true << d << "Fattura 12" << qint64(805000) << 15200 << false;
-        QTest::newRow("No to the question") << false << typed << 0 << false << QDate() << "" << qint64(0) << 0 << false;
+        QTest::newRow("typed") << true << typed << 5 << true << d << "Fattura 12" << qint64(805000) << 15200 << "";
+        QTest::newRow("No to the question") << false << typed << 0 << false << QDate() << "" << qint64(0) << 0 << "";
         for (int i = 0; i < 5; ++i) {
             QStringList answers = typed.mid(0, i);
             answers << kCancel;
             QTest::addRow("Cancel in box %d", i + 1)
-                << true << answers << i + 1 << false << QDate() << "" << qint64(0) << 0 << false;
+                << true << answers << i + 1 << false << QDate() << "" << qint64(0) << 0 << "";
         }
         const auto withAnswer = [&](int box, const QString& text) {
             QStringList a = typed;
@@ -178,21 +178,29 @@ private slots:
         };
         for (const char* bad : {"", "abc", "31/02/2024", "2024-07-02x"})
             QTest::addRow("date \"%s\"", bad) << true << withAnswer(0, QString::fromUtf8(bad)) << 1 << false << QDate()
-                                              << "" << qint64(0) << 0 << true;
+                                              << "" << qint64(0) << 0 << "non è stato creato";
+        QTest::newRow("two-digit year") << true << withAnswer(0, "1/7/26") << 5 << true << QDate(2026, 7, 1)
+                                        << "Fattura 12" << qint64(805000) << 15200 << "";
         QTest::newRow("empty description")
-            << true << withAnswer(1, "") << 5 << true << d << "" << qint64(805000) << 15200 << false;
+            << true << withAnswer(1, "") << 5 << true << d << "" << qint64(805000) << 15200 << "";
         QTest::newRow("amount with a point")
-            << true << withAnswer(3, "12.50") << 5 << true << d << "Fattura 12" << qint64(125000) << 15200 << false;
+            << true << withAnswer(3, "12.50") << 5 << true << d << "Fattura 12" << qint64(125000) << 15200 << "";
+        QTest::newRow("italian amount") << true << withAnswer(3, "1.234,56") << 5 << true << d << "Fattura 12"
+                                        << qint64(12345600) << 15200 << "";
+        QTest::newRow("empty amount") << true << withAnswer(3, "") << 5 << true << d << "Fattura 12" << qint64(0)
+                                      << 15200 << "";
         QTest::newRow("amount not a number")
-            << true << withAnswer(3, "tanti") << 5 << true << d << "Fattura 12" << qint64(0) << 15200 << false;
+            << true << withAnswer(3, "tanti") << 5 << false << QDate() << "" << qint64(0) << 0 << "\"tanti\"";
+        QTest::newRow("km with a thousands point")
+            << true << withAnswer(4, "15.000") << 5 << true << d << "Fattura 12" << qint64(805000) << 15000 << "";
         QTest::newRow("km with decimals rounded down")
-            << true << withAnswer(4, "980,9") << 5 << true << d << "Fattura 12" << qint64(805000) << 980 << false;
+            << true << withAnswer(4, "980,9") << 5 << true << d << "Fattura 12" << qint64(805000) << 980 << "";
         QTest::newRow("negative km rounded down")
-            << true << withAnswer(4, "-0,5") << 5 << true << d << "Fattura 12" << qint64(805000) << -1 << false;
-        QTest::newRow("km not a number") << true << withAnswer(4, "molti") << 5 << true << d << "Fattura 12"
-                                         << qint64(805000) << 0 << false;
+            << true << withAnswer(4, "-0,5") << 5 << true << d << "Fattura 12" << qint64(805000) << -1 << "";
+        QTest::newRow("km not a number") << true << withAnswer(4, "molti") << 5 << false << QDate() << "" << qint64(0)
+                                         << 0 << "\"molti\"";
         QTest::newRow("km beyond 32 bits")
-            << true << withAnswer(4, "3000000000") << 5 << true << d << "Fattura 12" << qint64(805000) << 0 << false;
+            << true << withAnswer(4, "3000000000") << 5 << false << QDate() << "" << qint64(0) << 0 << "\"3000000000\"";
     }
 
     void answers() {
@@ -204,7 +212,7 @@ private slots:
         QFETCH(QString, descrizione);
         QFETCH(qint64, importo);
         QFETCH(int, km);
-        QFETCH(bool, dateRefused);
+        QFETCH(QString, refusal);
 
         loadAndSelect();
         f->dialogs.queueAnswer(yes ? dialogs::Answer::Yes : dialogs::Answer::No);
@@ -223,9 +231,9 @@ private slots:
             QCOMPARE(c[0].Km, km);
         }
         const QStringList notices = MainFixture::popupTexts(2);
-        QCOMPARE(notices.size(), dateRefused ? 1 : 0);
-        if (dateRefused)
-            QVERIFY2(notices[0].contains(QStringLiteral("non è stato creato")), qPrintable(notices[0]));
+        QCOMPARE(notices.size(), refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty())
+            QVERIFY2(notices[0].contains(refusal), qPrintable(notices[0]));
         // The cost editor's empty boxes receive "0" once the user confirms, whatever follows.
         QCOMPARE(costoImporto.text(), yes ? QStringLiteral("0") : QString());
         QCOMPARE(costoKm.text(), yes ? QStringLiteral("0") : QString());

@@ -113,56 +113,72 @@ private slots:
         QCOMPARE(MainFixture::popups().size(), 0);
     }
 
+    // Insert and update read the boxes alike, as an Italian types them; a box that holds no number
+    // fails the save (-1), nothing written.
     void conversions_data() {
         QTest::addColumn<QString>("km");
         QTest::addColumn<QString>("importo");
-        QTest::addColumn<qint32>("kmInsert");
-        QTest::addColumn<qint32>("kmUpdate");
+        QTest::addColumn<qint32>("kmStored");
         QTest::addColumn<qint64>("importoStored");
         QTest::newRow("abc") << "abc"
-                             << "abc" << 0 << 0 << qint64(0);
+                             << "abc" << -1 << qint64(-1);
         QTest::newRow("point") << "1.6"
-                               << "1.6" << 2 << 16 << qint64(16000);
+                               << "1.6" << 2 << qint64(16000);
         QTest::newRow("thousands with a point") << "1.500"
-                                                << "12.50" << 2 << 1500 << qint64(125000);
+                                                << "12.50" << 1500 << qint64(125000);
         QTest::newRow("comma") << "2,5"
-                               << "2,5" << 2 << 2 << qint64(25000);
+                               << "2,5" << 2 << qint64(25000);
         QTest::newRow("comma half up") << "3,5"
-                                       << "3,5" << 4 << 4 << qint64(35000);
+                                       << "3,5" << 4 << qint64(35000);
         QTest::newRow("blank inside") << "12 000"
-                                      << "12 000" << 12000 << 0 << qint64(0);
+                                      << "12 000" << 12000 << qint64(120000000);
         QTest::newRow("empty") << ""
-                               << "" << 0 << 0 << qint64(0);
+                               << "" << 0 << qint64(0);
         QTest::newRow("largest") << "2147483647"
-                                 << "2147483647" << 2147483647 << 2147483647 << qint64(2147483647) * 10000;
+                                 << "2147483647" << 2147483647 << qint64(2147483647) * 10000;
         QTest::newRow("beyond 32 bits") << "2147483648"
-                                        << "0" << 0 << 0 << qint64(0);
+                                        << "0" << -1 << qint64(0);
         QTest::newRow("beyond a double") << "1e400"
-                                         << "1e400" << 0 << 0 << qint64(0);
+                                         << "1e400" << -1 << qint64(-1);
     }
 
     void conversions() {
         QFETCH(QString, km);
         QFETCH(QString, importo);
-        QFETCH(qint32, kmInsert);
-        QFETCH(qint32, kmUpdate);
+        QFETCH(qint32, kmStored);
         QFETCH(qint64, importoStored);
+        const bool refused = kmStored < 0 || importoStored < 0;
         e->NewCosto();
         type(QStringLiteral("Olio"), QString(), importo, km);
-        QVERIFY(e->InsertCosto());
+        QCOMPARE(e->InsertCosto(), !refused);
+        QCOMPARE(MainFixture::popupTexts(2).size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY(stored().isEmpty());
+            QVERIFY(w->ModoNuovoCosto);
+            QCOMPARE(e->Text_Costi[3]->text(), km);
+            // The same texts do not overwrite a stored cost either.
+            const qint32 id = addCosto(QStringLiteral("Bollo"));
+            load();
+            selectCost(id);
+            type(QStringLiteral("Olio"), QString(), importo, km);
+            f->dialogs.queueAnswer(dialogs::Answer::Yes);
+            QVERIFY(!e->UpdateCosto());
+            QCOMPARE(stored().first().Descrizione, QStringLiteral("Bollo"));
+            return;
+        }
         QList<CostoRec> costi = stored();
         QCOMPARE(costi.size(), 1);
-        QCOMPARE(costi.first().Km, kmInsert);
+        QCOMPARE(costi.first().Km, kmStored);
         QCOMPARE(costi.first().Importo, importoStored);
 
-        // The same texts overwrite it by the locale's rules.
+        // The same texts overwrite it with the same values.
         selectCost(costi.first().IDCosto);
         type(QStringLiteral("Olio"), QString(), importo, km);
         f->dialogs.queueAnswer(dialogs::Answer::Yes);
         QVERIFY(e->UpdateCosto());
         costi = stored();
         QCOMPARE(costi.size(), 1);
-        QCOMPARE(costi.first().Km, kmUpdate);
+        QCOMPARE(costi.first().Km, kmStored);
         QCOMPARE(costi.first().Importo, importoStored);
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }

@@ -223,9 +223,9 @@ private slots:
         QTest::newRow("km start negative") << kTarga << "Gomme"
                                            << "-5"
                                            << "20" << GetText("267") << 0;
-        QTest::newRow("km start not a number") << kTarga << "Gomme"
-                                               << "abc"
-                                               << "20" << GetText("267") << 0;
+        QTest::newRow("km start below 1 after rounding") << kTarga << "Gomme"
+                                                         << "0,3"
+                                                         << "20" << GetText("267") << 0;
         QTest::newRow("km end equal") << kTarga << "Gomme"
                                       << "100"
                                       << "100" << GetText("268") << 1;
@@ -272,8 +272,8 @@ private slots:
                                        << "12,9" << 2 << 13;
         QTest::newRow("blanks ignored") << "12 000"
                                         << "13 000" << 12000 << 13000;
-        QTest::newRow("letters stop") << "1.6abc"
-                                      << "abc" << 2 << 0;
+        QTest::newRow("thousands point") << "14.200"
+                                         << "15.050" << 14200 << 15050;
         QTest::newRow("no km end") << "500"
                                    << "" << 500 << 0;
         QTest::newRow("largest") << "2147483646"
@@ -304,6 +304,10 @@ private slots:
                                                << "2147483648";
         QTest::newRow("km start beyond a double") << "1e400"
                                                   << "";
+        QTest::newRow("km start not a number") << "abc"
+                                               << "20";
+        QTest::newRow("km end with letters") << "10"
+                                             << "1.6abc";
     }
 
     void kmBeyondAReadingIsAnError() {
@@ -312,7 +316,7 @@ private slots:
         e->NewParteUsura();
         type(QStringLiteral("Gomme"), kmInizio, kmFine);
         QVERIFY(!e->SaveParteUsura());
-        QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+        QCOMPARE(MainFixture::popupTexts(2).size(), 1);
         // Nothing is written, not even the part.
         QVERIFY(!f->sdk().ExistsParteUsura(QStringLiteral("Gomme"), kTarga));
         QVERIFY(w->ModoNuovaParteUsura);

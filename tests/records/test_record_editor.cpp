@@ -48,9 +48,9 @@ using records::Show;
 const records::FieldTable<Nota>& noteFields() {
     static const records::FieldTable<Nota> table{
         {Control::Text, 0, &Nota::Testo, Read::Text, Read::Text, Show::Text, "", ""},
-        {Control::Text, 1, &Nota::Km, Read::PointNumber, Read::LocaleNumber, Show::Digits, "", "Km"},
-        {Control::Text, 2, &Nota::Importo, Read::Currency, Read::Currency, Show::Currency, "0", "Importo"},
-        {Control::Text, 3, &Nota::Litri, Read::LocaleSingle, Read::LocaleSingle, Show::Single, "0", "Litri"},
+        {Control::Text, 1, &Nota::Km, Read::Whole, Read::WholeFilled, Show::Digits, "", "Km"},
+        {Control::Text, 2, &Nota::Importo, Read::Amount, Read::Amount, Show::Currency, "0", "Importo"},
+        {Control::Text, 3, &Nota::Litri, Read::DecimalFilled, Read::DecimalFilled, Show::Single, "0", "Litri"},
         {Control::Check, 0, &Nota::Fatto, Read::Checked, Read::Checked, Show::Check, "", ""},
         {Control::Date, 0, &Nota::Data, Read::Date, Read::Date, Show::Date, "", ""},
     };
@@ -278,20 +278,20 @@ private slots:
         QCOMPARE(editor->box[1]->text(), QStringLiteral("100"));
     }
 
-    void insertAndUpdateConvertTheirOwnWay_data() {
+    void insertAndUpdateReadTheSameWay_data() {
         QTest::addColumn<QString>("km");
         QTest::addColumn<int>("inserted"); // -1: a conversion error
         QTest::addColumn<int>("updated");
         QTest::newRow("2,5") << QStringLiteral("2,5") << 2 << 2;
         QTest::newRow("3,5") << QStringLiteral("3,5") << 4 << 4;
-        QTest::newRow("2.5") << QStringLiteral("2.5") << 2 << 25;
-        QTest::newRow("12.000") << QStringLiteral("12.000") << 12 << 12000;
-        QTest::newRow("blanks inside") << QStringLiteral("12 000") << 12000 << -1;
+        QTest::newRow("2.5") << QStringLiteral("2.5") << 2 << 2;
+        QTest::newRow("12.000") << QStringLiteral("12.000") << 12000 << 12000;
+        QTest::newRow("blanks inside") << QStringLiteral("12 000") << 12000 << 12000;
         QTest::newRow("empty") << QString() << 0 << -1;
-        QTest::newRow("letters") << QStringLiteral("molti") << 0 << -1;
+        QTest::newRow("letters") << QStringLiteral("molti") << -1 << -1;
         QTest::newRow("out of range") << QStringLiteral("3000000000") << -1 << -1;
     }
-    void insertAndUpdateConvertTheirOwnWay() {
+    void insertAndUpdateReadTheSameWay() {
         QFETCH(QString, km);
         QFETCH(int, inserted);
         QFETCH(int, updated);
@@ -303,7 +303,8 @@ private slots:
             QCOMPARE(popups().size(), 1);
             QCOMPARE(popups().first().kind, 1);
             QCOMPARE(popups().first().message,
-                     QStringLiteral("Tipo non corrispondente: il campo \"Km\" non contiene un numero valido"));
+                     QStringLiteral("Tipo non corrispondente: il campo \"Km\" non contiene un numero valido (\"%1\")")
+                         .arg(km));
             QVERIFY(editor->isNew());
             return;
         }

@@ -107,18 +107,19 @@ private slots:
     void kmBox_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored"); // -1: refused with message 145; -2: an error notice
-        QTest::newRow("letters") << "abc" << -1;
+        QTest::newRow("letters") << "abc" << -2;
         QTest::newRow("empty") << "" << -1;
         QTest::newRow("zero") << "0" << -1;
         QTest::newRow("negative") << "-5" << -1;
-        QTest::newRow("point three") << "0.3" << 0;
+        QTest::newRow("point three") << "0.3" << -1;
+        QTest::newRow("comma three") << "0,3" << -1;
         QTest::newRow("half to even down") << "12.5" << 12;
         QTest::newRow("half to even up") << "13.5" << 14;
-        QTest::newRow("point is decimal") << "1.250" << 1;
+        QTest::newRow("point groups three digits") << "1.250" << 1250;
         QTest::newRow("point rounds") << "1.6" << 2;
-        QTest::newRow("comma stops") << "2,5" << 2;
+        QTest::newRow("decimal comma") << "2,5" << 2;
         QTest::newRow("blank inside") << "12 000" << 12000;
-        QTest::newRow("trailing letters") << "12abc" << 12;
+        QTest::newRow("trailing letters") << "12abc" << -2;
         QTest::newRow("largest") << "2147483647" << 2147483647;
         QTest::newRow("beyond 32 bits") << "2147483648" << -2;
         QTest::newRow("beyond a double") << "1e400" << -2;
@@ -144,8 +145,8 @@ private slots:
         if (stored == -1) {
             QCOMPARE(MainFixture::popupTexts(2), QStringList{GetText("145")});
         } else {
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
-            QVERIFY(MainFixture::popupTexts(2).isEmpty());
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
+            QVERIFY(MainFixture::popupTexts(1).isEmpty());
         }
     }
 

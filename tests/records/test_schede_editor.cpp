@@ -106,6 +106,8 @@ private slots:
         QTest::addColumn<QString>("km");
         QTest::newRow("yes") << true << "12000";
         QTest::newRow("no") << false << "12000";
+        QTest::newRow("thousands point") << true << "15.050";
+        // Asked, but a reading of 0 km is refused as the odometer editor refuses it.
         QTest::newRow("zero km still asks") << true << "0";
     }
     void insertWithReading() {
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(s[0].Quantita, 40.5f);
         QCOMPARE(s[0].PrezzoUnitario, values::Currency(18590));
         QCOMPARE(s[0].Totale, values::Currency(752900));
-        QCOMPARE(s[0].Km, km.toInt());
+        const int kmRead = km == QLatin1String("15.050") ? 15050 : km.toInt();
+        QCOMPARE(s[0].Km, kmRead);
         QCOMPARE(s[0].Supplier, QStringLiteral("Q8"));
         QCOMPARE(s[0].IDVeicolo, idVeicolo);
         QCOMPARE(list().itemCount(), 1);
@@ -145,21 +148,22 @@ private slots:
         const auto calls = f->dialogs.callsOf(QStringLiteral("message"));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].text,
-                 QStringLiteral("Desideri inserire anche un rilevamento km per la data 15/mar/2024 e km ") + km +
-                     QStringLiteral("?"));
+                 QStringLiteral("Desideri inserire anche un rilevamento km per la data 15/mar/2024 e km ") +
+                     QString::number(kmRead) + QStringLiteral("?"));
         QCOMPARE(calls[0].title, QStringLiteral("Creazione automatica rilevamento km"));
         QCOMPARE(calls[0].icon, dialogs::Icon::Question);
 
+        const bool reading = yes && kmRead > 0;
         const QList<RilevamentoKMRec> r = readings();
-        QCOMPARE(r.size(), yes ? 1 : 0);
-        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), yes ? 1 : 0);
-        if (yes) {
-            QCOMPARE(r[0].KMRilevati, km.toInt());
+        QCOMPARE(r.size(), reading ? 1 : 0);
+        QCOMPARE(w->Lists().ListView_RilevamentiKM->itemCount(), reading ? 1 : 0);
+        if (reading) {
+            QCOMPARE(r[0].KMRilevati, kmRead);
             QCOMPARE(values::toQDate(r[0].Data), QDate(2024, 3, 15));
             QCOMPARE(r[0].Driver, QString());
         }
         QVERIFY(!w->ModoNuovoRilevamento);
-        QVERIFY(MainFixture::popups().isEmpty());
+        QCOMPARE(MainFixture::popupTexts(2), yes && !reading ? QStringList{GetText("145")} : QStringList());
     }
 
     void total_data() {
@@ -220,7 +224,7 @@ private slots:
                                << "" << 0.0f << qint64(0) << 0;
         QTest::newRow("letters") << "abc"
                                  << "abc"
-                                 << "abc" << 0.0f << qint64(0) << 0;
+                                 << "abc" << 0.0f << qint64(0) << -1;
         QTest::newRow("point") << "1.6"
                                << "1.6"
                                << "1.6" << 1.6f << qint64(16000) << 2;
@@ -230,7 +234,10 @@ private slots:
                                << "2,5" << 2.5f << qint64(25000) << 2;
         QTest::newRow("blank inside") << "12 000"
                                       << "12 000"
-                                      << "12 000" << 12000.0f << qint64(0) << 12000;
+                                      << "12 000" << 12000.0f << qint64(120000000) << 12000;
+        QTest::newRow("italian forms") << "40,5"
+                                       << "1.859"
+                                       << "15.000" << 40.5f << qint64(18590) << 15000;
         QTest::newRow("largest km") << "1"
                                     << "1"
                                     << "2147483647" << 1.0f << qint64(10000) << 2147483647;
@@ -262,7 +269,7 @@ private slots:
         if (storedKm < 0) {
             QVERIFY(!saved);
             QVERIFY(s.isEmpty());
-            QCOMPARE(MainFixture::popupTexts(1).size(), 1);
+            QCOMPARE(MainFixture::popupTexts(2).size(), 1);
             QVERIFY(w->ModoNuovaScheda);
             QCOMPARE(box(5)->text(), km);
             return;
@@ -366,7 +373,7 @@ private slots:
         QCOMPARE(values::toQDate(ed().DTPicker_SchedaCarb->value()), QDate(2024, 2, 1));
         QCOMPARE(box(0)->text(), QStringLiteral("Gasolio"));
         QCOMPARE(box(1)->text(), QStringLiteral("Anna"));
-        QCOMPARE(box(2)->text(), QStringLiteral("12.3"));
+        QCOMPARE(box(2)->text(), QStringLiteral("12,3"));
         QCOMPARE(box(3)->text(), QStringLiteral("1,859"));
         QCOMPARE(box(4)->text(), QStringLiteral("99,9999"));
         QCOMPARE(box(5)->text(), QStringLiteral("5000"));

@@ -83,6 +83,17 @@ struct SdkFixture {
         return q.value(0).toInt();
     }
 
+    // Closes the open database and overwrites most of the page that holds the vehicles' rows (the
+    // table's root): damage that the engine's integrity check reports. False when it could not.
+    static bool damageVehiclesPage(SDKDatabase& db, const QString& file) {
+        const qint64 page = scalar(db, QStringLiteral("PRAGMA page_size"));
+        const qint64 root = scalar(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Veicoli'"));
+        db.close();
+        QFile f(file);
+        return f.open(QIODevice::ReadWrite) && f.seek((root - 1) * page + 8) &&
+               f.write(QByteArray(int(page) - 96, char(0x5A))) == page - 96;
+    }
+
     static QByteArray fileHash(const QString& file) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))

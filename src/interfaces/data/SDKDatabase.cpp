@@ -274,7 +274,8 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             execOrThrow(m_db, QStringLiteral("PRAGMA foreign_keys = ON"), kSource);
             // A page cache that holds the lists' and deadlines' pages of a large fleet.
             execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
-            execOrThrow(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"), kSource);
+            // The temporary store stays the engine's default: held in memory, a large sort was
+            // slower and kept all of its rows resident.
             appId = pragmaInt(m_db, QStringLiteral("application_id")); // the first read: rolls back
         } catch (const DataError& e) {
             // Looking only, the journal cannot be rolled back here; the next start does it, and

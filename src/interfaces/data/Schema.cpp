@@ -62,6 +62,21 @@ QStringList revision3() {
     };
 }
 
+// Revision 4: the columns the value pickers list, each as an index, so that a picker reads its
+// distinct values in order from the index instead of scanning and sorting the whole table.
+QStringList revision4() {
+    return {
+        QStringLiteral("CREATE INDEX [Veicoli_Marca] ON [Veicoli]([Marca])"),
+        QStringLiteral("CREATE INDEX [Veicoli_Alimentazione] ON [Veicoli]([Alimentazione])"),
+        QStringLiteral("CREATE INDEX [Veicoli_AttualeProprietario] ON [Veicoli]([Attuale_Proprietario])"),
+        QStringLiteral("CREATE INDEX [Attivita_Driver] ON [Attivita Programmate]([Driver])"),
+        QStringLiteral("CREATE INDEX [RilevamentiKM_Driver] ON [RilevamentiKM]([Driver])"),
+        QStringLiteral("CREATE INDEX [SchedeCarburante_Driver] ON [SchedeCarburante]([Driver])"),
+        QStringLiteral("CREATE INDEX [SchedeCarburante_Supplier] ON [SchedeCarburante]([Supplier])"),
+        QStringLiteral("CREATE INDEX [PartiUsura_Descrizione] ON [PartiUsura]([Descrizione])"),
+    };
+}
+
 } // namespace
 
 QString revisionOneText() {
@@ -86,16 +101,18 @@ QStringList revisionStatements(int revision) {
         return revision2();
     case 3:
         return revision3();
+    case 4:
+        return revision4();
     default:
         return {};
     }
 }
 
 int lowestCompatibleOf(int revision) {
-    // So far every revision is needed by the program that reads it: revision 2's columns are read
-    // by every list, and revision 3 is where the record starts. A later revision that only adds
-    // indexes or columns with defaults keeps the value of the one before it.
-    return revision;
+    // Revision 2's columns are read by every list, and revision 3 is where the record starts.
+    // A revision that only adds indexes or columns with defaults keeps the value of the one before
+    // it: revision 4 adds indexes only.
+    return revision == 4 ? 3 : revision;
 }
 
 void applyRevisions(QSqlDatabase& db, int from, int to) {

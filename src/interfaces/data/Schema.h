@@ -19,7 +19,7 @@
 
 namespace schema {
 
-constexpr int kCurrentRevision = 3;
+constexpr int kCurrentRevision = 4;
 // The first revision whose files record their lowest compatible revision.
 constexpr int kFirstCompatibilityRevision = 3;
 constexpr qint32 kApplicationId = 0x56544E56; // "VTNV"

@@ -122,18 +122,34 @@ StatisticheRec VeltranovaSDK::GetStatisticheVeicolo(const QString& targa) {
 
 // ---- Deadlines ------------------------------------------------------------------------------------
 
-bool VeltranovaSDK::HasScadenze(QString& targa) {
-    // Two index look-ups: the vehicle's pending deadlines ordered by the day and by the km they
-    // are due from.
+// A vehicle `v` has deadlines due: a pending one whose notice day has come, or whose notice km
+// the vehicle has reached. Two index look-ups each.
+static const QString& dueCondition() {
     static const QString sql =
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
+        QStringLiteral("EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
                        "AND a.Controllata = 0 AND a.UsaData <> 0 AND a.DataPreavviso <= :Oggi) "
                        "OR EXISTS (SELECT 1 FROM [Attivita Programmate] a WHERE a.IDVeicolo = v.IDVeicolo "
                        "AND a.Controllata = 0 AND a.UsaKm <> 0 AND a.KMPreavviso <= ") +
-        kKmAttuali + QStringLiteral(") FROM Veicoli v WHERE v.Targa = :Targa");
+        kKmAttuali + QStringLiteral(")");
+    return sql;
+}
+
+bool VeltranovaSDK::HasScadenze(QString& targa) {
+    static const QString sql =
+        QStringLiteral("SELECT ") + dueCondition() + QStringLiteral(" FROM Veicoli v WHERE v.Targa = :Targa");
     const Recordset rs = m_db.select(
         sql, {{QStringLiteral(":Oggi"), storedToday()}, {QStringLiteral(":Targa"), textValue(targa)}}, kSource);
     return rs.RecordCount() > 0 && rs.at(0, 0).toLongLong() != 0;
+}
+
+QSet<QString> VeltranovaSDK::TargheConScadenze() {
+    static const QString sql = QStringLiteral("SELECT v.Targa FROM Veicoli v WHERE ") + dueCondition();
+    const Recordset rs = m_db.select(sql, {{QStringLiteral(":Oggi"), storedToday()}}, kSource);
+    QSet<QString> targhe;
+    targhe.reserve(rs.RecordCount());
+    for (const Recordset::Row& row : rs)
+        targhe.insert(row.value(0).toString());
+    return targhe;
 }
 
 Recordset VeltranovaSDK::OpenScadenzeData(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa) {

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ public:
 
     // Deadlines.
     bool HasScadenze(QString& targa);
+    // The plates of every vehicle for which HasScadenze answers true, read at once.
+    QSet<QString> TargheConScadenze();
     Recordset OpenScadenzeData(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa);
     Recordset OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa);
 

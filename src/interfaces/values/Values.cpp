@@ -175,15 +175,6 @@ double roundHalfEven(double v, int decimals) {
     return roundHalfEven(scaled) / scale;
 }
 
-double readDecimal(const QString& text) {
-    if (text.contains(u',') && !text.contains(u'.')) {
-        QString pointed = text;
-        pointed.replace(pointed.indexOf(u','), 1, u'.');
-        return readNumber(pointed);
-    }
-    return readNumber(text);
-}
-
 double readNumber(const QString& text) {
     const QString s = stripBlanks(text);
     int i = 0;
@@ -230,6 +221,131 @@ double readNumber(const QString& text) {
     if (!num.contains(QLatin1String("e-")))
         return num.startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
     return 0.0;
+}
+
+namespace {
+
+bool asciiDigits(QStringView d) {
+    return std::all_of(d.begin(), d.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The whole part of a typed number without its thousands points: the first group of one to three
+// digits, each further group of exactly three. Empty when the grouping is not that.
+QString ungroup(const QString& whole) {
+    const QStringList groups = whole.split(u'.');
+    QString out;
+    for (int i = 0; i < groups.size(); ++i) {
+        const QString& g = groups.at(i);
+        if (g.isEmpty() || (i == 0 ? g.size() > 3 : g.size() != 3))
+            return QString();
+        out += g;
+    }
+    return out;
+}
+
+// A typed number in the plain form "-1234.56" (C locale, no grouping); nullopt when it is none.
+std::optional<QString> plainTyped(const QString& text, Typed kind) {
+    QString body = stripBlanks(text);
+    QString sign;
+    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
+        if (body.front() == u'-')
+            sign = QStringLiteral("-");
+        body.remove(0, 1);
+    }
+    if (std::any_of(body.begin(), body.end(),
+                    [](QChar c) { return !asciiDigits(QStringView(&c, 1)) && c != u'.' && c != u','; }))
+        return std::nullopt;
+    const qsizetype commas = body.count(u','), points = body.count(u'.');
+    if (commas > 1)
+        return std::nullopt;
+    QString whole = body, fraction;
+    bool grouped = points > 1;
+    if (commas == 1) {
+        const qsizetype c = body.indexOf(u',');
+        whole = body.left(c);
+        fraction = body.mid(c + 1);
+        grouped = points > 0;
+    } else if (points == 1) {
+        const qsizetype p = body.indexOf(u'.');
+        grouped = kind == Typed::Whole && p > 0 && body.size() - p - 1 == 3;
+        if (!grouped) {
+            whole = body.left(p);
+            fraction = body.mid(p + 1);
+        }
+    }
+    if (fraction.contains(u'.'))
+        return std::nullopt;
+    if (grouped) {
+        whole = ungroup(whole);
+        if (whole.isEmpty())
+            return std::nullopt;
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    return sign + (whole.isEmpty() ? QStringLiteral("0") : whole) +
+           (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+std::optional<Currency> exactCurrency(const QString& text, const QLocale& locale);
+
+} // namespace
+
+std::optional<double> readTyped(const QString& text, Typed kind) {
+    const std::optional<QString> plain = plainTyped(text, kind);
+    if (!plain)
+        return std::nullopt;
+    bool ok = false;
+    const double v = plain->toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<Currency> readTypedAmount(const QString& text) {
+    const std::optional<QString> plain = plainTyped(text, Typed::Decimal);
+    if (!plain)
+        return std::nullopt;
+    if (const auto exact = exactCurrency(*plain, QLocale::c()))
+        return exact;
+    // Leading zeros beyond the digits an amount can hold: through a double.
+    bool ok = false;
+    const double v = plain->toDouble(&ok);
+    return ok ? currencyFromDouble(v) : std::nullopt;
+}
+
+bool isBlank(const QString& text) {
+    return stripBlanks(text).isEmpty();
+}
+
+int windowedYear(int twoDigits) {
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
+QDate readTypedDate(const QString& text, const QDate& shown) {
+    static const QRegularExpression separators(QStringLiteral("[/.\\-]"));
+    QStringList parts = text.trimmed().split(separators);
+    if (parts.size() == 1) {
+        // Digits only: d, dd, ddmm, ddmmyy or ddmmyyyy.
+        const QString digits = parts.front();
+        if (digits.size() == 4 || digits.size() == 6 || digits.size() == 8)
+            parts = QStringList{digits.left(2), digits.mid(2, 2)} +
+                    (digits.size() > 4 ? QStringList{digits.mid(4)} : QStringList{});
+        else if (digits.size() > 2)
+            return QDate();
+    }
+    const auto wellFormed = [&](int i, qsizetype maxSize) {
+        const QString& p = parts.at(i);
+        return !p.isEmpty() && p.size() <= maxSize && asciiDigits(p);
+    };
+    if (parts.size() > 3 || (parts.size() < 3 && !shown.isValid()) || !wellFormed(0, 2) ||
+        (parts.size() > 1 && !wellFormed(1, 2)) || (parts.size() > 2 && (!wellFormed(2, 4) || parts.at(2).size() == 3)))
+        return QDate();
+    const int day = parts.at(0).toInt();
+    const int month = parts.size() > 1 ? parts.at(1).toInt() : shown.month();
+    int year = shown.isValid() ? shown.year() : 0;
+    if (parts.size() > 2)
+        year = parts.at(2).size() <= 2 ? windowedYear(parts.at(2).toInt()) : parts.at(2).toInt();
+    return QDate(year, month, day);
 }
 
 std::optional<double> toDouble(const QString& text, const QLocale& locale) {
@@ -335,18 +451,23 @@ std::optional<Date> toDate(const QString& text, const QLocale& locale) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QStringList dateFormats = {shortDateFormat(locale), QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"),
-                                     QStringLiteral("d/M/yy"), QStringLiteral("yyyy-MM-dd")};
-    for (const QString& f : dateFormats) {
-        const QDate d = QDate::fromString(t, f);
-        if (d.isValid())
-            return fromQDate(d);
-        for (const QString& tf :
-             {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
-            const QDateTime dt = QDateTime::fromString(t, f + QLatin1Char(' ') + tf);
-            if (dt.isValid())
-                return fromQDateTime(dt);
-        }
+    const qsizetype space = t.indexOf(QLatin1Char(' '));
+    const QString dayText = space < 0 ? t : t.left(space);
+    const QString timeText = space < 0 ? QString() : t.mid(space + 1).trimmed();
+    QDate day = QDate::fromString(dayText, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        day = QDate::fromString(dayText, shortDateFormat(locale));
+    if (!day.isValid())
+        day = readTypedDate(dayText);
+    if (!day.isValid())
+        return std::nullopt;
+    if (timeText.isEmpty())
+        return fromQDate(day);
+    for (const QString& tf :
+         {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(timeText, tf);
+        if (time.isValid())
+            return fromQDateTime(QDateTime(day, time));
     }
     return std::nullopt;
 }

@@ -62,9 +62,29 @@ double roundHalfEven(double v, int decimals);
 // stops at the first character that cannot continue the number; no number gives 0, a number too
 // large for a double an infinity of its sign.
 double readNumber(const QString& text);
-// readNumber for what a user types into a quantity or distance box: a comma counts as the decimal
-// separator too when the text has no point ("40,5" is 40.5, not 40), as an Italian user writes it.
-double readDecimal(const QString& text);
+
+// What a user types into a number box of the records, read as an Italian reads it, whatever the
+// desktop's locale and on insert and update alike: a comma is the decimal separator and points
+// group thousands ("1.234,56" is 1234.56, "1.234.567" is 1234567, "40,5" is 40.5). A text with a
+// single point and no comma depends on the box: in a whole-number box (km, intervals, notice days)
+// a point followed by exactly three digits groups thousands ("15.000" is 15000) and any other is a
+// decimal point ("1.6"); in an amount, price or quantity box it is a decimal point ("1.234" is
+// 1.234, "12.50" is 12.5). Blanks are ignored and a sign may lead. Anything else (letters, two
+// commas, points that do not group by three) is no number: nullopt, as for a blank text.
+enum class Typed { Whole, Decimal };
+std::optional<double> readTyped(const QString& text, Typed kind);
+// An amount box: exact to four decimals (halves to even), nullopt too when it does not fit.
+std::optional<Currency> readTypedAmount(const QString& text);
+// True for a text of blanks only, which the boxes that allow it read as 0.
+bool isBlank(const QString& text);
+
+// The year of a two-digit year: 00-29 are 2000-2029, 30-99 are 1930-1999.
+int windowedYear(int twoDigits);
+// A date typed whole into a date box or a prompt: "1/9/2021", "25.12.2026", "01/07/26", "010726",
+// "01072026" (day, month, year; separators "/", "." or "-"; a two-digit year windowed). With a
+// valid `shown` date a day alone ("15", "15/3", "1503") keeps the shown month and year. An invalid
+// QDate for anything else.
+QDate readTypedDate(const QString& text, const QDate& shown = QDate());
 
 // Conversions by the locale's rules (group and decimal separators of the locale). Each gives
 // nullopt when the text is not a number or the value does not fit.

@@ -891,12 +891,7 @@ void TestSdkDatabase::compactReportsDamage() {
     const QString path = f.copyFixture(QStringLiteral("revision1.db"));
     f.open(path);
     QVERIFY(f.db->CheckConnessione());
-    f.db->close();
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    file.seek(file.size() - 4096 + 8);
-    file.write(QByteArray(4000, char(0x5A)));
-    file.close();
+    QVERIFY(SdkFixture::damageVehiclesPage(*f.db, path));
     const QByteArray before = SdkFixture::fileHash(path);
     const QStringList problems = f.db->CompactDatabase();
     QVERIFY(!problems.isEmpty());

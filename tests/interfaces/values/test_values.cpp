@@ -30,43 +30,40 @@ private slots:
     void numberFormats_data();
     void numberFormats();
     void typedDates();
+    void typedNumbers_data();
+    void typedNumbers();
+    void typedDateBoxes_data();
+    void typedDateBoxes();
 };
 
 void TestValues::readNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
-    QTest::addColumn<double>("typed");
-    QTest::newRow("plain") << "1234" << 1234.0 << 1234.0;
-    QTest::newRow("point decimal") << "12.5" << 12.5 << 12.5;
-    QTest::newRow("comma stops, typed comma is decimal") << "12,5" << 12.0 << 12.5;
-    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4 << 123.4;
-    QTest::newRow("letters stop") << "150km" << 150.0 << 150.0;
-    QTest::newRow("negative") << "-7.25" << -7.25 << -7.25;
-    QTest::newRow("empty") << "" << 0.0 << 0.0;
-    QTest::newRow("no digits") << "abc" << 0.0 << 0.0;
-    QTest::newRow("lone sign") << "-" << 0.0 << 0.0;
-    QTest::newRow("exponent") << "1.5e3" << 1500.0 << 1500.0;
-    QTest::newRow("dangling exponent") << "15e" << 15.0 << 15.0;
-    QTest::newRow("second point stops") << "1.2.3" << 1.2 << 1.2;
-    QTest::newRow("leading point") << ".5" << 0.5 << 0.5;
-    QTest::newRow("leading comma") << ",5" << 0.0 << 0.5;
-    QTest::newRow("grouped with a point, decimal comma") << "1.234,5" << 1.234 << 1.234;
-    QTest::newRow("two commas") << "1,2,3" << 1.0 << 1.2;
-    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity()
-                               << std::numeric_limits<double>::infinity();
-    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity()
-                                        << -std::numeric_limits<double>::infinity();
-    QTest::newRow("too small") << "1e-400" << 0.0 << 0.0;
+    QTest::newRow("plain") << "1234" << 1234.0;
+    QTest::newRow("point decimal") << "12.5" << 12.5;
+    QTest::newRow("comma stops") << "12,5" << 12.0;
+    QTest::newRow("blanks ignored") << "  1 2 3 . 4 " << 123.4;
+    QTest::newRow("letters stop") << "150km" << 150.0;
+    QTest::newRow("negative") << "-7.25" << -7.25;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("no digits") << "abc" << 0.0;
+    QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("dangling exponent") << "15e" << 15.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("leading comma stops") << ",5" << 0.0;
+    QTest::newRow("grouped with a point, decimal comma") << "1.234,5" << 1.234;
+    QTest::newRow("two commas") << "1,2,3" << 1.0;
+    QTest::newRow("too large") << "1e400" << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large negative") << "-1e400" << -std::numeric_limits<double>::infinity();
+    QTest::newRow("too small") << "1e-400" << 0.0;
 }
 
 void TestValues::readNumber() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(values::readNumber(text), expected);
-    // What a user types into a quantity box: the same, but a comma is a decimal separator when
-    // there is no point.
-    QFETCH(double, typed);
-    QCOMPARE(values::readDecimal(text), typed);
 }
 
 void TestValues::roundHalfEven_data() {
@@ -295,4 +292,100 @@ void TestValues::typedDates() {
 }
 
 QTEST_GUILESS_MAIN(TestValues)
+// What is typed into a number box, as an Italian reads it; nan where it is no number.
+void TestValues::typedNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("whole");   // a km, interval or notice box
+    QTest::addColumn<double>("decimal"); // an amount, price or quantity box
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("italian amount") << "1.234,56" << 1234.56 << 1234.56;
+    QTest::newRow("two thousands points") << "1.234.567" << 1234567.0 << 1234567.0;
+    QTest::newRow("decimal comma") << "40,5" << 40.5 << 40.5;
+    QTest::newRow("point and three digits") << "15.000" << 15000.0 << 15.0;
+    QTest::newRow("point and two digits") << "12.50" << 12.5 << 12.5;
+    QTest::newRow("point and one digit") << "1.6" << 1.6 << 1.6;
+    QTest::newRow("point and four digits") << "1.2345" << 1.2345 << 1.2345;
+    QTest::newRow("unit price") << "1.859" << 1859.0 << 1.859;
+    QTest::newRow("plain") << "14200" << 14200.0 << 14200.0;
+    QTest::newRow("blanks") << " 12 500 " << 12500.0 << 12500.0;
+    QTest::newRow("sign") << "-2,25" << -2.25 << -2.25;
+    QTest::newRow("leading comma") << ",5" << 0.5 << 0.5;
+    QTest::newRow("leading point") << ".500" << 0.5 << 0.5;
+    QTest::newRow("trailing comma") << "12," << 12.0 << 12.0;
+    QTest::newRow("grouped trailing comma") << "1.000," << 1000.0 << 1000.0;
+    QTest::newRow("empty") << "" << no << no;
+    QTest::newRow("blank") << "  " << no << no;
+    QTest::newRow("letters") << "abc" << no << no;
+    QTest::newRow("letters after") << "12abc" << no << no;
+    QTest::newRow("two commas") << "1,2,3" << no << no;
+    QTest::newRow("point after comma") << "1,234.5" << no << no;
+    QTest::newRow("bad grouping") << "12.34,5" << no << no;
+    QTest::newRow("long first group") << "1234.567,8" << no << no;
+    QTest::newRow("two points bad group") << "1.23.456" << no << no;
+    QTest::newRow("exponent") << "1e3" << no << no;
+    QTest::newRow("lone sign") << "-" << no << no;
+    QTest::newRow("lone point") << "." << no << no;
+}
+
+void TestValues::typedNumbers() {
+    QFETCH(QString, text);
+    QFETCH(double, whole);
+    QFETCH(double, decimal);
+    const auto check = [&](Typed kind, double expected) {
+        const std::optional<double> v = readTyped(text, kind);
+        if (std::isnan(expected))
+            QVERIFY2(!v, qPrintable(QString::number(v.value_or(0))));
+        else
+            QCOMPARE(v.value_or(-1e300), expected);
+    };
+    check(Typed::Whole, whole);
+    check(Typed::Decimal, decimal);
+    // An amount holds the same number, exactly.
+    const std::optional<Currency> amount = readTypedAmount(text);
+    QCOMPARE(amount.has_value(), !std::isnan(decimal));
+    if (amount)
+        QCOMPARE(*amount, *currencyFromDouble(decimal));
+}
+
+void TestValues::typedDateBoxes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("shown"); // what the box showed before
+    QTest::addColumn<QDate>("date");  // invalid where the text is no date
+    const QDate shown(2027, 1, 3);
+    QTest::newRow("d/m/yyyy") << "1/9/2021" << shown << QDate(2021, 9, 1);
+    QTest::newRow("dd/mm/yyyy") << "25/12/2026" << shown << QDate(2026, 12, 25);
+    QTest::newRow("dd/mm/yy 26") << "01/07/26" << shown << QDate(2026, 7, 1);
+    QTest::newRow("d/m/yy 29") << "1/7/29" << shown << QDate(2029, 7, 1);
+    QTest::newRow("d/m/yy 30") << "1/7/30" << shown << QDate(1930, 7, 1);
+    QTest::newRow("d/m/yy 99") << "1/7/99" << shown << QDate(1999, 7, 1);
+    QTest::newRow("d/m/yy 00") << "1/7/00" << shown << QDate(2000, 7, 1);
+    QTest::newRow("ddmmyy") << "010721" << shown << QDate(2021, 7, 1);
+    QTest::newRow("ddmmyyyy") << "01072021" << shown << QDate(2021, 7, 1);
+    QTest::newRow("points") << "25.12.2026" << shown << QDate(2026, 12, 25);
+    QTest::newRow("dashes") << "25-12-26" << shown << QDate(2026, 12, 25);
+    QTest::newRow("day alone") << "15" << shown << QDate(2027, 1, 15);
+    QTest::newRow("day and month") << "15/3" << shown << QDate(2027, 3, 15);
+    QTest::newRow("ddmm") << "1503" << shown << QDate(2027, 3, 15);
+    QTest::newRow("day alone, nothing shown") << "15" << QDate() << QDate();
+    QTest::newRow("no such day") << "31/2/2026" << shown << QDate();
+    QTest::newRow("three-digit year") << "1/7/202" << shown << QDate();
+    QTest::newRow("five digits") << "01072" << shown << QDate();
+    QTest::newRow("letters") << "1/lug/2026" << shown << QDate();
+    QTest::newRow("four parts") << "1/7/20/26" << shown << QDate();
+    QTest::newRow("empty") << "" << shown << QDate();
+}
+
+void TestValues::typedDateBoxes() {
+    QFETCH(QString, text);
+    QFETCH(QDate, shown);
+    QFETCH(QDate, date);
+    QCOMPARE(readTypedDate(text, shown), date);
+    // A prompt reads a whole date the same way (with no shown date to complete it).
+    const std::optional<Date> prompt = toDate(text);
+    const QDate whole = readTypedDate(text);
+    QCOMPARE(prompt.has_value(), whole.isValid());
+    if (prompt)
+        QCOMPARE(toQDate(*prompt), whole);
+}
+
 #include "test_values.moc"
