@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 SDKDatabase::Statement::~Statement() {
     if (raw)
         sqlite3_finalize(raw);
@@ -79,46 +81,17 @@ struct ResetOnExit {
     }
 };
 
-} // namespace
-
-Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, const QString& source) {
-    QSqlDatabase& db = openDatabase();
-    beginRead();
-    Statement& st = statement(sql);
-    sqlite3* h = engineHandle(db);
-    if (!h) {
-        QSqlQuery& q = run(sql, values, source);
-        Recordset rs = Recordset::fromQuery(q, st.layout);
-        q.finish();
-        endReadIfDue();
-        return rs;
-    }
-    // The component's own reads go to the engine straight: QtSql would have every text converted
-    // to UTF-16 by the engine and cached once more per row, which costs as much as the query itself
-    // on the long lists.
-    if (!st.raw) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st.raw, nullptr) !=
-            SQLITE_OK)
-            throw engineError(h, source);
-    }
-    sqlite3_stmt* s = st.raw;
-    const ResetOnExit reset{s};
-    for (int i = 0; i < values.size(); ++i) {
-        const QString& name = values.at(i).first;
-        const int at = name.isEmpty() ? i + 1 : sqlite3_bind_parameter_index(s, name.toUtf8().constData());
-        if (at == 0)
-            throw DataError(DataError::CampoMancante, source, QStringLiteral("Parametro %1 mancante").arg(name));
-        bindValue(s, at, values.at(i).second);
-    }
+// Every row of a statement ready to step, its cells kept in the engine's forms: each becomes a value
+// only when it is read. An empty layout is made from the statement's columns.
+Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset::Layout>& layout,
+                   const QString& source) {
     const int columns = sqlite3_column_count(s);
-    if (!st.layout) {
+    if (!layout) {
         QStringList fields;
         for (int c = 0; c < columns; ++c)
             fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
-        st.layout = Recordset::makeLayout(fields);
+        layout = Recordset::makeLayout(fields);
     }
-    // The cells stay in the engine's forms: each becomes a value only when it is read.
     Recordset::EngineCells cells;
     qint32 rows = 0;
     int rc;
@@ -151,7 +124,74 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
     }
     if (rc != SQLITE_DONE)
         throw engineError(h, source);
-    Recordset rs = Recordset::fromEngine(st.layout, std::move(cells), rows);
+    return Recordset::fromEngine(layout, std::move(cells), rows);
+}
+
+} // namespace
+
+Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, const QString& source) {
+    QSqlDatabase& db = openDatabase();
+    beginRead();
+    Statement& st = statement(sql);
+    sqlite3* h = engineHandle(db);
+    if (!h) {
+        QSqlQuery& q = run(sql, values, source);
+        Recordset rs = Recordset::fromQuery(q, st.layout);
+        q.finish();
+        endReadIfDue();
+        return rs;
+    }
+    // The component's own reads go to the engine straight: QtSql would have every text converted
+    // to UTF-16 by the engine and cached once more per row, which costs as much as the query itself
+    // on the long lists.
+    if (!st.raw) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st.raw, nullptr) !=
+            SQLITE_OK)
+            throw engineError(h, source);
+    }
+    sqlite3_stmt* s = st.raw;
+    const ResetOnExit reset{s};
+    for (int i = 0; i < values.size(); ++i) {
+        const QString& name = values.at(i).first;
+        const int at = name.isEmpty() ? i + 1 : sqlite3_bind_parameter_index(s, name.toUtf8().constData());
+        if (at == 0)
+            throw DataError(DataError::CampoMancante, source, QStringLiteral("Parametro %1 mancante").arg(name));
+        bindValue(s, at, values.at(i).second);
+    }
+    Recordset rs = readRows(h, s, st.layout, source);
+    endReadIfDue();
+    return rs;
+}
+
+Recordset SDKDatabase::selectOnce(const QString& sql, const QString& source) {
+    QSqlDatabase& db = openDatabase();
+    beginRead();
+    sqlite3* h = engineHandle(db);
+    if (!h) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw sqlerrors::toDataError(q.lastError(), source);
+        Recordset rs = Recordset::fromQuery(q);
+        q.finish();
+        endReadIfDue();
+        return rs;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, &tail) != SQLITE_OK)
+        throw engineError(h, source);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(s, sqlite3_finalize);
+    if (!s)
+        throw DataError(DataError::NonGestito, source, QStringLiteral("Il testo SQL non contiene istruzioni"));
+    // One statement a call, as QtSql runs them: what follows the first is refused, not left out.
+    if (!QByteArray(tail).trimmed().isEmpty())
+        throw DataError(DataError::NonGestito, source,
+                        QStringLiteral("Il testo SQL contiene più di un'istruzione: se ne esegue una per volta"));
+    std::shared_ptr<const Recordset::Layout> layout;
+    Recordset rs = readRows(h, s, layout, source);
     endReadIfDue();
     return rs;
 }

@@ -101,6 +101,8 @@ public:
     QSqlQuery& run(const QString& sql, const NamedValues& values, const QString& source);
     // Rows of a prepared statement with values bound by name (or in order), read whole.
     Recordset select(const QString& sql, const NamedValues& values, const QString& source);
+    // Rows of an SQL text run once and not kept prepared (texts made by callers, one statement).
+    Recordset selectOnce(const QString& sql, const QString& source);
     // The same with values bound in order (a list of values, not braces: {} means NamedValues).
     template <typename List>
     requires std::same_as<List, QVariantList> Recordset select(const QString& sql, const List& values,
