@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <bit>
 #include <optional>
 
 namespace {
@@ -71,6 +72,26 @@ QVariant Recordset::EngineCells::value(qsizetype cell, schema::ColumnKind kind, 
         return QByteArray(m_bytes.constData() + c.offset, c.size);
     }
     return QVariant();
+}
+
+bool Recordset::EngineCells::same(qsizetype cell, qsizetype other) const {
+    const Cell& a = m_cells[std::size_t(cell)];
+    const Cell& b = m_cells[std::size_t(other)];
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case Type::Null:
+        return true;
+    case Type::Integer:
+        return a.integer == b.integer;
+    case Type::Real:
+        return std::bit_cast<quint64>(a.real) == std::bit_cast<quint64>(b.real); // -0 is not 0 in a text
+    case Type::Text:
+    case Type::Blob:
+        return QByteArrayView(m_bytes.constData() + a.offset, a.size) ==
+               QByteArrayView(m_bytes.constData() + b.offset, b.size);
+    }
+    return false;
 }
 
 Recordset::Recordset() = default;
@@ -215,6 +236,20 @@ QVariant Recordset::at(qint32 row, int column) const {
     if (m_data->engine)
         return m_data->engine->value(cell, layout.kinds.at(column), layout.plain);
     return m_data->values.at(cell);
+}
+
+bool Recordset::sameCell(qint32 row, qint32 otherRow, int column) const {
+    requireRow(row);
+    requireRow(otherRow);
+    if (column < 0 || column >= FieldCount())
+        throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
+    const qsizetype columns = m_data->layout->fields.size();
+    const qsizetype a = qsizetype(row) * columns + column, b = qsizetype(otherRow) * columns + column;
+    if (m_data->engine)
+        return m_data->engine->same(a, b);
+    const QVariant& x = m_data->values.at(a);
+    const QVariant& y = m_data->values.at(b);
+    return x.typeId() == y.typeId() && x == y;
 }
 
 int Recordset::requireField(const QString& name) const {

@@ -108,6 +108,10 @@ public:
     QVariant at(qint32 row, const QString& name) const;
     QVariant at(qint32 row, int column) const;
 
+    // Whether a cell holds what the same column of another row holds (the same type and value),
+    // found without making a value of either.
+    bool sameCell(qint32 row, qint32 otherRow, int column) const;
+
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, RecordCount()); }
 
@@ -143,6 +147,8 @@ public:
 
     // The cell as a value in the column's form (see the top of Recordset.h).
     QVariant value(qsizetype cell, schema::ColumnKind kind, bool plainLayout) const;
+    // Whether two cells hold the same type and value.
+    bool same(qsizetype cell, qsizetype other) const;
 
 private:
     enum class Type : quint8 { Null, Integer, Real, Text, Blob };
