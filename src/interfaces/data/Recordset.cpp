@@ -1,6 +1,7 @@
 #include "interfaces/data/Recordset.h"
 
 #include "interfaces/data/DataError.h"
+#include "interfaces/data/RecordTables.h"
 #include "interfaces/data/Schema.h"
 #include "interfaces/values/Values.h"
 
@@ -15,22 +16,22 @@ namespace {
 
 const QString kSource = QStringLiteral("Recordset");
 
-QVariant convertCell(schema::ColumnKind kind, QVariant v) {
+QVariant convertCell(Recordset::Kind kind, QVariant v) {
     if (v.isNull())
         return QVariant();
     switch (kind) {
-    case schema::ColumnKind::Date:
+    case Recordset::Kind::Date:
         if (v.typeId() == QMetaType::QString) {
             const QDate d = schema::dateFromStored(v.toString());
             if (d.isValid())
                 return d;
         }
         return v;
-    case schema::ColumnKind::Boolean:
+    case Recordset::Kind::Boolean:
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return v.toLongLong() != 0;
         return v;
-    case schema::ColumnKind::Plain:
+    case Recordset::Kind::Plain:
         break;
     }
     return v;
@@ -46,14 +47,14 @@ struct Recordset::Data {
     qint32 rows = 0;
 };
 
-QVariant Recordset::EngineCells::value(qsizetype cell, schema::ColumnKind kind, bool plainLayout) const {
+QVariant Recordset::EngineCells::value(qsizetype cell, Recordset::Kind kind, bool plainLayout) const {
     const Cell& c = m_cells[std::size_t(cell)];
     switch (c.type) {
     case Type::Null:
         // As QtSql gives a null; a layout with columns to convert hands nulls out untyped.
         return plainLayout ? QVariant(QMetaType::fromType<QString>()) : QVariant();
     case Type::Integer:
-        if (kind == schema::ColumnKind::Boolean)
+        if (kind == Recordset::Kind::Boolean)
             return c.integer != 0;
         return qlonglong(c.integer);
     case Type::Real:
@@ -61,7 +62,7 @@ QVariant Recordset::EngineCells::value(qsizetype cell, schema::ColumnKind kind, 
     case Type::Text: {
         const char* text = m_bytes.constData() + c.offset;
         // A stored day straight to its date, without a text in between.
-        if (kind == schema::ColumnKind::Date) {
+        if (kind == Recordset::Kind::Date) {
             const QDate d = values::dayFromStored(text, c.size);
             if (d.isValid())
                 return d;
@@ -102,8 +103,8 @@ std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList
     layout->kinds.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         layout->index.insert(fields.at(i).toLower(), i);
-        layout->kinds.append(schema::columnKind(fields.at(i)));
-        layout->plain = layout->plain && layout->kinds.last() == schema::ColumnKind::Plain;
+        layout->kinds.append(tables::cellKind(fields.at(i)));
+        layout->plain = layout->plain && layout->kinds.last() == Recordset::Kind::Plain;
     }
     return layout;
 }

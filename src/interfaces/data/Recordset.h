@@ -22,12 +22,12 @@
 
 class QSqlQuery;
 
-namespace schema {
-enum class ColumnKind;
-}
-
 class Recordset {
 public:
+    // How a column is handed out: as read, as a date (a stored day) or as a Boolean (a stored
+    // -1/0). Which columns are dates and Booleans the record descriptions say (tables::cellKind).
+    enum class Kind { Plain, Date, Boolean };
+
     class Row {
     public:
         Row(const Recordset* rs, qint32 index) : m_rs(rs), m_index(index) {}
@@ -128,7 +128,7 @@ private:
 struct Recordset::Layout {
     QStringList fields;
     QHash<QString, int> index; // lower-case name -> column
-    QList<schema::ColumnKind> kinds;
+    QList<Recordset::Kind> kinds;
     bool plain = true; // no column needs converting
 };
 
@@ -146,7 +146,7 @@ public:
     void appendBlob(const char* bytes, int size) { appendBytes(Type::Blob, bytes, size); }
 
     // The cell as a value in the column's form (see the top of Recordset.h).
-    QVariant value(qsizetype cell, schema::ColumnKind kind, bool plainLayout) const;
+    QVariant value(qsizetype cell, Kind kind, bool plainLayout) const;
     // Whether two cells hold the same type and value.
     bool same(qsizetype cell, qsizetype other) const;
 
