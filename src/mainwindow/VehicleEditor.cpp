@@ -34,57 +34,68 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
-// The vehicle record field by field, in the record's order: box, field, conversion on insert and
-// on update (the same: the registry writes by plate), form on load, cleared text.
+// The vehicle record field by field, in the record's order. Inserting and updating read the same
+// (the registry writes by plate); a blank number box is refused, and the check boxes clear to grayed.
 const records::FieldTable<VeicoloRec>& vehicleFields() {
     using V = VeicoloRec;
-    auto text = records::textField<V>;
-    auto number = [](int box, qint32 V::*field, const char* name) {
-        return records::numberField<V>(box, field, Read::WholeFilled, Read::WholeFilled, "0", name);
-    };
-    auto check = [](int box, bool V::*field) { return records::checkField<V>(box, field); };
-    auto date = records::dateField<V>;
     static const records::FieldTable<V> table{
-        text(0, &V::Classe),
-        text(1, &V::Marca),
-        text(2, &V::Modello),
-        text(3, &V::Descrizione_modello),
-        text(19, &V::Cilindrata),
-        text(18, &V::PotenzaFiscale),
-        text(4, &V::PotenzaKW),
-        text(5, &V::Alimentazione),
-        text(6, &V::Descrizione_motore),
-        text(7, &V::Targa),
-        text(8, &V::Matricola),
-        check(0, &V::Usato),
-        text(9, &V::Attuale_Proprietario),
-        text(10, &V::Informazioni_attuale_proprietario),
-        text(11, &V::Ultimo_Proprietario),
-        text(12, &V::Informazioni_ultimo_proprietario),
-        date(0, &V::Data_Costruzione),
-        date(1, &V::Data_Immatricolazione),
-        text(13, &V::Località_Immatricolazione),
-        date(2, &V::Data_Acquisto),
-        date(3, &V::Data_Possesso),
-        text(14, &V::Località_Acquisto),
-        {Control::Text, 21, &V::CostoAcquisto, Read::Amount, Read::Amount, Show::Currency, "0", "Costo acquisto"},
-        text(15, &V::ModalitaAcquisto),
-        number(22, &V::KmIniziali, "Km iniziali"),
-        check(1, &V::Attivo),
-        number(23, &V::KmPrevistiMese, "Km previsti al mese"),
-        {Control::Text, 24, &V::ConsumoMedio, Read::DecimalFilled, Read::DecimalFilled, Show::Single, "0",
-         "Consumo medio"},
-        text(16, &V::PossessorePrincipale),
-        text(17, &V::PossessoreSecondario),
-        check(2, &V::Aziendale),
-        number(25, &V::ProspettivaVitaKm, "Prospettiva di vita in Km"),
-        text(20, &V::Note),
-        text(28, &V::UnitaDistanza),
-        text(29, &V::UnitaCapacita),
+        {.box = 0, .field = &V::Classe},
+        {.box = 1, .field = &V::Marca},
+        {.box = 2, .field = &V::Modello},
+        {.box = 3, .field = &V::Descrizione_modello},
+        {.box = 19, .field = &V::Cilindrata},
+        {.box = 18, .field = &V::PotenzaFiscale},
+        {.box = 4, .field = &V::PotenzaKW},
+        {.box = 5, .field = &V::Alimentazione},
+        {.box = 6, .field = &V::Descrizione_motore},
+        {.box = 7, .field = &V::Targa},
+        {.box = 8, .field = &V::Matricola},
+        {.box = 0, .field = &V::Usato},
+        {.box = 9, .field = &V::Attuale_Proprietario},
+        {.box = 10, .field = &V::Informazioni_attuale_proprietario},
+        {.box = 11, .field = &V::Ultimo_Proprietario},
+        {.box = 12, .field = &V::Informazioni_ultimo_proprietario},
+        {.box = 0, .field = &V::Data_Costruzione},
+        {.box = 1, .field = &V::Data_Immatricolazione},
+        {.box = 13, .field = &V::Località_Immatricolazione},
+        {.box = 2, .field = &V::Data_Acquisto},
+        {.box = 3, .field = &V::Data_Possesso},
+        {.box = 14, .field = &V::Località_Acquisto},
+        {.box = 21, .field = &V::CostoAcquisto, .cleared = "0", .name = "Costo acquisto"},
+        {.box = 15, .field = &V::ModalitaAcquisto},
+        {.box = 22,
+         .field = &V::KmIniziali,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Km iniziali"},
+        {.box = 1, .field = &V::Attivo},
+        {.box = 23,
+         .field = &V::KmPrevistiMese,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Km previsti al mese"},
+        {.box = 24,
+         .field = &V::ConsumoMedio,
+         .onInsert = Read::DecimalFilled,
+         .onUpdate = Read::DecimalFilled,
+         .cleared = "0",
+         .name = "Consumo medio"},
+        {.box = 16, .field = &V::PossessorePrincipale},
+        {.box = 17, .field = &V::PossessoreSecondario},
+        {.box = 2, .field = &V::Aziendale},
+        {.box = 25,
+         .field = &V::ProspettivaVitaKm,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Prospettiva di vita in Km"},
+        {.box = 20, .field = &V::Note},
+        {.box = 28, .field = &V::UnitaDistanza},
+        {.box = 29, .field = &V::UnitaCapacita},
     };
     return table;
 }

@@ -22,33 +22,34 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 // The activity field by field, in the order the editor loads and reads them (the catalogue entry,
 // boxes 0 and 2, is handled by the editor itself). A blank whole-number box is 0 on insert and
 // refused on update; the check boxes clear to unticked.
 const records::FieldTable<AttivitaRec>& attivitaFields() {
     using A = AttivitaRec;
-    auto text = records::textField<A>;
-    auto number = [](int box, qint32 A::*field, const char* name) {
-        return records::numberField<A>(box, field, Read::Whole, Read::WholeFilled, "", name);
-    };
-    auto check = [](int box, bool A::*field) { return records::checkField<A>(box, field, "0"); };
     static const records::FieldTable<A> table{
-        records::dateField<A>(0, &A::DataScadenza),
-        number(3, &A::KMScadenza, "Km"),
-        {Control::Text, 4, &A::Importo, Read::Amount, Read::Amount, Show::Currency, "", "Importo"},
-        text(1, &A::Note),
-        check(0, &A::Periodica),
-        check(1, &A::UsaData),
-        check(2, &A::UsaKm),
-        number(7, &A::OgniKm, "Ogni Km"),
-        number(8, &A::OgniMesi, "Ogni mesi"),
-        number(5, &A::PreavvisoKm, "Preavviso Km"),
-        number(6, &A::PreavvisoGiorni, "Preavviso gg"),
-        text(9, &A::Driver),
+        {.box = 0, .field = &A::DataScadenza},
+        {.box = 3, .field = &A::KMScadenza, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Km"},
+        {.box = 4, .field = &A::Importo, .name = "Importo"},
+        {.box = 1, .field = &A::Note},
+        {.box = 0, .field = &A::Periodica, .cleared = "0"},
+        {.box = 1, .field = &A::UsaData, .cleared = "0"},
+        {.box = 2, .field = &A::UsaKm, .cleared = "0"},
+        {.box = 7, .field = &A::OgniKm, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Ogni Km"},
+        {.box = 8, .field = &A::OgniMesi, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Ogni mesi"},
+        {.box = 5,
+         .field = &A::PreavvisoKm,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::WholeFilled,
+         .name = "Preavviso Km"},
+        {.box = 6,
+         .field = &A::PreavvisoGiorni,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::WholeFilled,
+         .name = "Preavviso gg"},
+        {.box = 9, .field = &A::Driver},
     };
     return table;
 }

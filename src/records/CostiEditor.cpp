@@ -16,22 +16,19 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 constexpr int kTabCosti = 4;
 
-// The cost record field by field: box, field, conversion on insert and on update, form on load,
-// cleared text. The record's key, vehicle and note are not the editor's.
+// The cost record field by field. The record's key, vehicle and note are not the editor's.
 const records::FieldTable<CostoRec>& costoFields() {
     using C = CostoRec;
     static const records::FieldTable<C> table{
-        {Control::Date, 0, &C::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
-        {Control::Text, 0, &C::Descrizione, Read::Text, Read::Text, Show::Text, "", "Descrizione"},
-        {Control::Text, 1, &C::TipoCosto, Read::Text, Read::Text, Show::Text, "", "TipoCosto"},
-        {Control::Text, 2, &C::Importo, Read::Amount, Read::Amount, Show::Currency, "0", "Importo"},
-        {Control::Text, 3, &C::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
+        {.box = 0, .field = &C::Data, .name = "Data"},
+        {.box = 0, .field = &C::Descrizione, .name = "Descrizione"},
+        {.box = 1, .field = &C::TipoCosto, .name = "TipoCosto"},
+        {.box = 2, .field = &C::Importo, .cleared = "0", .name = "Importo"},
+        {.box = 3, .field = &C::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
     };
     return table;
 }

@@ -19,20 +19,17 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 constexpr int kTabPartiUsura = 6;
 
-// The reading field by field: box, field, conversion on insert and on update, form on load,
-// cleared text. Its key and its part come from the list and the description box.
+// The reading field by field. Its key and its part come from the list and the description box.
 const records::FieldTable<RilevamentoParteUsuraRec>& rilevamentoFields() {
     using R = RilevamentoParteUsuraRec;
     static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMInizio, Read::Whole, Read::Whole, Show::Digits, "", "Km inizio"},
-        {Control::Text, 1, &R::KMFine, Read::Whole, Read::Whole, Show::Digits, "", "Km fine"},
-        {Control::Date, 0, &R::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
+        {.box = 0, .field = &R::KMInizio, .onInsert = Read::Whole, .onUpdate = Read::Whole, .name = "Km inizio"},
+        {.box = 1, .field = &R::KMFine, .onInsert = Read::Whole, .onUpdate = Read::Whole, .name = "Km fine"},
+        {.box = 0, .field = &R::Data, .name = "Data"},
     };
     return table;
 }

@@ -14,17 +14,20 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 // The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
 // date and time). A blank km box reads as 0.
 const records::FieldTable<RilevamentoKMRec>& readingFields() {
     using R = RilevamentoKMRec;
     static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMRilevati, Read::Whole, Read::Whole, Show::Digits, "0", "Km rilevati"},
-        records::textField<R>(1, &R::Driver),
+        {.box = 0,
+         .field = &R::KMRilevati,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::Whole,
+         .cleared = "0",
+         .name = "Km rilevati"},
+        {.box = 1, .field = &R::Driver},
     };
     return table;
 }

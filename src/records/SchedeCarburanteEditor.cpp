@@ -19,27 +19,26 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 // The boxes of a fuel record in the order a shown record fills them: the unit price comes after
 // the quantity (its change recomputes the total) and before the total (so the stored total wins).
 // The date is the picker's, set apart: clearing the boxes leaves it alone.
 const records::FieldTable<SchedaCarburanteRec>& fuelFields() {
     using S = SchedaCarburanteRec;
-    constexpr auto text = &records::textField<S>;
-    auto amount = [](int box, values::Currency S::*field, const char* name) {
-        return records::Field<S>{Control::Text, box, field, Read::Amount, Read::Amount, Show::Currency, "0", name};
-    };
     static const records::FieldTable<S> table{
-        text(0, &S::Carburante),
-        {Control::Text, 2, &S::Quantita, Read::Decimal, Read::Decimal, Show::Single, "0", "Quantità"},
-        amount(3, &S::PrezzoUnitario, "Prezzo unitario"),
-        amount(4, &S::Totale, "Totale"),
-        {Control::Text, 5, &S::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
-        text(1, &S::Driver),
-        text(6, &S::Supplier),
+        {.box = 0, .field = &S::Carburante},
+        {.box = 2,
+         .field = &S::Quantita,
+         .onInsert = Read::Decimal,
+         .onUpdate = Read::Decimal,
+         .cleared = "0",
+         .name = "Quantità"},
+        {.box = 3, .field = &S::PrezzoUnitario, .cleared = "0", .name = "Prezzo unitario"},
+        {.box = 4, .field = &S::Totale, .cleared = "0", .name = "Totale"},
+        {.box = 5, .field = &S::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
+        {.box = 1, .field = &S::Driver},
+        {.box = 6, .field = &S::Supplier},
     };
     return table;
 }
