@@ -396,11 +396,9 @@ void VehicleEditor::deleteRecord() {
         refuse(GetText("186"));
         return;
     }
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty()) {
-        refuse(GetText("190"));
+    if (!vehicleLoaded(190))
         return;
-    }
+    const QString targa = host().TargaCorrente();
     if (!confirm(187, targa, QStringLiteral("? ")))
         return;
     // A vehicle that could not be deleted keeps its entries and stays loaded.

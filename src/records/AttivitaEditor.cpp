@@ -200,13 +200,6 @@ const records::FieldTable<AttivitaRec>& AttivitaEditor::fields() const {
 
 // --- New, Save, Undo, Delete ---
 
-bool AttivitaEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("217"));
-    // Starting again drops what is typed: only on Yes.
-    return !isNew() || confirm(218, QString(), QString());
-}
-
 void AttivitaEditor::clearEditor() {
     Text_Attivita_programmata[0]->clear();
     Text_Attivita_programmata[2]->clear();
@@ -215,7 +208,7 @@ void AttivitaEditor::clearEditor() {
 }
 
 void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
-    a.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    a.IDVeicolo = currentVehicleId();
     a = readFields(inserting, a, 0, kBeforeDefaults);
     // The user sees the defaults written into the boxes.
     if (Text_Attivita_programmata[5]->text().isEmpty())
@@ -244,22 +237,16 @@ bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
 }
 
 bool AttivitaEditor::insertRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("239"));
+    if (!vehicleLoaded(239))
+        return false;
     if (Text_Attivita_programmata[0]->text().isEmpty())
         return refuse(GetText("240"));
-    bool esiste = false;
-    if (!records::reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
-        return false;
-    if (!esiste)
-        return refuse(GetText("241") + targa + QStringLiteral("!"));
-    return write(true, AttivitaRec());
+    return vehicleStored(241) && write(true, AttivitaRec());
 }
 
 bool AttivitaEditor::updateRecord() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("203"));
+    if (!vehicleLoaded(203))
+        return false;
     const qint32 key = GetSelectedAttivitaID();
     if (key == 0)
         return refuse(GetText("204"));
@@ -271,22 +258,19 @@ bool AttivitaEditor::updateRecord() {
 }
 
 void AttivitaEditor::deleteRecord() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("180"));
-        return;
-    }
-    const qint32 key = GetSelectedAttivitaID();
-    if (key == 0)
-        return;
-    AttivitaRec a;
-    skipOnDataError([&] { a = host().Sdk().ReadAttivita(key); });
-    if (!confirm(181, a.TipoAttivita.Attivita))
-        return;
-    // An activity that could not be deleted stays in the editor and in the list, and the user is told.
-    if (!records::reportOnDataError([&] { host().Sdk().RemoveAttivita(key); }))
-        return;
-    ClearAttivita();
-    refreshLists();
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected(
+        {.noVehicleId = 180,
+         .selected = [this] { return GetSelectedAttivitaID(); },
+         .promptId = 181,
+         .subject =
+             [&sdk](qint32 key) { return readOrEmpty([&] { return sdk.ReadAttivita(key); }).TipoAttivita.Attivita; },
+         .remove = [&sdk](qint32 key) { sdk.RemoveAttivita(key); },
+         .after =
+             [this] {
+                 ClearAttivita();
+                 refreshLists();
+             }});
 }
 
 void AttivitaEditor::refreshLists() {

@@ -89,7 +89,7 @@ protected:
     DatePicker* datePicker(int /*index*/) const override { return DTPicker_Programmata; }
     QString saveSource() const override { return QStringLiteral("Main.SaveAttivita"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(217, 218); }
     void clearEditor() override;
     QWidget* firstBox() const override { return Text_Attivita_programmata[0]; }
     void boxGotFocus(int index) override { Text_Attivita_programmata_GotFocus(index); }

@@ -111,12 +111,6 @@ void CostiEditor::setUnitCaptions(const QString& distance, const QString& /*capa
     Label_Costi[31]->setText(distance);
 }
 
-bool CostiEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("211"));
-    return !isNew() || confirm(212, QString(), QString());
-}
-
 void CostiEditor::prepareNew() {
     DTPicker_Costi->setNow();
 }
@@ -131,19 +125,9 @@ void CostiEditor::focusAfterUndo() {
     DTPicker_Costi->setFocus();
 }
 
-bool CostiEditor::vehicleKnown(int noVehicleId, int unknownId) {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText(noVehicleId));
-    bool esiste = false;
-    if (!reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
-        return false;
-    return esiste || refuse(GetText(unknownId) + targa + QStringLiteral("!"));
-}
-
 bool CostiEditor::write(CostoRec& c) {
     return reportSave([&] {
-        c.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        c.IDVeicolo = currentVehicleId();
         host().Sdk().WriteCosto(c, asRead());
     });
 }
@@ -186,18 +170,16 @@ bool CostiEditor::UpdateCosto() {
 }
 
 void CostiEditor::DeleteCosto() {
-    const qint32 id = GetSelectedCostoID();
-    if (id == 0)
-        return;
-    CostoRec stored;
-    skipOnDataError([&] { stored = host().Sdk().ReadCosto(id); });
-    if (!confirm(294, stored.Descrizione))
-        return;
-    // A cost that could not be deleted stays in the editor and in the list.
-    if (!reportOnDataError([&] { host().Sdk().RemoveCosto(id); }))
-        return;
-    ClearCosto();
-    m_lists.LoadCosti();
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.selected = [this] { return GetSelectedCostoID(); },
+                    .promptId = 294,
+                    .subject = [&sdk](qint32 id) { return readOrEmpty([&] { return sdk.ReadCosto(id); }).Descrizione; },
+                    .remove = [&sdk](qint32 id) { sdk.RemoveCosto(id); },
+                    .after =
+                        [this] {
+                            ClearCosto();
+                            m_lists.LoadCosti();
+                        }});
 }
 
 void CostiEditor::ShowCosto(qint32 id) {

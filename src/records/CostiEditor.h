@@ -61,7 +61,7 @@ protected:
     DatePicker* datePicker(int) const override { return DTPicker_Costi; }
     QString saveSource() const override { return QStringLiteral("Main.SaveCosto"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(211, 212); }
     void clearEditor() override { clearFields(); }
     void prepareNew() override;
     QWidget* firstBox() const override;
@@ -74,8 +74,6 @@ protected:
 
 private:
     void buildPanel();
-    // The vehicle checks of a save: the plate's refusal, then the unknown plate's notice.
-    bool vehicleKnown(int noVehicleId, int unknownId);
     // Writes the cost; false, with the error shown, when the data component fails.
     bool write(CostoRec& c);
 

@@ -162,12 +162,6 @@ void PartiUsuraEditor::reloadRecord() {
     });
 }
 
-bool PartiUsuraEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("258"));
-    return !isNew() || confirm(259, QString(), QString());
-}
-
 void PartiUsuraEditor::ButtonPlus_Save_ParteUsura_Click() {
     if (records::checkValue(Check_PartiUsura_Attivo) == 0 && confirm(272, QString(), QString()))
         records::setCheckValue(Check_PartiUsura_Attivo, 1);
@@ -194,8 +188,8 @@ bool PartiUsuraEditor::findOrAddParte(ParteUsuraRec& parte) {
 }
 
 bool PartiUsuraEditor::SaveParteUsura() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("265"));
+    if (!vehicleLoaded(265))
+        return false;
     if (Text_PartiUsura[2]->text().trimmed().isEmpty()) {
         refuse(GetText("266"));
         Text_PartiUsura[2]->setFocus();
@@ -246,20 +240,19 @@ bool PartiUsuraEditor::SaveParteUsura() {
 }
 
 void PartiUsuraEditor::DeleteParteUsura() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("262"));
-        return;
-    }
-    const qint32 selected = GetSelectedParteUsuraID();
-    if (selected == 0)
-        return;
-    RilevamentoParteUsuraRec stored;
-    skipOnDataError([&] { stored = host().Sdk().ReadRilevamentoParteUsura(selected); });
-    if (!confirm(263, values::dateToText(stored.Data)))
-        return;
-    // A reading that could not be deleted stays in the editor and in the list.
-    if (!reportOnDataError([&] { host().Sdk().RemoveRilevamentoParteUsura(selected); }))
-        return;
-    ClearParteUsura();
-    skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.noVehicleId = 262,
+                    .selected = [this] { return GetSelectedParteUsuraID(); },
+                    .promptId = 263,
+                    .subject =
+                        [&sdk](qint32 id) {
+                            return values::dateToText(
+                                readOrEmpty([&] { return sdk.ReadRilevamentoParteUsura(id); }).Data);
+                        },
+                    .remove = [&sdk](qint32 id) { sdk.RemoveRilevamentoParteUsura(id); },
+                    .after =
+                        [this] {
+                            ClearParteUsura();
+                            skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+                        }});
 }

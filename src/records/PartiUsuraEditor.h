@@ -66,7 +66,7 @@ protected:
     DatePicker* datePicker(int) const override { return DTPicker_PartiUsura; }
     QString saveSource() const override { return QStringLiteral("Main.SaveParteUsura"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(258, 259); }
     // The description box and the check box keep what they hold.
     void clearEditor() override { clearFields(); }
     void reloadRecord() override;

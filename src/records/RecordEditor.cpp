@@ -2,6 +2,7 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
+#include "interfaces/data/VeltranovaSDK.h"
 #include "interfaces/language/LanguageManager.h"
 #include "interfaces/values/Values.h"
 #include "platform/ButtonPlus.h"
@@ -59,6 +60,45 @@ void RecordEditor::focusAfterUndo() {
 
 void RecordEditor::Delete() {
     deleteRecord();
+}
+
+bool RecordEditor::vehicleLoaded(int refusalId) const {
+    return !m_host.TargaCorrente().isEmpty() || refuse(GetText(refusalId));
+}
+
+bool RecordEditor::vehicleStored(int unknownId) const {
+    const QString targa = m_host.TargaCorrente();
+    bool esiste = false;
+    if (!::reportOnDataError([&] { esiste = m_host.Sdk().ExistsVeicolo(targa); }))
+        return false;
+    return esiste || refuse(GetText(unknownId) + targa + QStringLiteral("!"));
+}
+
+qint32 RecordEditor::currentVehicleId() const {
+    return m_host.Sdk().GetIDVeicolo(m_host.TargaCorrente());
+}
+
+bool RecordEditor::mayStartNewRecord(int noVehicleId, int againId) {
+    if (!vehicleLoaded(noVehicleId))
+        return false;
+    // Starting again drops what is typed: only on Yes.
+    return !isNew() || confirm(againId, QString(), QString());
+}
+
+void RecordEditor::deleteSelected(const DeleteSteps& steps) {
+    if (steps.noVehicleId != 0 && !vehicleLoaded(steps.noVehicleId))
+        return;
+    const qint32 key = steps.selected();
+    if (key <= 0)
+        return;
+    QString subject;
+    if (!::reportOnDataError([&] { subject = steps.subject(key); }))
+        return;
+    if (!confirm(steps.promptId, subject, steps.tail))
+        return;
+    if (!::reportOnDataError([&] { steps.remove(key); }))
+        return;
+    steps.after();
 }
 
 void RecordEditor::setUnitCaptions(const QString& /*distance*/, const QString& /*capacity*/) {}

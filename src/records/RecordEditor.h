@@ -156,6 +156,47 @@ public:
 protected:
     RecordsHost& host() const { return m_host; }
 
+    // --- the steps every editor takes, each driven by the editor's message IDs ---
+    // A vehicle is loaded: false, with the refusal `refusalId`, when no plate is current.
+    bool vehicleLoaded(int refusalId) const;
+    // The current plate is stored: false, with the notice `unknownId` followed by the plate and
+    // "!", when it is not; a failure of the data component is shown and gives false.
+    bool vehicleStored(int unknownId) const;
+    // Both, in that order.
+    bool vehicleKnown(int noVehicleId, int unknownId) const {
+        return vehicleLoaded(noVehicleId) && vehicleStored(unknownId);
+    }
+    // The key of the current vehicle, for the record being built; DataError when it cannot be had.
+    qint32 currentVehicleId() const;
+    // What New asks first: a vehicle is loaded (refusal `noVehicleId`), and a record being
+    // entered is dropped only on Yes to the question `againId` (title againId + 1).
+    bool mayStartNewRecord(int noVehicleId, int againId);
+
+    // The delete sequence of a record of the editor's list. Without a selected record nothing
+    // happens and nothing is said; a record that could not be read or removed is said so and
+    // stays where it is.
+    struct DeleteSteps {
+        // The refusal when no vehicle is loaded; 0 when the editor does not check it.
+        int noVehicleId = 0;
+        // The key of the list's selected row (0 when none), asked after the vehicle check.
+        std::function<qint32()> selected;
+        // The question: prompt message `promptId`, the stored record's date or description
+        // (`subject`, read from the key), `tail`; title message promptId + 1.
+        int promptId = 0;
+        std::function<QString(qint32)> subject;
+        QString tail = QStringLiteral("?");
+        // The removal, then what follows it once it is done (the clearing, the lists' reload).
+        std::function<void(qint32)> remove;
+        std::function<void()> after;
+    };
+    void deleteSelected(const DeleteSteps& steps);
+    // A stored record read for a question only: a failure gives the empty record.
+    template <typename Read> static auto readOrEmpty(Read&& read) {
+        decltype(read()) r{};
+        skipOnDataError([&] { r = read(); });
+        return r;
+    }
+
     // --- hooks ---
     // Checks before New; false ends it (the hook shows its own refusal or question).
     virtual bool mayStartNew() { return true; }

@@ -93,14 +93,8 @@ RilevamentoKMRec RilevamentiEditor::record(qint32 id, bool inserting) const {
     RilevamentoKMRec r = readFields(inserting);
     r.IDRilevamento = id;
     r.Data = DTPicker_KmRilevati->value();
-    r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    r.IDVeicolo = currentVehicleId();
     return r;
-}
-
-bool RilevamentiEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("214"));
-    return !isNew() || confirm(215, QString(), QString());
 }
 
 void RilevamentiEditor::clearEditor() {
@@ -109,15 +103,10 @@ void RilevamentiEditor::clearEditor() {
 }
 
 bool RilevamentiEditor::insertRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("143"));
+    if (!vehicleKnown(143, 144))
+        return false;
     bool written = false;
     records::reportOnDataError([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("144") + targa + QStringLiteral("!"));
-            return;
-        }
         // A text that is no number is refused by the reading; a reading of 0 km or less, after
         // rounding ("0,3"), by this test.
         RilevamentoKMRec r = record(0, true);
@@ -136,9 +125,8 @@ bool RilevamentiEditor::insertRecord() {
 }
 
 bool RilevamentiEditor::updateRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("207"));
+    if (!vehicleLoaded(207))
+        return false;
     const qint32 id = GetSelectedRilevamentoKMID();
     if (id == 0)
         return refuse(GetText("208"));
@@ -158,22 +146,18 @@ bool RilevamentiEditor::updateRecord() {
 }
 
 void RilevamentiEditor::deleteRecord() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("183"));
-        return;
-    }
-    const qint32 id = GetSelectedRilevamentoKMID();
-    if (id <= 0)
-        return;
-    // A reading that could not be read or removed is said so and stays in the editor.
-    records::reportOnDataError([&] {
-        const RilevamentoKMRec stored = host().Sdk().ReadRilevamentoKM(id);
-        if (!confirm(184, values::dateToText(stored.Data), QStringLiteral(" ?")))
-            return;
-        host().Sdk().RemoveRilevamentoKM(id);
-        clearEditor();
-        m_lists.LoadRilevamentiKM();
-    });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.noVehicleId = 183,
+                    .selected = [this] { return GetSelectedRilevamentoKMID(); },
+                    .promptId = 184,
+                    .subject = [&sdk](qint32 id) { return values::dateToText(sdk.ReadRilevamentoKM(id).Data); },
+                    .tail = QStringLiteral(" ?"),
+                    .remove = [&sdk](qint32 id) { sdk.RemoveRilevamentoKM(id); },
+                    .after =
+                        [this] {
+                            clearEditor();
+                            reportOnDataError([this] { m_lists.LoadRilevamentiKM(); });
+                        }});
 }
 
 void RilevamentiEditor::reloadRecord() {

@@ -59,7 +59,7 @@ protected:
     QLineEdit* textBox(int index) const override;
     QString saveSource() const override { return QStringLiteral("Main.SaveRilevamentoKM"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(214, 215); }
     void clearEditor() override;
     QWidget* firstBox() const override { return Text_KmRilevati; }
     QWidget* undoBox() const override { return DTPicker_KmRilevati; }

@@ -125,14 +125,8 @@ SchedaCarburanteRec SchedeCarburanteEditor::record(qint32 id, bool inserting) co
     SchedaCarburanteRec s = readFields(inserting);
     s.IDRifornimento = id;
     s.DataRifornimento = DTPicker_SchedaCarb->value();
-    s.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    s.IDVeicolo = currentVehicleId();
     return s;
-}
-
-bool SchedeCarburanteEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("279"));
-    return !isNew() || confirm(280, QString(), QString());
 }
 
 void SchedeCarburanteEditor::prepareNew() {
@@ -141,16 +135,12 @@ void SchedeCarburanteEditor::prepareNew() {
 }
 
 bool SchedeCarburanteEditor::insertRecord() {
+    if (!vehicleKnown(282, 283))
+        return false;
     const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("282"));
     SchedaCarburanteRec scheda;
     bool written = false;
     records::reportOnDataError([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("283") + targa + QStringLiteral("!"));
-            return;
-        }
         scheda = record(0, true);
         host().Sdk().WriteSchedaCarburante(scheda);
         written = true;
@@ -181,22 +171,18 @@ void SchedeCarburanteEditor::offerReading(const SchedaCarburanteRec& scheda) {
         RilevamentoKMRec r;
         r.KMRilevati = scheda.Km;
         r.Data = scheda.DataRifornimento;
-        r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        r.IDVeicolo = currentVehicleId();
         host().Sdk().WriteRilevamentoKM(r);
         m_lists.LoadRilevamentiKM();
     });
 }
 
 bool SchedeCarburanteEditor::updateRecord() {
+    if (!vehicleKnown(286, 287))
+        return false;
     const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("286"));
     bool written = false;
     reportSave([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("287") + targa + QStringLiteral("!"));
-            return;
-        }
         const qint32 id = GetSelectedSchedaCarburanteID();
         if (id == 0) {
             refuse(GetText("288"));
@@ -215,18 +201,17 @@ bool SchedeCarburanteEditor::updateRecord() {
 }
 
 void SchedeCarburanteEditor::deleteRecord() {
-    const qint32 id = GetSelectedSchedaCarburanteID();
-    if (id == 0)
-        return;
-    // A record that could not be read or removed is said so and stays in the editor.
-    records::reportOnDataError([&] {
-        const SchedaCarburanteRec stored = host().Sdk().ReadSchedaCarburante(id);
-        if (!confirm(284, values::dateToText(stored.DataRifornimento)))
-            return;
-        host().Sdk().RemoveSchedaCarburante(id);
-        clearEditor();
-        m_lists.LoadSchedeCarburante();
-    });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected(
+        {.selected = [this] { return GetSelectedSchedaCarburanteID(); },
+         .promptId = 284,
+         .subject = [&sdk](qint32 id) { return values::dateToText(sdk.ReadSchedaCarburante(id).DataRifornimento); },
+         .remove = [&sdk](qint32 id) { sdk.RemoveSchedaCarburante(id); },
+         .after =
+             [this] {
+                 clearEditor();
+                 reportOnDataError([this] { m_lists.LoadSchedeCarburante(); });
+             }});
 }
 
 void SchedeCarburanteEditor::reloadRecord() {

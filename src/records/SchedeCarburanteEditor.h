@@ -63,7 +63,7 @@ protected:
     QLineEdit* textBox(int index) const override { return Text_SchedaCarb[index]; }
     QString saveSource() const override { return QStringLiteral("Main.SaveSchedaCarburante"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(279, 280); }
     void clearEditor() override { clearFields(); }
     void prepareNew() override;
     void prepareUndo() override { prepareNew(); }
