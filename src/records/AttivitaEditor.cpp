@@ -18,16 +18,117 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
 using records::Read;
 
+// The rows before the empty notice boxes receive their defaults, and after.
+constexpr std::size_t kBeforeDefaults = 7;
+
+} // namespace
+
+AttivitaEditor::AttivitaEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovaAttivita, kTab, parent), m_lists(lists) {
+    buildPanel(host.HostWindow());
+    ClearAttivita();
+    // The boxes start unticked, which gives no change to react to: the interval boxes hide now.
+    Check_programmata_Click(0);
+}
+
+void AttivitaEditor::buildPanel(QWidget* page) {
+    for (int i = 0; i < 10; ++i) {
+        Text_Attivita_programmata[i] = makeBox(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
+        connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
+                [this, i] { Text_Attivita_programmata_Change(i); });
+        watchFocus(Text_Attivita_programmata[i], i);
+    }
+    Text_Attivita_programmata[9]->setToolTip(QStringLiteral("Può individuare la persona che esegue questa attività"));
+
+    const char* const checkCaptions[4] = {"Periodica", "Usa data", "Usa Km", "Usa data e km"};
+    for (int i = 0; i < 4; ++i) {
+        Check_programmata[i] =
+            makeCheck(QStringLiteral("Check_programmata_%1").arg(i), QString::fromUtf8(checkCaptions[i]));
+        connect(Check_programmata[i], &QCheckBox::stateChanged, this, [this, i] { Check_programmata_Click(i); });
+    }
+
+    DTPicker_Programmata = makePicker(QStringLiteral("DTPicker_Programmata"));
+    connect(DTPicker_Programmata, &DatePicker::change, this, &AttivitaEditor::DTPicker_Programmata_Change);
+    Label_DTPicker_Programmata =
+        makeCaption(QStringLiteral("Label_DTPicker_Programmata"), QStringLiteral("Scadenze: data"));
+
+    const std::pair<int, const char*> textLabels[] = {{0, "Attività"},    {2, "Tipo"},         {4, "Importo"},
+                                                      {1, "Note"},        {6, "Preavviso gg"}, {8, "Ogni mesi"},
+                                                      {9, "Responsabile"}};
+    for (const auto& [box, caption] : textLabels)
+        Label_Text_Attivita_programmata[box] =
+            makeCaption(QStringLiteral("Label_Text_Attivita_programmata_%1").arg(box), QString::fromUtf8(caption));
+    Label_Attivita_programmata[2] = makeCaption(QStringLiteral("Label_Attivita_programmata_2"), QStringLiteral("Km"));
+    Label_Veicolo_31 = makeCaption(QStringLiteral("Label_Veicolo_31"), QStringLiteral("Preavviso Km"));
+    Label_Veicolo_29 = makeCaption(QStringLiteral("Label_Veicolo_29"), QStringLiteral("Ogni Km"));
+
+    // Each box in a row of its own, so that a picker can sit beside it.
+    auto* grid = new QGridLayout;
+    auto add = [grid, this](QLabel* caption, int box, int row, int col, int span = 1) {
+        grid->addWidget(caption, row, col);
+        grid->addWidget(boxRow(Text_Attivita_programmata[box]), row, col + 1, 1, span);
+    };
+    QLabel* const* T = Label_Text_Attivita_programmata;
+    add(T[0], 0, 0, 0, 3);
+    add(T[2], 2, 0, 4, 1);
+    add(T[4], 4, 1, 0);
+    grid->addWidget(Label_DTPicker_Programmata, 1, 2);
+    grid->addWidget(DTPicker_Programmata, 1, 3);
+    add(T[9], 9, 1, 4);
+    add(Label_Attivita_programmata[2], 3, 2, 0);
+    add(Label_Veicolo_31, 5, 2, 2);
+    add(T[6], 6, 2, 4);
+    grid->addWidget(Check_programmata[0], 3, 0, 1, 2);
+    add(Label_Veicolo_29, 7, 3, 2);
+    add(T[8], 8, 3, 4);
+    auto* checks = new QHBoxLayout;
+    for (int i = 1; i < 4; ++i)
+        checks->addWidget(Check_programmata[i]);
+    checks->addStretch(1);
+    grid->addLayout(checks, 4, 0, 1, 6);
+    add(T[1], 1, 5, 0, 5);
+    for (int c : {1, 3, 5})
+        grid->setColumnStretch(c, 1);
+
+    // The edit cycle's Undo has a caption here; the marking buttons beside it have pictures.
+    QHBoxLayout* const buttons = makeButtons(
+        {.kind = QStringLiteral("Attivita"),
+         .newCaption = QStringLiteral("Nuova"),
+         .undoCaption = QStringLiteral("Annulla")},
+        {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita, ButtonPlus_Delete_Attivita});
+    ButtonPlus_Attivita_Svolta = makeButton(QStringLiteral("ButtonPlus_Attivita_Svolta"), QString());
+    ButtonPlus_Attivita_NonSvolta = makeButton(QStringLiteral("ButtonPlus_Attivita_NonSvolta"), QString());
+    // The toggle keeps its pressed state: it says which activities the list holds.
+    ButtonPlus_AttivitaSvolte = new ButtonPlus(QStringLiteral("Non svolte"));
+    ButtonPlus_AttivitaSvolte->setObjectName(QStringLiteral("ButtonPlus_AttivitaSvolte"));
+    QStyle* style = ButtonPlus_Attivita_Svolta->style();
+    ButtonPlus_Attivita_Svolta->setPicture(style->standardPixmap(QStyle::SP_DialogApplyButton));
+    ButtonPlus_Attivita_NonSvolta->setPicture(style->standardPixmap(QStyle::SP_DialogCancelButton));
+    ButtonPlus_Attivita_Svolta->setToolTip(QStringLiteral("Imposta la corrente attività come svolta (eseguita)"));
+    ButtonPlus_Attivita_NonSvolta->setToolTip(
+        QStringLiteral("Imposta la corrente attività come non svolta (non eseguita)"));
+    ButtonPlus_AttivitaSvolte->setToolTip(
+        QStringLiteral("Se selezionato visualizza le attività non ancora svolte per il veicolo corrente"));
+    connect(ButtonPlus_Attivita_Svolta, &ButtonPlus::clicked, this, [this] { SetAttivitaSvolta(); });
+    connect(ButtonPlus_Attivita_NonSvolta, &ButtonPlus::clicked, this, [this] { SetAttivitaNonSvolta(); });
+    connect(ButtonPlus_AttivitaSvolte, &ButtonPlus::clicked, this, [this] { ButtonPlus_AttivitaSvolte_Click(); });
+    // After the edit cycle: the marking buttons, then (past the row's stretch) the toggle.
+    buttons->insertSpacing(4, 16);
+    buttons->insertWidget(5, ButtonPlus_Attivita_Svolta);
+    buttons->insertWidget(6, ButtonPlus_Attivita_NonSvolta);
+    buttons->addWidget(ButtonPlus_AttivitaSvolte);
+    m_panel = makePanel(QStringLiteral("Panel_Attivita"), grid, buttons, page);
+}
+
 // The activity field by field, in the order the editor loads and reads them (the catalogue entry,
 // boxes 0 and 2, is handled by the editor itself). A blank whole-number box is 0 on insert and
 // refused on update; the check boxes clear to unticked.
-const records::FieldTable<AttivitaRec>& attivitaFields() {
+const records::FieldTable<AttivitaRec>& AttivitaEditor::fields() const {
     using A = AttivitaRec;
     static const records::FieldTable<A> table{
         {.box = 0, .field = &A::DataScadenza},
@@ -52,150 +153,6 @@ const records::FieldTable<AttivitaRec>& attivitaFields() {
         {.box = 9, .field = &A::Driver},
     };
     return table;
-}
-
-// The rows before the empty notice boxes receive their defaults, and after.
-constexpr std::size_t kBeforeDefaults = 7;
-
-} // namespace
-
-AttivitaEditor::AttivitaEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovaAttivita, kTab, parent), m_lists(lists) {
-    buildPanel(host.HostWindow());
-    ClearAttivita();
-    // The boxes start unticked, which gives no change to react to: the interval boxes hide now.
-    Check_programmata_Click(0);
-}
-
-void AttivitaEditor::buildPanel(QWidget* page) {
-    m_panel = new QWidget(page);
-    m_panel->setObjectName(QStringLiteral("Panel_Attivita"));
-    auto* column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout;
-    column->addLayout(grid);
-
-    for (int i = 0; i < 10; ++i) {
-        Text_Attivita_programmata[i] = new QLineEdit;
-        Text_Attivita_programmata[i]->setObjectName(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
-        prepareBox(Text_Attivita_programmata[i]);
-        connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
-                [this, i] { Text_Attivita_programmata_Change(i); });
-        watchFocus(Text_Attivita_programmata[i], i);
-    }
-    Text_Attivita_programmata[9]->setToolTip(QStringLiteral("Può individuare la persona che esegue questa attività"));
-
-    const char* const checkCaptions[4] = {"Periodica", "Usa data", "Usa Km", "Usa data e km"};
-    for (int i = 0; i < 4; ++i) {
-        Check_programmata[i] = new QCheckBox(QString::fromUtf8(checkCaptions[i]));
-        Check_programmata[i]->setObjectName(QStringLiteral("Check_programmata_%1").arg(i));
-        prepareCheck(Check_programmata[i]);
-        connect(Check_programmata[i], &QCheckBox::stateChanged, this, [this, i] { Check_programmata_Click(i); });
-    }
-
-    DTPicker_Programmata = new DatePicker;
-    DTPicker_Programmata->setObjectName(QStringLiteral("DTPicker_Programmata"));
-    preparePicker(DTPicker_Programmata);
-    connect(DTPicker_Programmata, &DatePicker::change, this, &AttivitaEditor::DTPicker_Programmata_Change);
-    Label_DTPicker_Programmata = new QLabel(QStringLiteral("Scadenze: data"));
-    Label_DTPicker_Programmata->setObjectName(QStringLiteral("Label_DTPicker_Programmata"));
-
-    auto label = [](const QString& name, const char* caption) {
-        auto* l = new QLabel(QString::fromUtf8(caption));
-        l->setObjectName(name);
-        return l;
-    };
-    const std::pair<int, const char*> textLabels[] = {{0, "Attività"},    {2, "Tipo"},         {4, "Importo"},
-                                                      {1, "Note"},        {6, "Preavviso gg"}, {8, "Ogni mesi"},
-                                                      {9, "Responsabile"}};
-    for (const auto& [box, caption] : textLabels)
-        Label_Text_Attivita_programmata[box] =
-            label(QStringLiteral("Label_Text_Attivita_programmata_%1").arg(box), caption);
-    Label_Attivita_programmata[2] = label(QStringLiteral("Label_Attivita_programmata_2"), "Km");
-    Label_Veicolo_31 = label(QStringLiteral("Label_Veicolo_31"), "Preavviso Km");
-    Label_Veicolo_29 = label(QStringLiteral("Label_Veicolo_29"), "Ogni Km");
-
-    // Each box in a row of its own, so that a picker can sit beside it.
-    auto boxRow = [this](int box) {
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("Row_Text_Attivita_programmata_%1").arg(box));
-        auto* h = new QHBoxLayout(holder);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(Text_Attivita_programmata[box], 1);
-        return holder;
-    };
-    auto add = [grid](QLabel* caption, QWidget* control, int row, int col, int span = 1) {
-        grid->addWidget(caption, row, col);
-        grid->addWidget(control, row, col + 1, 1, span);
-    };
-    QLabel* const* T = Label_Text_Attivita_programmata;
-    add(T[0], boxRow(0), 0, 0, 3);
-    add(T[2], boxRow(2), 0, 4, 1);
-    add(T[4], boxRow(4), 1, 0);
-    add(Label_DTPicker_Programmata, DTPicker_Programmata, 1, 2);
-    add(T[9], boxRow(9), 1, 4);
-    add(Label_Attivita_programmata[2], boxRow(3), 2, 0);
-    add(Label_Veicolo_31, boxRow(5), 2, 2);
-    add(T[6], boxRow(6), 2, 4);
-    grid->addWidget(Check_programmata[0], 3, 0, 1, 2);
-    add(Label_Veicolo_29, boxRow(7), 3, 2);
-    add(T[8], boxRow(8), 3, 4);
-    auto* checks = new QHBoxLayout;
-    for (int i = 1; i < 4; ++i)
-        checks->addWidget(Check_programmata[i]);
-    checks->addStretch(1);
-    grid->addLayout(checks, 4, 0, 1, 6);
-    add(T[1], boxRow(1), 5, 0, 5);
-    for (int c : {1, 3, 5})
-        grid->setColumnStretch(c, 1);
-
-    auto button = [](const char* name, const char* caption) {
-        auto* b = new ButtonPlus(QString::fromUtf8(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    ButtonPlus_New_Attivita = button("ButtonPlus_New_Attivita", "Nuova");
-    ButtonPlus_Save_Attivita = button("ButtonPlus_Save_Attivita", "Salva");
-    ButtonPlus_Undo_Attivita = button("ButtonPlus_Undo_Attivita", "Annulla");
-    ButtonPlus_Delete_Attivita = button("ButtonPlus_Delete_Attivita", "Elimina");
-    ButtonPlus_Attivita_Svolta = button("ButtonPlus_Attivita_Svolta", "");
-    ButtonPlus_Attivita_NonSvolta = button("ButtonPlus_Attivita_NonSvolta", "");
-    ButtonPlus_AttivitaSvolte = button("ButtonPlus_AttivitaSvolte", "Non svolte");
-    QStyle* style = m_panel->style();
-    ButtonPlus_Attivita_Svolta->setPicture(style->standardPixmap(QStyle::SP_DialogApplyButton));
-    ButtonPlus_Attivita_NonSvolta->setPicture(style->standardPixmap(QStyle::SP_DialogCancelButton));
-    ButtonPlus_Attivita_Svolta->setToolTip(QStringLiteral("Imposta la corrente attività come svolta (eseguita)"));
-    ButtonPlus_Attivita_NonSvolta->setToolTip(
-        QStringLiteral("Imposta la corrente attività come non svolta (non eseguita)"));
-    ButtonPlus_AttivitaSvolte->setToolTip(
-        QStringLiteral("Se selezionato visualizza le attività non ancora svolte per il veicolo corrente"));
-    // A click does only what its operation does: the pressed state is the toggle's own business.
-    for (ButtonPlus* b : {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita,
-                          ButtonPlus_Delete_Attivita, ButtonPlus_Attivita_Svolta, ButtonPlus_Attivita_NonSvolta})
-        b->setCheckable(false);
-    connect(ButtonPlus_New_Attivita, &ButtonPlus::clicked, this, [this] { NewAttivita(); });
-    connect(ButtonPlus_Save_Attivita, &ButtonPlus::clicked, this, [this] { SaveAttivita(); });
-    connect(ButtonPlus_Undo_Attivita, &ButtonPlus::clicked, this, [this] { UndoAttivita(); });
-    connect(ButtonPlus_Delete_Attivita, &ButtonPlus::clicked, this, [this] { DeleteAttivita(); });
-    connect(ButtonPlus_Attivita_Svolta, &ButtonPlus::clicked, this, [this] { SetAttivitaSvolta(); });
-    connect(ButtonPlus_Attivita_NonSvolta, &ButtonPlus::clicked, this, [this] { SetAttivitaNonSvolta(); });
-    connect(ButtonPlus_AttivitaSvolte, &ButtonPlus::clicked, this, [this] { ButtonPlus_AttivitaSvolte_Click(); });
-
-    auto* buttons = new QHBoxLayout;
-    for (ButtonPlus* b :
-         {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita, ButtonPlus_Delete_Attivita})
-        buttons->addWidget(b);
-    buttons->addSpacing(16);
-    buttons->addWidget(ButtonPlus_Attivita_Svolta);
-    buttons->addWidget(ButtonPlus_Attivita_NonSvolta);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonPlus_AttivitaSvolte);
-    column->addLayout(buttons);
-}
-
-const records::FieldTable<AttivitaRec>& AttivitaEditor::fields() const {
-    return attivitaFields();
 }
 
 // --- New, Save, Undo, Delete ---

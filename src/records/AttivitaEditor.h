@@ -22,6 +22,7 @@ class AttivitaEditor : public records::FieldEditor<AttivitaRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
     static constexpr int kTab = 1;
 
     // Builds the controls in a panel of their own (panel()), for the window to place on its tab.

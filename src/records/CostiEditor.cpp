@@ -14,14 +14,50 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
+    : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTab, parent), m_lists(lists) {
+    buildPanel();
+}
 
-using records::Read;
+void CostiEditor::buildPanel() {
+    DTPicker_Costi = makePicker(QStringLiteral("DTPicker_Costi"));
+    Label_DTPicker_Costi = makeCaption(QStringLiteral("Label_DTPicker_Costi"), QStringLiteral("Data"));
+    for (int i = 0; i < 4; ++i) {
+        Text_Costi[i] = makeBox(QStringLiteral("Text_Costi_%1").arg(i));
+        watchFocus(Text_Costi[i], i);
+    }
+    // The km box's caption names the vehicle's distance unit; it is empty until a vehicle is loaded.
+    Label_Costi[31] = makeCaption(QStringLiteral("Label_Costi_31"), QString());
+    auto caption = [](int box, const char* text) {
+        return makeCaption(QStringLiteral("Label_Text_Costi_%1").arg(box), QString::fromUtf8(text));
+    };
 
-constexpr int kTabCosti = 4;
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label_DTPicker_Costi, 0, 0);
+    grid->addWidget(DTPicker_Costi, 0, 1);
+    grid->addWidget(caption(0, "Descrizione"), 0, 2);
+    grid->addWidget(Text_Costi[0], 0, 3);
+    grid->addWidget(caption(1, "Tipo"), 0, 4);
+    grid->addWidget(Text_Costi[1], 0, 5);
+    grid->addWidget(caption(2, "Importo"), 1, 0);
+    grid->addWidget(Text_Costi[2], 1, 1);
+    grid->addWidget(Label_Costi[31], 1, 2);
+    grid->addWidget(Text_Costi[3], 1, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 1);
+
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("Costo"),
+                     .newCaption = QStringLiteral("Nuova"),
+                     .undoCaption = QStringLiteral("Annulla")},
+                    {ButtonPlus_New_Costo, ButtonPlus_Save_Costo, ButtonPlus_Undo_Costo, ButtonPlus_Delete_Costo});
+    m_panel = makePanel(QStringLiteral("Panel_Costi"), grid, buttons);
+    clearFields();
+}
 
 // The cost record field by field. The record's key, vehicle and note are not the editor's.
-const records::FieldTable<CostoRec>& costoFields() {
+const records::FieldTable<CostoRec>& CostiEditor::fields() const {
+    using records::Read;
     using C = CostoRec;
     static const records::FieldTable<C> table{
         {.box = 0, .field = &C::Data, .name = "Data"},
@@ -31,72 +67,6 @@ const records::FieldTable<CostoRec>& costoFields() {
         {.box = 3, .field = &C::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
     };
     return table;
-}
-
-} // namespace
-
-CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTabCosti, parent), m_lists(lists) {
-    buildPanel();
-}
-
-void CostiEditor::buildPanel() {
-    m_panel = new QWidget;
-    m_panel->setObjectName(QStringLiteral("Panel_Costi"));
-    auto* grid = new QGridLayout(m_panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    DTPicker_Costi = new DatePicker;
-    DTPicker_Costi->setObjectName(QStringLiteral("DTPicker_Costi"));
-    preparePicker(DTPicker_Costi);
-    Label_DTPicker_Costi = new QLabel(QStringLiteral("Data"));
-    Label_DTPicker_Costi->setObjectName(QStringLiteral("Label_DTPicker_Costi"));
-    for (int i = 0; i < 4; ++i) {
-        Text_Costi[i] = new QLineEdit;
-        Text_Costi[i]->setObjectName(QStringLiteral("Text_Costi_%1").arg(i));
-        prepareBox(Text_Costi[i]);
-        watchFocus(Text_Costi[i], i);
-    }
-    // The km box's caption names the vehicle's distance unit; it is empty until a vehicle is loaded.
-    Label_Costi[31] = new QLabel;
-    Label_Costi[31]->setObjectName(QStringLiteral("Label_Costi_31"));
-    Label_Costi[31]->setTextFormat(Qt::PlainText);
-
-    const char* const captions[4] = {"Descrizione", "Tipo", "Importo", nullptr};
-    auto caption = [](int box, const char* text) {
-        auto* label = new QLabel(text ? QString::fromUtf8(text) : QString());
-        label->setObjectName(QStringLiteral("Label_Text_Costi_%1").arg(box));
-        return label;
-    };
-    grid->addWidget(Label_DTPicker_Costi, 0, 0);
-    grid->addWidget(DTPicker_Costi, 0, 1);
-    grid->addWidget(caption(0, captions[0]), 0, 2);
-    grid->addWidget(Text_Costi[0], 0, 3);
-    grid->addWidget(caption(1, captions[1]), 0, 4);
-    grid->addWidget(Text_Costi[1], 0, 5);
-    grid->addWidget(caption(2, captions[2]), 1, 0);
-    grid->addWidget(Text_Costi[2], 1, 1);
-    grid->addWidget(Label_Costi[31], 1, 2);
-    grid->addWidget(Text_Costi[3], 1, 3);
-    grid->setColumnStretch(3, 2);
-    grid->setColumnStretch(5, 1);
-
-    grid->addLayout(buttonRow({
-                        {ButtonPlus_New_Costo, "ButtonPlus_New_Costo", QStringLiteral("Nuova"),
-                         [this] { ButtonPlus_New_Costo_Click(); }},
-                        {ButtonPlus_Save_Costo, "ButtonPlus_Save_Costo", QStringLiteral("Salva"),
-                         [this] { ButtonPlus_Save_Costo_Click(); }},
-                        {ButtonPlus_Undo_Costo, "ButtonPlus_Undo_Costo", QStringLiteral("Annulla"),
-                         [this] { ButtonPlus_Undo_Costo_Click(); }},
-                        {ButtonPlus_Delete_Costo, "ButtonPlus_Delete_Costo", QStringLiteral("Elimina"),
-                         [this] { ButtonPlus_Delete_Costo_Click(); }},
-                    }),
-                    2, 0, 1, 6);
-    clearFields();
-}
-
-const records::FieldTable<CostoRec>& CostiEditor::fields() const {
-    return costoFields();
 }
 
 qint32 CostiEditor::GetSelectedCostoID() const {

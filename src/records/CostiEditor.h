@@ -19,6 +19,9 @@ class CostiEditor : public records::FieldEditor<CostoRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 4;
+
     // The editor's controls are made on a panel of their own, for the window to place above the
     // costs list.
     CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent = nullptr);

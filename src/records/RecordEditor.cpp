@@ -122,18 +122,6 @@ void RecordEditor::setPlainCaption(QLabel* label, const QString& caption) {
     label->setText(caption);
 }
 
-QHBoxLayout* RecordEditor::buttonRow(std::initializer_list<ButtonDef> buttons) {
-    auto* row = new QHBoxLayout;
-    for (const ButtonDef& b : buttons) {
-        b.button = new ButtonPlus(b.caption);
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        row->addWidget(b.button);
-        connect(b.button, &ButtonPlus::clicked, this, b.click);
-    }
-    row->addStretch(1);
-    return row;
-}
-
 bool RecordEditor::refuse(const QString& text) {
     ShowPopUpMessage(text, 10, 2);
     return false;
@@ -179,11 +167,25 @@ DatePicker* RecordEditor::makePicker(const QString& name) {
     return picker;
 }
 
+QCheckBox* RecordEditor::makeCheck(const QString& name, const QString& caption) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    prepareCheck(box);
+    return box;
+}
+
 QLabel* RecordEditor::makeCaption(const QString& name, const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+ButtonPlus* RecordEditor::makeButton(const QString& name, const QString& caption) {
+    auto* button = new ButtonPlus(caption);
+    button->setObjectName(name);
+    button->setCheckable(false);
+    return button;
 }
 
 QWidget* RecordEditor::boxRow(QLineEdit* box) {
@@ -196,8 +198,8 @@ QWidget* RecordEditor::boxRow(QLineEdit* box) {
     return row;
 }
 
-QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons) {
-    auto* panel = new QWidget;
+QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons, QWidget* parent) {
+    auto* panel = new QWidget(parent);
     panel->setObjectName(name);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -206,21 +208,30 @@ QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLa
     return panel;
 }
 
-RecordEditor::Buttons RecordEditor::makeButtons(const QString& kind, const QString& newCaption) {
-    Buttons b;
-    auto name = [&kind](const char* role) {
-        return QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), kind).toLatin1();
+QHBoxLayout* RecordEditor::makeButtons(const ButtonSet& set, const Buttons& into) {
+    auto name = [&set](const char* role) {
+        return QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), set.kind);
     };
-    const QByteArray names[] = {name("New"), name("Save"), name("Undo"), name("Delete")};
-    b.row = buttonRow({
-        {b.New, names[0].constData(), newCaption, [this] { New(); }},
-        {b.Save, names[1].constData(), QStringLiteral("Salva"), [this] { Save(); }},
-        {b.Undo, names[2].constData(), QString(), [this] { Undo(); }},
-        {b.Delete, names[3].constData(), QStringLiteral("Elimina"), [this] { Delete(); }},
-    });
-    b.Undo->setPicture(b.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
-    b.Undo->setToolTip(QStringLiteral("Annulla"));
-    return b;
+    into.New = makeButton(set.newName.isEmpty() ? name("New") : set.newName, set.newCaption);
+    into.Save = makeButton(name("Save"), QStringLiteral("Salva"));
+    into.Undo = makeButton(name("Undo"), set.undoCaption);
+    into.Delete = makeButton(name("Delete"), QStringLiteral("Elimina"));
+    if (set.undoCaption.isEmpty()) {
+        into.Undo->setPicture(into.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
+        into.Undo->setToolTip(QStringLiteral("Annulla"));
+    }
+    connect(into.New, &ButtonPlus::clicked, this, [this] { New(); });
+    if (set.save)
+        connect(into.Save, &ButtonPlus::clicked, this, set.save);
+    else
+        connect(into.Save, &ButtonPlus::clicked, this, [this] { Save(); });
+    connect(into.Undo, &ButtonPlus::clicked, this, [this] { Undo(); });
+    connect(into.Delete, &ButtonPlus::clicked, this, [this] { Delete(); });
+    auto* row = new QHBoxLayout;
+    for (ButtonPlus* button : {into.New, into.Save, into.Undo, into.Delete})
+        row->addWidget(button);
+    row->addStretch(1);
+    return row;
 }
 
 namespace {

@@ -12,30 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-using records::Read;
-
-// The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
-// date and time). A blank km box reads as 0.
-const records::FieldTable<RilevamentoKMRec>& readingFields() {
-    using R = RilevamentoKMRec;
-    static const records::FieldTable<R> table{
-        {.box = 0,
-         .field = &R::KMRilevati,
-         .onInsert = Read::Whole,
-         .onUpdate = Read::Whole,
-         .cleared = "0",
-         .name = "Km rilevati"},
-        {.box = 1, .field = &R::Driver},
-    };
-    return table;
-}
-
-} // namespace
-
 RilevamentiEditor::RilevamentiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovoRilevamento, 2, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovoRilevamento, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
@@ -60,16 +38,28 @@ void RilevamentiEditor::buildPanel() {
     grid->setColumnMinimumWidth(1, 260);
     grid->setColumnStretch(2, 1);
 
-    const Buttons b = makeButtons(QStringLiteral("Rilevamento"), QStringLiteral("Nuovo"));
-    ButtonPlus_New_Rilevamento = b.New;
-    ButtonPlus_Save_Rilevamento = b.Save;
-    ButtonPlus_Undo_Rilevamento = b.Undo;
-    ButtonPlus_Delete_Rilevamento = b.Delete;
-    m_panel = makePanel(QStringLiteral("Panel_Rilevamenti"), grid, b.row);
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("Rilevamento"), .newCaption = QStringLiteral("Nuovo")},
+                    {ButtonPlus_New_Rilevamento, ButtonPlus_Save_Rilevamento, ButtonPlus_Undo_Rilevamento,
+                     ButtonPlus_Delete_Rilevamento});
+    m_panel = makePanel(QStringLiteral("Panel_Rilevamenti"), grid, buttons);
 }
 
+// The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
+// date and time). A blank km box reads as 0.
 const records::FieldTable<RilevamentoKMRec>& RilevamentiEditor::fields() const {
-    return readingFields();
+    using records::Read;
+    using R = RilevamentoKMRec;
+    static const records::FieldTable<R> table{
+        {.box = 0,
+         .field = &R::KMRilevati,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::Whole,
+         .cleared = "0",
+         .name = "Km rilevati"},
+        {.box = 1, .field = &R::Driver},
+    };
+    return table;
 }
 
 QLineEdit* RilevamentiEditor::textBox(int index) const {

@@ -18,6 +18,9 @@ class RilevamentiEditor : public records::FieldEditor<RilevamentoKMRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 2;
+
     RilevamentiEditor(RecordsHost& host, RecordLists& lists, QObject* parent);
 
     // The editor's boxes, captions and buttons; the window puts it on its tab.

@@ -21,32 +21,10 @@ namespace {
 
 using records::Read;
 
-// The boxes of a fuel record in the order a shown record fills them: the unit price comes after
-// the quantity (its change recomputes the total) and before the total (so the stored total wins).
-// The date is the picker's, set apart: clearing the boxes leaves it alone.
-const records::FieldTable<SchedaCarburanteRec>& fuelFields() {
-    using S = SchedaCarburanteRec;
-    static const records::FieldTable<S> table{
-        {.box = 0, .field = &S::Carburante},
-        {.box = 2,
-         .field = &S::Quantita,
-         .onInsert = Read::Decimal,
-         .onUpdate = Read::Decimal,
-         .cleared = "0",
-         .name = "Quantità"},
-        {.box = 3, .field = &S::PrezzoUnitario, .cleared = "0", .name = "Prezzo unitario"},
-        {.box = 4, .field = &S::Totale, .cleared = "0", .name = "Totale"},
-        {.box = 5, .field = &S::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
-        {.box = 1, .field = &S::Driver},
-        {.box = 6, .field = &S::Supplier},
-    };
-    return table;
-}
-
 } // namespace
 
 SchedeCarburanteEditor::SchedeCarburanteEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovaScheda, 5, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovaScheda, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
@@ -87,16 +65,33 @@ void SchedeCarburanteEditor::buildPanel() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    const Buttons b = makeButtons(QStringLiteral("SchedaCarburante"), QStringLiteral("Nuova"));
-    ButtonPlus_New_SchedaCarburante = b.New;
-    ButtonPlus_Save_SchedaCarburante = b.Save;
-    ButtonPlus_Undo_SchedaCarburante = b.Undo;
-    ButtonPlus_Delete_SchedaCarburante = b.Delete;
-    m_panel = makePanel(QStringLiteral("Panel_SchedeCarburante"), grid, b.row);
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("SchedaCarburante"), .newCaption = QStringLiteral("Nuova")},
+                    {ButtonPlus_New_SchedaCarburante, ButtonPlus_Save_SchedaCarburante,
+                     ButtonPlus_Undo_SchedaCarburante, ButtonPlus_Delete_SchedaCarburante});
+    m_panel = makePanel(QStringLiteral("Panel_SchedeCarburante"), grid, buttons);
 }
 
+// The boxes of a fuel record in the order a shown record fills them: the unit price comes after
+// the quantity (its change recomputes the total) and before the total (so the stored total wins).
+// The date is the picker's, set apart: clearing the boxes leaves it alone.
 const records::FieldTable<SchedaCarburanteRec>& SchedeCarburanteEditor::fields() const {
-    return fuelFields();
+    using S = SchedaCarburanteRec;
+    static const records::FieldTable<S> table{
+        {.box = 0, .field = &S::Carburante},
+        {.box = 2,
+         .field = &S::Quantita,
+         .onInsert = Read::Decimal,
+         .onUpdate = Read::Decimal,
+         .cleared = "0",
+         .name = "Quantità"},
+        {.box = 3, .field = &S::PrezzoUnitario, .cleared = "0", .name = "Prezzo unitario"},
+        {.box = 4, .field = &S::Totale, .cleared = "0", .name = "Totale"},
+        {.box = 5, .field = &S::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
+        {.box = 1, .field = &S::Driver},
+        {.box = 6, .field = &S::Supplier},
+    };
+    return table;
 }
 
 void SchedeCarburanteEditor::setUnitCaptions(const QString& distance, const QString&) {

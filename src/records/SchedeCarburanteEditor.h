@@ -24,6 +24,9 @@ class SchedeCarburanteEditor : public records::FieldEditor<SchedaCarburanteRec> 
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 5;
+
     static constexpr int kBoxCount = 7;
 
     SchedeCarburanteEditor(RecordsHost& host, RecordLists& lists, QObject* parent);
