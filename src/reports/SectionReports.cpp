@@ -16,14 +16,15 @@ struct ColumnPlan {
     const char* name = "";
 };
 
+// A section lists one vehicle: its group header prints once, unless the section groups its rows.
 struct SectionPlan {
     const char* designer;
     const char* title;
-    const char* group;      // name of the group header
-    const char* groupField; // "" : the header prints once
     QList<ColumnPlan> columns;
-    const char* totalOf; // field summed in the group footer, or nullptr
-    qreal footerHeight;
+    const char* totalOf = nullptr; // field summed in the group footer
+    qreal footerHeight = 0;
+    const char* group = "Veicolo_Group"; // name of the group header
+    const char* groupField = "";         // "" : the header prints once
 };
 
 const char* const kDate = "dd-mmm-yyyy";
@@ -40,51 +41,44 @@ QList<ColumnPlan> deadlineColumns(const ColumnPlan& due) {
 
 const SectionPlan& planOf(Sezione s) {
     static const SectionPlan plans[] = {
-        {"ActiveReport_Costi",
-         "Costi",
-         "Veicolo_Group",
-         "",
-         {{"Descrizione", "Descrizione", "", 4},
-          {"Tipo", "TipoCosto", "", 3},
-          {"Data", "Data", kDate, 2},
-          {"Distanza", "Km", kDistance, 2},
-          {"Importo", "Importo", kAmount, 2}},
-         "Importo",
-         kLine + 4},
-        {"ActiveReport_SchedeCarburante",
-         "Schede carburante",
-         "Veicolo_Group",
-         "",
-         {{"Carburante", "Carburante", "", 3},
-          {"Data", "DataRifornimento", kDate, 2},
-          {"Distanza", "Km", kDistance, 2},
-          {"Q.tà", "Quantita", kDistance, 2},
-          {"Unitario", "PrezzoUnitario", kAmount, 2},
-          {"Totale", "Totale", kAmount, 2}},
-         "Totale",
-         kLine + 4},
-        {"ActiveReport_Scadenze_Date", "Scadenze a data", "Veicolo_Group", "",
-         deadlineColumns({"Data scadenza", "DataScadenza", kDate, 3, "FieldDataScad"}), nullptr, 0},
-        {"ActiveReport_Scadenze_Km", "Scadenze a distanze", "Veicolo_Group", "",
-         deadlineColumns({"Distanza scadenza", "KMScadenza", kDistance, 3, "FieldKmScad"}), nullptr, 0},
-        {"ActiveReport_Km",
-         "Rilevazioni",
-         "Veicolo_Group",
-         "",
-         {{"Data", "Data", kDate, 1}, {"Distanza", "KMRilevati", kDistance, 1}},
-         nullptr,
-         0},
-        {"ActiveReport_PartiUsura",
-         "Schede parti usura",
-         "PartiUsura_Group",
-         "Attiva",
-         {{"Descrizione", "Descrizione", "", 4},
-          {"Data", "Data", kDate, 2},
-          {"Distanza inizio", "KMInizio", kDistance, 2},
-          {"Distanza fine", "KMFine", kDistance, 2}},
-         nullptr,
+        {.designer = "ActiveReport_Costi",
+         .title = "Costi",
+         .columns = {{"Descrizione", "Descrizione", "", 4},
+                     {"Tipo", "TipoCosto", "", 3},
+                     {"Data", "Data", kDate, 2},
+                     {"Distanza", "Km", kDistance, 2},
+                     {"Importo", "Importo", kAmount, 2}},
+         .totalOf = "Importo",
+         .footerHeight = kLine + 4},
+        {.designer = "ActiveReport_SchedeCarburante",
+         .title = "Schede carburante",
+         .columns = {{"Carburante", "Carburante", "", 3},
+                     {"Data", "DataRifornimento", kDate, 2},
+                     {"Distanza", "Km", kDistance, 2},
+                     {"Q.tà", "Quantita", kDistance, 2},
+                     {"Unitario", "PrezzoUnitario", kAmount, 2},
+                     {"Totale", "Totale", kAmount, 2}},
+         .totalOf = "Totale",
+         .footerHeight = kLine + 4},
+        {.designer = "ActiveReport_Scadenze_Date",
+         .title = "Scadenze a data",
+         .columns = deadlineColumns({"Data scadenza", "DataScadenza", kDate, 3, "FieldDataScad"})},
+        {.designer = "ActiveReport_Scadenze_Km",
+         .title = "Scadenze a distanze",
+         .columns = deadlineColumns({"Distanza scadenza", "KMScadenza", kDistance, 3, "FieldKmScad"})},
+        {.designer = "ActiveReport_Km",
+         .title = "Rilevazioni",
+         .columns = {{"Data", "Data", kDate, 1}, {"Distanza", "KMRilevati", kDistance, 1}}},
+        {.designer = "ActiveReport_PartiUsura",
+         .title = "Schede parti usura",
+         .columns = {{"Descrizione", "Descrizione", "", 4},
+                     {"Data", "Data", kDate, 2},
+                     {"Distanza inizio", "KMInizio", kDistance, 2},
+                     {"Distanza fine", "KMFine", kDistance, 2}},
          // An empty band: a little room between the groups of active and retired parts.
-         6},
+         .footerHeight = 6,
+         .group = "PartiUsura_Group",
+         .groupField = "Attiva"},
     };
     return plans[int(s)];
 }
