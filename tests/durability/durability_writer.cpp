@@ -104,8 +104,8 @@ private:
             s.Carburante = QStringLiteral("Gasolio");
             s.DataRifornimento = today;
             s.Quantita = 40.5f;
-            s.PrezzoUnitario = 17990;
-            s.Totale = 728595;
+            s.PrezzoUnitario = values::Currency(17990);
+            s.Totale = values::Currency(728595);
             s.Km = n + 1200;
             s.Driver = targa + QStringLiteral("-F");
             m_sdk.WriteSchedaCarburante(s);
@@ -131,7 +131,7 @@ private:
             c.IDVeicolo = m_sdk.GetIDVeicolo(targa);
             c.Data = today;
             c.Km = n + 1200;
-            c.Importo = 1250000;
+            c.Importo = values::Currency(1250000);
             c.TipoCosto = QStringLiteral("Manutenzione");
             c.Descrizione = QStringLiteral("Tagliando");
             c.Note = targa + QStringLiteral("-C");

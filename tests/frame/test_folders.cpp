@@ -230,7 +230,7 @@ private slots:
     void parseCurrency() {
         QFETCH(QString, text);
         QFETCH(qint64, value);
-        QCOMPARE(ParseCurrency(text).value_or(-1), value);
+        QCOMPARE(ParseCurrency(text).value_or(values::Currency(-1)).tenThousandths(), value);
     }
 
     void lockUpdateOneWindowAtATime() {

@@ -319,7 +319,7 @@ private slots:
         QVERIFY(w->SaveVeicolo());
         QVERIFY(MainFixture::popupTexts(1).isEmpty());
         const VeicoloRec v = stored(QStringLiteral("AB123CD"));
-        QCOMPARE(v.CostoAcquisto, storedCost);
+        QCOMPARE(v.CostoAcquisto.tenThousandths(), storedCost);
         QCOMPARE(v.KmIniziali, storedKm);
     }
 
@@ -336,7 +336,7 @@ private slots:
         const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         VeicoloRec v;
         v.Targa = QStringLiteral("LC001");
-        v.CostoAcquisto = 12345000;
+        v.CostoAcquisto = values::Currency(12345000);
         v.ConsumoMedio = 7.25f;
         v.KmIniziali = 1500;
         v.Data_Possesso = values::fromQDate(QDate(2023, 3, 15));

@@ -60,7 +60,7 @@ class TestAttivitaEditor : public QObject {
         a.UsaKm = true;
         a.PreavvisoKm = 500;
         a.PreavvisoGiorni = 10;
-        a.Importo = 1234500;
+        a.Importo = values::Currency(1234500);
         a.Note = QStringLiteral("nota");
         a.Driver = QStringLiteral("Mario");
         a.DataScadenza = values::fromQDate(QDate(2024, 6, 1));
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(box(0)->text(), QStringLiteral("Tagliando"));
         QCOMPARE(box(2)->text(), QStringLiteral("Manutenzione"));
         QCOMPARE(box(3)->text(), QStringLiteral("30000"));
-        QCOMPARE(box(4)->text(), values::currencyToText(1234500));
+        QCOMPARE(box(4)->text(), values::currencyToText(values::Currency(1234500)));
         QCOMPARE(box(1)->text(), QStringLiteral("nota"));
         QCOMPARE(box(7)->text(), QStringLiteral("15000"));
         QCOMPARE(box(8)->text(), QStringLiteral("12"));
@@ -678,7 +678,7 @@ private slots:
         QCOMPARE(box(0)->text(), QStringLiteral("Tagliando"));
         QCOMPARE(box(3)->text(), QStringLiteral("45000"));
         QCOMPARE(values::toQDate(e().DTPicker_Programmata->value()), appclock::today().addYears(1));
-        QCOMPARE(box(4)->text(), values::currencyToText(1234500));
+        QCOMPARE(box(4)->text(), values::currencyToText(values::Currency(1234500)));
         QCOMPARE(box(7)->text(), QStringLiteral("15000"));
         QCOMPARE(box(8)->text(), QStringLiteral("12"));
         QCOMPARE(value(check(0)), 1);

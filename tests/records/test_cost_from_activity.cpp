@@ -68,7 +68,7 @@ private slots:
         a.DataScadenza = values::fromQDate(QDate(2024, 6, 1));
         a.UsaData = true;
         a.KMScadenza = 15000;
-        a.Importo = 1234500;
+        a.Importo = values::Currency(1234500);
         a.Note = QStringLiteral("Olio e filtri");
         f->sdk().WriteAttivita(a);
         idAttivita = a.IDAttivitaProgrammata;

@@ -39,7 +39,7 @@ class TestCostiEditor : public QObject {
         return costi;
     }
 
-    qint32 addCosto(const QString& descrizione, qint32 km = 100, values::Currency importo = 500000) {
+    qint32 addCosto(const QString& descrizione, qint32 km = 100, values::Currency importo = values::Currency(500000)) {
         CostoRec c;
         c.IDVeicolo = idVeicolo;
         c.Data = values::fromQDate(QDate(2024, 1, 10));
@@ -169,7 +169,7 @@ private slots:
         QList<CostoRec> costi = stored();
         QCOMPARE(costi.size(), 1);
         QCOMPARE(costi.first().Km, kmStored);
-        QCOMPARE(costi.first().Importo, importoStored);
+        QCOMPARE(costi.first().Importo.tenThousandths(), importoStored);
 
         // The same texts overwrite it with the same values.
         selectCost(costi.first().IDCosto);
@@ -179,7 +179,7 @@ private slots:
         costi = stored();
         QCOMPARE(costi.size(), 1);
         QCOMPARE(costi.first().Km, kmStored);
-        QCOMPARE(costi.first().Importo, importoStored);
+        QCOMPARE(costi.first().Importo.tenThousandths(), importoStored);
         QCOMPARE(MainFixture::popupTexts(1), QStringList());
     }
 
@@ -340,7 +340,7 @@ private slots:
     }
 
     void rowClickShowsTheCost() {
-        const qint32 id = addCosto(QStringLiteral("Bollo"), 4321, 1234500);
+        const qint32 id = addCosto(QStringLiteral("Bollo"), 4321, values::Currency(1234500));
         load();
         const int row = list().findItem(QStringLiteral("ID:%1").arg(id));
         list().clickItem(row);
@@ -361,7 +361,7 @@ private slots:
     void saveOverAnotherProgramsChange_data() { MainFixture::yesNoRows(); }
     void saveOverAnotherProgramsChange() {
         QFETCH(bool, yes);
-        const qint32 id = addCosto(QStringLiteral("Bollo"), 4321, 1234500);
+        const qint32 id = addCosto(QStringLiteral("Bollo"), 4321, values::Currency(1234500));
         load();
         list().clickItem(list().findItem(QStringLiteral("ID:%1").arg(id)));
         QCOMPARE(e->Text_Costi[2]->text(), QStringLiteral("123,45"));
@@ -370,7 +370,7 @@ private slots:
             otherDb.SetFileDatabase(sharedSDKDatabase().GetFileDatabase());
             VeltranovaSDK other(otherDb);
             CostoRec c = other.ReadCosto(id);
-            c.Importo = 2000000;
+            c.Importo = values::Currency(2000000);
             other.WriteCosto(c);
         }
         e->Text_Costi[0]->setText(QStringLiteral("Bollo 2024"));

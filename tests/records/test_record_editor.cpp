@@ -23,7 +23,7 @@ namespace {
 struct Nota {
     QString Testo;
     qint32 Km = 0;
-    values::Currency Importo = 0;
+    values::Currency Importo = values::Currency(0);
     float Litri = 0.0f;
     bool Fatto = false;
     values::Date Data = values::kEmptyDate;

@@ -128,7 +128,7 @@ class TestRecordLists : public QObject {
         a.KMScadenza = km;
         a.UsaData = usaData;
         a.UsaKm = usaKm;
-        a.Importo = 1255000; // 125,5
+        a.Importo = values::Currency(1255000); // 125,5
         a.Driver = "Mario";
         m_sdk->WriteAttivita(a);
         return a.IDAttivitaProgrammata;
@@ -410,7 +410,7 @@ private slots:
         costo.IDVeicolo = idVeicolo;
         costo.TipoCosto = "Bollo";
         costo.Descrizione = "Bollo annuale";
-        costo.Importo = 125000; // 12,5
+        costo.Importo = values::Currency(125000); // 12,5
         costo.Data = values::fromQDate(QDate(2025, 3, 7));
         costo.Km = 12000;
         m_sdk->WriteCosto(costo);
@@ -420,7 +420,7 @@ private slots:
         scheda.Carburante = "Gasolio";
         scheda.DataRifornimento = values::fromQDate(QDate(2025, 4, 2));
         scheda.Quantita = 40.5f;
-        scheda.Totale = 700000; // 70
+        scheda.Totale = values::Currency(700000); // 70
         scheda.Km = 12500;
         scheda.Supplier = "Distributore";
         m_sdk->WriteSchedaCarburante(scheda);

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(s.size(), 1);
         QCOMPARE(s[0].Quantita, storedQuantity);
-        QCOMPARE(s[0].PrezzoUnitario, storedPrice);
+        QCOMPARE(s[0].PrezzoUnitario.tenThousandths(), storedPrice);
         QCOMPARE(s[0].Km, storedKm);
     }
 
@@ -367,7 +367,7 @@ private slots:
     void showAndSaveBack() {
         open();
         // A stored total that is not quantity x price: the stored one is shown.
-        const qint32 id = addScheda(5000, 12.3f, 18590, 999999);
+        const qint32 id = addScheda(5000, 12.3f, values::Currency(18590), values::Currency(999999));
         w->Lists().LoadSchedeCarburante();
         clickRow(id);
         QCOMPARE(values::toQDate(ed().DTPicker_SchedaCarb->value()), QDate(2024, 2, 1));
@@ -401,7 +401,7 @@ private slots:
         open();
         ed().SaveSchedaCarburante();
         QCOMPARE(MainFixture::popupTexts(2), QStringList{GetText("288")});
-        const qint32 id = addScheda(5000, 10.0f, 20000, 200000);
+        const qint32 id = addScheda(5000, 10.0f, values::Currency(20000), values::Currency(200000));
         w->Lists().LoadSchedeCarburante();
         clickRow(id);
         box(5)->setText(QStringLiteral("6000"));
@@ -424,7 +424,7 @@ private slots:
         open();
         ed().DeleteSchedaCarburante();
         QVERIFY(f->dialogs.calls().isEmpty());
-        const qint32 id = addScheda(5000, 10.0f, 20000, 200000);
+        const qint32 id = addScheda(5000, 10.0f, values::Currency(20000), values::Currency(200000));
         w->Lists().LoadSchedeCarburante();
         clickRow(id);
         const values::Date picked = ed().DTPicker_SchedaCarb->value();

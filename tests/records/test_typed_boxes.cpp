@@ -342,7 +342,7 @@ private slots:
         VeicoloRec v;
         v.Targa = kTarga;
         v.Marca = QStringLiteral("Fiat");
-        v.CostoAcquisto = 285001234; // 28.500,1234
+        v.CostoAcquisto = values::Currency(285001234); // 28.500,1234
         v.KmIniziali = 15000;
         v.KmPrevistiMese = 1250;
         v.ConsumoMedio = 6.35f;
@@ -351,7 +351,7 @@ private slots:
         v.Attivo = true;
         f->sdk().WriteVeicolo(v);
         AttivitaRec a = f->newActivity(v.IDVeicolo, QStringLiteral("Tagliando"), QStringLiteral("Manutenzione"));
-        a.Importo = 12345600;
+        a.Importo = values::Currency(12345600);
         a.KMScadenza = 15000;
         a.OgniKm = 20000;
         a.OgniMesi = 12;
@@ -366,8 +366,8 @@ private slots:
         fuel.DataRifornimento = values::fromQDate(QDate(2024, 3, 2));
         fuel.Carburante = QStringLiteral("Gasolio");
         fuel.Quantita = 40.57f;
-        fuel.PrezzoUnitario = 18590;
-        fuel.Totale = 754200;
+        fuel.PrezzoUnitario = values::Currency(18590);
+        fuel.Totale = values::Currency(754200);
         fuel.Km = 15050;
         f->sdk().WriteSchedaCarburante(fuel);
         ParteUsuraRec parte;
@@ -379,7 +379,7 @@ private slots:
         c.IDVeicolo = v.IDVeicolo;
         c.Data = values::fromQDate(QDate(2024, 3, 4));
         c.Descrizione = QStringLiteral("Gomme");
-        c.Importo = 12345678;
+        c.Importo = values::Currency(12345678);
         c.Km = 14500;
         f->sdk().WriteCosto(c);
 

@@ -86,7 +86,7 @@ class TestSchedaVeicolo : public QObject {
         s.Carburante = QStringLiteral("Gasolio");
         s.DataRifornimento = data;
         s.Quantita = quantita;
-        s.PrezzoUnitario = 18590;
+        s.PrezzoUnitario = values::Currency(18590);
         s.Totale = totale;
         s.Km = 12500;
         fx.sdk().WriteSchedaCarburante(s);
@@ -101,7 +101,7 @@ class TestSchedaVeicolo : public QObject {
         a.TipoAttivita.ID = fx.sdk().GetIDTipoAttivita(a.TipoAttivita, add);
         a.DataScadenza = scadenza;
         a.UsaData = true;
-        a.Importo = 500000;
+        a.Importo = values::Currency(500000);
         a.Controllata = fatta;
         fx.sdk().WriteAttivita(a);
     }
@@ -116,8 +116,8 @@ class TestSchedaVeicolo : public QObject {
         QVERIFY(fx.sdk().WriteVeicolo(v));
         const values::Date days[] = {day(2023, 12, 31), day(2024, 1, 1), day(2024, 1, 31)};
         for (int i = 0; i < 3; ++i) {
-            addCost(QStringLiteral("Costo %1").arg(i + 1), days[i], 12000 + i, 12345000 * (i + 1));
-            addFuel(days[i], 40.6f, 754800);
+            addCost(QStringLiteral("Costo %1").arg(i + 1), days[i], 12000 + i, values::Currency(12345000 * (i + 1)));
+            addFuel(days[i], 40.6f, values::Currency(754800));
             fx.addReading(m_id, values::toQDate(days[i]), 12345 + i);
         }
         addDeadline(QStringLiteral("Revisione"), day(2024, 1, 10), true);

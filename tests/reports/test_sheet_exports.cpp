@@ -77,7 +77,7 @@ private slots:
         c.TipoCosto = kTyres;
         c.Data = values::fromQDate(QDate(2024, 11, 4));
         c.Km = 41000;
-        c.Importo = 4200000;
+        c.Importo = values::Currency(4200000);
         fx.sdk().WriteCosto(c);
         m_sheet = SchedaVeicolo::run(QStringLiteral("AB123CD"));
     }

@@ -52,7 +52,7 @@ namespace {
 
 values::Currency moneyOf(const QVariant& v, const QString& column) {
     if (v.isNull())
-        return 0;
+        return values::Currency();
     const auto c = values::currencyFromDouble(v.toDouble());
     if (!c)
         throw outOfRange(QStringLiteral("Importo fuori dall'intervallo nel campo %1"), column);

@@ -23,7 +23,7 @@ struct AttivitaRec {
     qint32 IDAttivitaProgrammata = 0;
     qint32 IDVeicolo = 0;
     TipoAttivitaRec TipoAttivita;
-    values::Currency Importo = 0;
+    values::Currency Importo = {};
     values::Date DataScadenza = values::kEmptyDate;
     qint32 KMScadenza = 0;
     QString Note;
@@ -58,8 +58,8 @@ struct SchedaCarburanteRec {
     QString Carburante;
     values::Date DataRifornimento = values::kEmptyDate;
     float Quantita = 0.0f;
-    values::Currency PrezzoUnitario = 0;
-    values::Currency Totale = 0;
+    values::Currency PrezzoUnitario = {};
+    values::Currency Totale = {};
     qint32 Km = 0;
     QString Driver;
     QString Supplier;
@@ -95,7 +95,7 @@ struct CostoRec {
     qint32 IDVeicolo = 0;
     values::Date Data = values::kEmptyDate;
     qint32 Km = 0;
-    values::Currency Importo = 0;
+    values::Currency Importo = {};
     QString Descrizione;
     QString TipoCosto;
     QString Note;
@@ -129,7 +129,7 @@ struct VeicoloRec {
     values::Date Data_Acquisto = values::kEmptyDate;
     values::Date Data_Possesso = values::kEmptyDate;
     QString Località_Acquisto;
-    values::Currency CostoAcquisto = 0;
+    values::Currency CostoAcquisto = {};
     QString ModalitaAcquisto;
     qint32 KmIniziali = 0;
     bool Attivo = false;

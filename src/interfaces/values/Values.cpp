@@ -96,11 +96,11 @@ std::optional<Currency> currencyFromDouble(double v) {
     // The largest amount is about 922 337 203 685 477 with four decimals.
     if (scaled >= 9.2233720368547758e18 || scaled < -9.2233720368547758e18)
         return std::nullopt;
-    return Currency(scaled);
+    return Currency(qint64(scaled));
 }
 
 double currencyToDouble(Currency c) {
-    return double(c) / double(kCurrencyScale);
+    return double(c.tenThousandths()) / double(kCurrencyScale);
 }
 
 QDate baseDate() {
@@ -430,10 +430,10 @@ std::optional<Currency> exactCurrency(const QString& text, const QLocale& locale
     if (!rest.isEmpty() && (rest > half || (rest == half && value % 2 == 1)))
         ++value;
     const quint64 limit =
-        negative ? quint64(std::numeric_limits<Currency>::max()) + 1 : quint64(std::numeric_limits<Currency>::max());
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
     if (value > limit)
         return std::nullopt;
-    return negative ? Currency(0 - value) : Currency(value);
+    return negative ? Currency(qint64(0 - value)) : Currency(qint64(value));
 }
 } // namespace
 
@@ -480,7 +480,8 @@ QString toText(double v, const QLocale& locale) {
 
 QString currencyToText(Currency c, const QLocale& locale) {
     // From the whole ten-thousandths, not through a double, so every digit of a large amount stays.
-    const quint64 a = c < 0 ? 0 - quint64(c) : quint64(c);
+    const qint64 t = c.tenThousandths();
+    const quint64 a = t < 0 ? 0 - quint64(t) : quint64(t);
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     QString s = l.toString(qulonglong(a / quint64(kCurrencyScale)));
@@ -489,7 +490,7 @@ QString currencyToText(Currency c, const QLocale& locale) {
         frac.chop(1);
     if (!frac.isEmpty())
         s += l.decimalPoint() + frac;
-    return c < 0 ? l.negativeSign() + s : s;
+    return t < 0 ? l.negativeSign() + s : s;
 }
 
 QString singleToText(float v, const QLocale& locale) {

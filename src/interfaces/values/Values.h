@@ -29,9 +29,19 @@ constexpr bool fromStored(qint64 v) {
     return v != 0;
 }
 
-// Amount: a 64-bit count of ten-thousandths (four fixed decimals).
-using Currency = qint64;
-constexpr Currency kCurrencyScale = 10000;
+// Amount: a 64-bit count of ten-thousandths (four fixed decimals). A type of its own, so neither a
+// double nor a plain count becomes an amount without saying which it is.
+class Currency {
+public:
+    constexpr Currency() = default;
+    constexpr explicit Currency(qint64 tenThousandths) : m_tenThousandths(tenThousandths) {}
+    constexpr qint64 tenThousandths() const { return m_tenThousandths; }
+    friend constexpr auto operator<=>(Currency, Currency) = default;
+
+private:
+    qint64 m_tenThousandths = 0;
+};
+constexpr qint64 kCurrencyScale = 10000;
 // Rounds to four decimals, halves to even; nullopt when out of range.
 std::optional<Currency> currencyFromDouble(double v);
 double currencyToDouble(Currency c);

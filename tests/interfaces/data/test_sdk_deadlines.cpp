@@ -135,7 +135,7 @@ void TestSdkDeadlines::deadlineRecordsetsCarryTheListAndReportFields() {
     a.UsaKm = true;
     a.DataScadenza = values::fromQDate(kToday);
     a.KMScadenza = 50000;
-    a.Importo = 1500000;
+    a.Importo = values::Currency(1500000);
     f.sdk->WriteAttivita(a);
     QString targa = QStringLiteral("AA111AA");
     FiltroDataRec off;

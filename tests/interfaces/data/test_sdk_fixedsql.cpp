@@ -97,8 +97,8 @@ void TestSdkFixedSql::init() {
                               QStringLiteral("Benzina verde"),
                               d,
                               30.0f,
-                              18000,
-                              540000,
+                              values::Currency(18000),
+                              values::Currency(540000),
                               1000 * (i + 1),
                               QStringLiteral("Anna"),
                               i % 2 ? QStringLiteral("Q8") : QStringLiteral("Eni")};
@@ -107,7 +107,7 @@ void TestSdkFixedSql::init() {
                    m_id,
                    d,
                    1000 * (i + 1),
-                   100000 * (i + 1),
+                   values::Currency(100000 * (i + 1)),
                    i % 2 ? QStringLiteral("L'olio") : QStringLiteral("Gomme"),
                    QStringLiteral("Ricambi"),
                    QString()};

@@ -125,7 +125,7 @@ void TestSdkRecords::vehicleRoundTripKeepsEveryField() {
     v.Data_Acquisto = SdkFixture::date(2021, 2, 28);
     v.Data_Possesso = SdkFixture::date(2021, 3, 1);
     v.Località_Acquisto = QStringLiteral("Forlì (FC)");
-    v.CostoAcquisto = 2345678901; // 234 567,8901
+    v.CostoAcquisto = values::Currency(2345678901); // 234 567,8901
     v.ModalitaAcquisto = QStringLiteral("Leasing");
     v.KmIniziali = 45000;
     v.Attivo = true;
@@ -335,7 +335,7 @@ void TestSdkRecords::activityRoundTripAndDoneFlag() {
     SdkFixture f;
     const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
     AttivitaRec a = f.activity(id, QStringLiteral("Tagliando"));
-    a.Importo = 2505000;
+    a.Importo = values::Currency(2505000);
     a.DataScadenza = SdkFixture::date(2025, 1, 31);
     a.KMScadenza = 30000;
     a.Note = QStringLiteral("olio");
@@ -547,7 +547,8 @@ void TestSdkRecords::changeOfAnotherProgramIsNeverOverwritten() {
         rivalsOnOneRecord<CostoRec>(
             a, b, [&](VeltranovaSDK& sdk) { return sdk.ReadCosto(id); },
             [](VeltranovaSDK& sdk, CostoRec& r, const CostoRec* letto) { sdk.WriteCosto(r, letto); },
-            [](CostoRec& r) { r.Importo = 3000000; }, [](CostoRec& r) { r.Descrizione = QStringLiteral("B"); });
+            [](CostoRec& r) { r.Importo = values::Currency(3000000); },
+            [](CostoRec& r) { r.Descrizione = QStringLiteral("B"); });
     } else {
         const qint32 id = idOf(QStringLiteral("PartiUsuraRilevamenti"), QStringLiteral("IDParteRilevamento"));
         rivalsOnOneRecord<RilevamentoParteUsuraRec>(
@@ -586,8 +587,16 @@ void TestSdkRecords::readingFuelCostRoundTrips() {
     f.sdk->WriteRilevamentoKM(r);
     QCOMPARE(f.sdk->ReadRilevamentoKM(r.IDRilevamento).KMRilevati, 123999);
 
-    SchedaCarburanteRec s{0,      id,     QStringLiteral("Gasolio"), SdkFixture::date(2024, 3, 1), 42.37f, 17890,
-                          758000, 124000, QStringLiteral("Anna"),    QStringLiteral("Eni Bologna")};
+    SchedaCarburanteRec s{0,
+                          id,
+                          QStringLiteral("Gasolio"),
+                          SdkFixture::date(2024, 3, 1),
+                          42.37f,
+                          values::Currency(17890),
+                          values::Currency(758000),
+                          124000,
+                          QStringLiteral("Anna"),
+                          QStringLiteral("Eni Bologna")};
     f.sdk->WriteSchedaCarburante(s);
     QCOMPARE(f.sdk->ReadSchedaCarburante(s.IDRifornimento), s);
 
@@ -595,7 +604,7 @@ void TestSdkRecords::readingFuelCostRoundTrips() {
                id,
                SdkFixture::date(2024, 3, 2),
                124100,
-               1234500,
+               values::Currency(1234500),
                QStringLiteral("Gomme"),
                QStringLiteral("Ricambi"),
                QStringLiteral("invernali")};
@@ -683,7 +692,7 @@ void TestSdkRecords::writesRefuseValuesBeyondRange() {
         case 2: {
             SchedaCarburanteRec s;
             s.IDVeicolo = id;
-            s.Totale = std::numeric_limits<values::Currency>::min();
+            s.Totale = values::Currency(std::numeric_limits<qint64>::min());
             f.sdk->WriteSchedaCarburante(s);
             break;
         }

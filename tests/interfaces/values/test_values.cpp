@@ -127,10 +127,10 @@ void TestValues::currency() {
     QCOMPARE(toCurrency(QStringLiteral("0,00005"), it).value(), Currency(0)); // half to even
     QCOMPARE(toCurrency(QStringLiteral("0,00015"), it).value(), Currency(2));
     QVERIFY(!toCurrency(QStringLiteral("1e300"), it).has_value());
-    QCOMPARE(currencyToDouble(123456), 12.3456);
-    QCOMPARE(currencyToText(123400, it), QStringLiteral("12,34"));
-    QCOMPARE(currencyToText(10000, it), QStringLiteral("1"));
-    QCOMPARE(currencyToText(-5, it), QStringLiteral("-0,0005"));
+    QCOMPARE(currencyToDouble(Currency(123456)), 12.3456);
+    QCOMPARE(currencyToText(Currency(123400), it), QStringLiteral("12,34"));
+    QCOMPARE(currencyToText(Currency(10000), it), QStringLiteral("1"));
+    QCOMPARE(currencyToText(Currency(-5), it), QStringLiteral("-0,0005"));
     // Ten-thousandths in 64 bits: amounts far beyond what 32 bits would count.
     QCOMPARE(toCurrency(QStringLiteral("100.000.000.000,0001"), it).value(), Currency(1000000000000001));
     QCOMPARE(currencyToText(Currency(1000000000000001), it), QStringLiteral("100000000000,0001"));
@@ -161,7 +161,7 @@ void TestValues::currencyFromText() {
     const auto c = toCurrency(text, QLocale(QLocale::Italian, QLocale::Italy));
     QCOMPARE(c.has_value(), ok);
     if (ok) {
-        QCOMPARE(qlonglong(*c), expected);
+        QCOMPARE(qlonglong(c->tenThousandths()), expected);
         // and back to the same amount
         QCOMPARE(toCurrency(currencyToText(*c, QLocale(QLocale::Italian, QLocale::Italy)),
                             QLocale(QLocale::Italian, QLocale::Italy)),
