@@ -23,8 +23,6 @@ constexpr int kMinColumnPixels = 24;
 // The rows measured for a column's need: enough to see short codes (a CAP, a prefix) whole without
 // measuring thousands of rows on every fill.
 constexpr int kMeasuredRows = 64;
-// Room for the cell's margins and the header's sort mark.
-constexpr int kTextPadding = 16;
 
 Qt::Alignment qtAlignment(int alignment) {
     switch (alignment) {
@@ -299,15 +297,8 @@ void ReportGrid::populate() {
 }
 
 void ReportGrid::measureColumns() {
-    const QFontMetrics rows = m_view->fontMetrics();
-    const QFontMetrics captions = m_view->header()->fontMetrics();
-    const int measured = std::min(m_model->rowCount(), kMeasuredRows);
-    for (int c = 0; c < columnCount(); ++c) {
-        int need = captions.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString());
-        for (int r = 0; r < measured; ++r)
-            need = std::max(need, rows.horizontalAdvance(m_model->text(r, c)));
-        m_looks[size_t(c)].fitPixels = need + kTextPadding;
-    }
+    for (int c = 0; c < columnCount(); ++c)
+        m_looks[size_t(c)].fitPixels = columnTextPixels(*m_view, *m_model, c, kMeasuredRows);
 }
 
 int ReportGrid::rowCount() const {

@@ -3,10 +3,19 @@
 #include "platform/RowsModel.h"
 
 #include <QHeaderView>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+// Room for a cell's margins.
+constexpr int kTextPadding = 16;
+} // namespace
 
 void setUpRowsView(QWidget* host, QTreeView* view, RowsModel* model, QAbstractItemView::SelectionMode mode) {
     view->setModel(model);
@@ -58,4 +67,31 @@ bool setHeaderOrder(QHeaderView& header, const QList<int>& order) {
     for (int visual = 0; visual < n; ++visual)
         header.moveSection(header.visualIndex(order[visual]), visual);
     return true;
+}
+
+int columnTextPixels(const QTreeView& view, const RowsModel& model, int column, int rows) {
+    const QFontMetrics cells = view.fontMetrics();
+    // The caption as the header lays it out, with its margins and room for the sort mark.
+    const QHeaderView& header = *view.header();
+    QStyleOptionHeader caption;
+    caption.initFrom(&header);
+    caption.text = model.headerData(column, Qt::Horizontal).toString();
+    // Bold, as the header measures a section: its current section may be drawn bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    caption.fontMetrics = QFontMetrics(bold);
+    caption.sortIndicator = QStyleOptionHeader::SortDown;
+    caption.section = column;
+    int need = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &caption, QSize(), &header).width();
+    const int measured = rows < 0 ? model.rowCount() : std::min(model.rowCount(), rows);
+    // A long list repeats its texts (plates, makes, dates): each is measured once.
+    QSet<QString> seen;
+    for (int r = 0; r < measured; ++r) {
+        const QString text = model.text(r, column);
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        need = std::max(need, cells.horizontalAdvance(text) + kTextPadding);
+    }
+    return need;
 }
