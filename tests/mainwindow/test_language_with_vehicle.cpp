@@ -12,6 +12,7 @@
 #include "records/AttivitaEditor.h"
 #include "records/BarreTipi.h"
 #include "records/RecordLists.h"
+#include "records/RilevamentiEditor.h"
 
 #include <QAction>
 #include <QLabel>
@@ -130,6 +131,11 @@ private slots:
         QTest::newRow("activities toggle")
             << TextOf([](Main& w) { return w.Attivita().ButtonPlus_AttivitaSvolte->caption(); }) << "Non svolte"
             << "Not done";
+        QTest::newRow("readings editor") << TextOf([](Main& w) {
+            RilevamentiEditor& e = w.Rilevamenti();
+            return e.ButtonPlus_New_Rilevamento->caption() + QLatin1Char('|') + e.Label_KmRilevati[0]->text();
+        }) << "Nuovo|Conducente"
+                                         << "New|Driver";
         QTest::newRow("activity group") << TextOf([](Main& w) {
             return w.Barre().vbalExplorerBarCtl_Attivita->sections().value(0)->title();
         }) << "Attività: Manutenzione"
