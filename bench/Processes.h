@@ -20,6 +20,9 @@ int runStartupChild();
 // Runs this executable again for `role` with `arguments`; its output goes to ours. Its exit status.
 int runChild(const QByteArray& role, const QStringList& arguments);
 
+// The deadlines of every vehicle read straight on sqlite3 (the raw figure of "Visualizza tutte"), ms.
+double rawAllDeadlinesMs();
+
 // The memory benchmarks are registered only in their own process.
 void registerMemoryBenchmarks();
 

@@ -403,8 +403,10 @@ int rawVehicleLists(Db& db, const std::string& plate) {
     return rows + rawDeadlines(db, v);
 }
 
-// Runs the program's version and the raw one; reports both and their ratio.
-template <typename Sdk, typename Raw> void measure(benchmark::State& state, Sdk sdkStep, Raw rawStep, double targetMs) {
+// Runs the program's version and the raw one; reports both and their ratio. `maxRatio` > 0 is a
+// target on the ratio as well.
+template <typename Sdk, typename Raw>
+void measure(benchmark::State& state, Sdk sdkStep, Raw rawStep, double targetMs, double maxRatio = 0) {
     Fleet& f = fleet();
     // One untimed run of each first, so both find the pages in the caches.
     sdkStep(f);
@@ -430,7 +432,9 @@ template <typename Sdk, typename Raw> void measure(benchmark::State& state, Sdk 
     state.counters["sqlite3_ms"] = rawMs;
     state.counters["ratio"] = sdkMs / rawMs;
     state.counters["target_ms"] = targetMs;
-    state.counters["met"] = sdkMs < targetMs ? 1 : 0;
+    if (maxRatio > 0)
+        state.counters["target_ratio"] = maxRatio;
+    state.counters["met"] = sdkMs < targetMs && (maxRatio <= 0 || sdkMs / rawMs <= maxRatio) ? 1 : 0;
 }
 
 void BM_StartupVehicleBar(benchmark::State& state) {
@@ -443,7 +447,7 @@ void BM_StartupVehicleBar(benchmark::State& state) {
             const QSet<QString> due = f.sdk.TargheConScadenze();
             benchmark::DoNotOptimize(plates.size() + vehicles.RecordCount() + due.size());
         },
-        [](Fleet& f) { rawStartup(*f.raw); }, 1000.0);
+        [](Fleet& f) { rawStartup(*f.raw); }, 1000.0, 1.5);
     state.counters["vehicles"] = kVehicles;
     state.counters["open_check_ms"] = fleet().openMs;
 }
@@ -501,7 +505,7 @@ void BM_PickerDistinctValues(benchmark::State& state) {
             Stmt s(*f.raw, sql.toStdString());
             benchmark::DoNotOptimize(s.readAll());
         },
-        20.0);
+        20.0, 1.5);
     state.counters["entries"] = picker.Command_ShowValues->menuItemCount();
 }
 
@@ -513,6 +517,17 @@ BENCHMARK(BM_AllVehiclesDeadlines)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_PickerDistinctValues)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 namespace benchfleet {
+
+double rawAllDeadlinesMs() {
+    Db& db = *fleet().raw;
+    benchmark::DoNotOptimize(rawDeadlines(db, 0)); // the pages into the cache first
+    constexpr int kRuns = 5;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kRuns; ++i)
+        benchmark::DoNotOptimize(rawDeadlines(db, 0));
+    return double(t.nsecsElapsed()) / 1e6 / kRuns;
+}
 
 int runChild(const QByteArray& role, const QStringList& arguments) {
     QProcess child;

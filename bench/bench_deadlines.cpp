@@ -1,6 +1,8 @@
-// "Visualizza tutte" on the 10,000-vehicle fleet: both deadline lists filled with the deadlines of
-// every vehicle (about 40,000 rows in all), target 500 ms.
+// "Visualizza tutte" over the fleet: both deadline lists filled with the deadlines of every vehicle
+// (about 40,000 rows in all at 10,000 vehicles), against the same rows read straight on sqlite3:
+// target 1.5 times that.
 
+#include "Processes.h"
 #include "WindowSetup.h"
 #include "frame/SharedForm.h"
 #include "mainwindow/Main.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr double kTargetMs = 500;
+constexpr double kMaxRatio = 1.5;
 
 void BM_Deadlines_ShowAll(benchmark::State& state) {
     static benchfleet::WindowSetup setup;
@@ -37,11 +39,14 @@ void BM_Deadlines_ShowAll(benchmark::State& state) {
         totalMs += double(t.nsecsElapsed()) / 1e6;
     }
     const double ms = totalMs / double(state.iterations());
+    const double raw = benchfleet::rawAllDeadlinesMs();
     state.counters["rows_by_date"] = l.ListView_ScadenzeData->itemCount();
     state.counters["rows_by_km"] = l.ListView_ScadenzeKM->itemCount();
     state.counters["step_ms"] = ms;
-    state.counters["target_ms"] = kTargetMs;
-    state.counters["met"] = ms < kTargetMs ? 1 : 0;
+    state.counters["sqlite3_ms"] = raw;
+    state.counters["ratio"] = ms / raw;
+    state.counters["target_ratio"] = kMaxRatio;
+    state.counters["met"] = ms / raw <= kMaxRatio ? 1 : 0;
     w.reset();
     SharedForm::instance().clearCalls();
 }

@@ -22,17 +22,17 @@ macro(veltranova_component layer component)
 endmacro()
 
 # The outside components: the core library, no GUI at all. The value conversions, the small
-# services (clock, web addresses, opening a page, the running instance), the language and the
-# reference data (CSV tables, municipalities, tax code, the reference-data component) stand
-# alone; the settings store speaks in values; the data component uses values, services and the
-# settings store's configuration folder.
+# services (clock, configuration folder, web addresses, opening a page, the running instance),
+# the language and the reference data (CSV tables, municipalities, tax code, the reference-data
+# component) stand alone; the settings store and the data component use the values and the
+# services.
 veltranova_layer(interfaces QT Core Sql)
 veltranova_component(interfaces values)
 veltranova_component(interfaces services)
 veltranova_component(interfaces language)
 veltranova_component(interfaces refdata)
-veltranova_component(interfaces settings FOLDERS values)
-veltranova_component(interfaces data FOLDERS values services settings)
+veltranova_component(interfaces settings FOLDERS values services)
+veltranova_component(interfaces data FOLDERS values services)
 # The report engine (page model and layout) and the exporters write files, they show nothing:
 # no widgets.
 veltranova_layer(reportengine FOLDERS interfaces QT Core Gui Sql)

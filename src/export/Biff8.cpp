@@ -88,9 +88,10 @@ QByteArray bof(quint16 kind) {
 }
 
 constexpr int kFontCount = 4;
-constexpr int kFormatCount = 4;
+constexpr int kFormatCount = 5;
 constexpr int kStyleXfs = 15;
 constexpr quint16 kDateFormatIndex = 164;
+constexpr quint16 kShortDateFormatIndex = 165;
 
 quint16 formatIndex(NumberFormat f) {
     switch (f) {
@@ -100,6 +101,8 @@ quint16 formatIndex(NumberFormat f) {
         return 4;
     case NumberFormat::Date:
         return kDateFormatIndex;
+    case NumberFormat::ShortDate:
+        return kShortDateFormatIndex;
     case NumberFormat::General:
         break;
     }
@@ -280,6 +283,10 @@ QByteArray workbookStream(const QList<Sheet>& sheets) {
     b.clear();
     u16(b, kDateFormatIndex);
     longString(b, QStringLiteral("dd\\-mmm\\-yyyy"));
+    record(out, FORMAT, b);
+    b.clear();
+    u16(b, kShortDateFormatIndex);
+    longString(b, QStringLiteral("dd\\/mm\\/yyyy"));
     record(out, FORMAT, b);
     for (int i = 0; i < kStyleXfs; ++i)
         record(out, XF, xf(0, 0, true, i == 0 ? 0x00 : 0xF4));

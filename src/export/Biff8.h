@@ -13,8 +13,8 @@
 namespace biff8 {
 
 enum class Font { Normal, Bold, Italic, Title };
-// "#,##0", "#,##0.00" and a day as "dd-mmm-yyyy".
-enum class NumberFormat { General, Integer, Decimal, Date };
+// "#,##0", "#,##0.00", a day as "dd-mmm-yyyy" and a day in its default text, "dd/mm/yyyy".
+enum class NumberFormat { General, Integer, Decimal, Date, ShortDate };
 
 struct Cell {
     int row = 0;

@@ -1,6 +1,7 @@
 #include "export/RtfExporter.h"
 
 #include "export/DocumentParts.h"
+#include "reportengine/PagePainter.h"
 
 #include <QIODevice>
 
@@ -12,19 +13,25 @@ int twips(qreal points) {
     return qRound(points * 20);
 }
 
+// The cells of a row: where each ends, in twips from the left margin.
+using CellEdges = QList<int>;
+
 struct BlockWriter {
     QByteArray& out;
     // The text width between the margins, in twips.
     int width;
+    // The registry blocks' grid: pairs across a row, and a caption cell's width.
+    int pairs;
+    int captionWidth;
 
-    // One table row of equal cells; each cell's text is already RTF.
-    void row(const QList<QByteArray>& cells, const QList<bool>& right, const QByteArray& style) const {
+    // One table row; each cell's text is already RTF.
+    void row(const QList<QByteArray>& cells, const CellEdges& edges, const QList<bool>& right,
+             const QByteArray& style) const {
         if (cells.isEmpty())
             return;
         out += "\\trowd\\trgaph70\\trleft0";
-        const int w = width / int(cells.size());
-        for (int c = 1; c <= cells.size(); ++c)
-            out += "\\cellx" + QByteArray::number(w * c);
+        for (int edge : edges)
+            out += "\\cellx" + QByteArray::number(edge);
         out += '\n';
         for (int c = 0; c < cells.size(); ++c) {
             out += "\\pard\\intbl";
@@ -34,18 +41,34 @@ struct BlockWriter {
         out += "\\row\n";
     }
 
+    // A row of equal cells.
+    void row(const QList<QByteArray>& cells, const QList<bool>& right, const QByteArray& style) const {
+        CellEdges edges;
+        const int w = width / int(qMax<qsizetype>(1, cells.size()));
+        for (int c = 1; c <= cells.size(); ++c)
+            edges << w * c;
+        row(cells, edges, right, style);
+    }
+
     void heading(const QString& text) const {
         out += "\\pard\\plain\\f0\\fs22\\sb160\\sa60\\brdrb\\brdrs\\brdrw10\\brsp20 {\\b " + RtfExporter::escape(text) +
                "}\\par\n";
     }
 
+    // Caption and value in cells of their own, on the same grid in every row: the i-th caption
+    // starts at the i-th of the row's equal slots, and the last value runs to the right margin.
     void operator()(const FieldBlock& block) const {
         heading(block.heading);
+        const int slot = width / qMax(1, pairs);
         for (const QList<Field>& fields : block.rows) {
             QList<QByteArray> cells;
-            for (const Field& field : fields)
-                cells << "{\\cf1 " + RtfExporter::escape(field.caption) + "}\\tab " + RtfExporter::escape(field.shown);
-            row(cells, {}, "\\fs18");
+            CellEdges edges;
+            for (int i = 0; i < fields.size(); ++i) {
+                cells << "{\\cf1 " + RtfExporter::escape(fields.at(i).caption) + '}'
+                      << RtfExporter::escape(fields.at(i).shown);
+                edges << i * slot + captionWidth << (i + 1 == fields.size() ? width : (i + 1) * slot);
+            }
+            row(cells, edges, {}, "\\fs18");
         }
         out += "\\pard\\plain\\f0\\fs18\\par\n";
     }
@@ -133,9 +156,16 @@ QByteArray RtfExporter::toRtf(const PageModel& model) {
            QByteArray::number(twips(model.marginLeft)) + "\\margr" + QByteArray::number(twips(model.marginRight)) +
            "\\margt" + QByteArray::number(twips(model.marginTop)) + "\\margb" +
            QByteArray::number(twips(model.marginBottom)) + '\n';
-    if (!doc.footer.isEmpty())
-        out += "{\\footer\\pard\\plain\\f0\\fs16\\brdrt\\brdrs\\brdrw10\\brsp20 " + escape(doc.footer) + "\\par}\n";
     const int width = twips(model.pageSize.width() - model.marginLeft - model.marginRight);
+    if (!doc.footer.isEmpty() || doc.pageNumbers) {
+        out += "{\\footer\\pard\\plain\\f0\\fs16\\brdrt\\brdrs\\brdrw10\\brsp20\\tqr\\tx" + QByteArray::number(width) +
+               ' ' + escape(doc.footer);
+        // The word processor numbers the pages it lays out itself.
+        if (doc.pageNumbers)
+            out += "\\tab {\\field{\\*\\fldinst PAGE }{\\fldrslt 1}}" + escape(doc.pageNumbersBetween) +
+                   "{\\field{\\*\\fldinst NUMPAGES }{\\fldrslt 1}}";
+        out += "\\par}\n";
+    }
 
     const QByteArray png = logoPng(doc);
     if (!png.isEmpty()) {
@@ -152,7 +182,18 @@ QByteArray RtfExporter::toRtf(const PageModel& model) {
     const QStringList lines = doc.titleLines.isEmpty() ? QStringList{doc.title} : doc.titleLines;
     out += "\\pard\\plain\\f0\\fs28\\sa120{\\b " + escape(lines.join(QLatin1Char('\n'))) + "}\\par\n";
 
-    const BlockWriter writer{out, width};
+    int pairs = 1;
+    qreal caption = 0;
+    TextItem captionStyle;
+    for (const Block& block : doc.blocks)
+        if (const auto* fields = std::get_if<FieldBlock>(&block))
+            for (const QList<Field>& r : fields->rows) {
+                pairs = qMax(pairs, int(r.size()));
+                for (const Field& f : r)
+                    caption = qMax(caption, textWidth(captionStyle, f.caption));
+            }
+    // The cell's own margins (\\trgaph70 on each side) and a little air.
+    const BlockWriter writer{out, width, pairs, qMin(width / pairs / 2, twips(caption) + 2 * 70 + 60)};
     for (const Block& block : doc.blocks)
         std::visit(writer, block);
     out += "}\n";

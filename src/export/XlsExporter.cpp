@@ -38,13 +38,15 @@ struct SheetBuilder {
         widest[column] = std::max(widest.at(column), int(shown.size()));
     }
 
-    // A value from the data as a typed cell: an empty printed form stays an empty cell.
-    void value(int column, const QVariant& v, const QString& shown, Font font) {
+    // A value from the data as a typed cell: an empty printed form stays an empty cell; a date
+    // shows as the sheet prints it, in its format or in its default text.
+    void value(int column, const QVariant& v, const QString& shown, Font font, const QString& format = QString()) {
         measure(column, shown);
+        const NumberFormat day = format.isEmpty() ? NumberFormat::ShortDate : NumberFormat::Date;
         if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
-            put(column, values::fromQDate(v.toDate()), font, NumberFormat::Date);
+            put(column, values::fromQDate(v.toDate()), font, day);
         else if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
-            put(column, values::fromQDateTime(v.toDateTime()), font, NumberFormat::Date);
+            put(column, values::fromQDateTime(v.toDateTime()), font, day);
         else if (shown.isEmpty())
             return;
         else if (values::isNumber(v))
@@ -65,7 +67,7 @@ struct SheetBuilder {
             for (int i = 0; i < fields.size(); ++i) {
                 measure(2 * i, fields.at(i).caption);
                 text(2 * i, fields.at(i).caption, Font::Normal);
-                value(2 * i + 1, fields.at(i).value, fields.at(i).shown, Font::Normal);
+                value(2 * i + 1, fields.at(i).value, fields.at(i).shown, Font::Normal, fields.at(i).format);
             }
             ++row;
         }
@@ -83,7 +85,7 @@ struct SheetBuilder {
         for (const TableRow& r : table.rows) {
             const Font font = r.italic ? Font::Italic : Font::Normal;
             for (int c = 0; c < table.columns.size(); ++c)
-                value(c, r.values.value(c), r.shown.value(c), font);
+                value(c, r.values.value(c), r.shown.value(c), font, table.columns.at(c).format);
             ++row;
         }
         for (int i = 0; i < table.totals.size(); ++i) {

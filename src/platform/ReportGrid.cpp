@@ -4,6 +4,7 @@
 #include "platform/GridSettings.h"
 #include "platform/ReportPreview.h"
 #include "platform/RowsView.h"
+#include "reportengine/PagePainter.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -75,6 +76,35 @@ int buttonCode(Qt::MouseButton button) {
     default:
         return 0;
     }
+}
+
+// One visible column for the sharing of a width: its units and the least it needs.
+struct Share {
+    int units = 0;
+    int floor = 0;
+};
+
+// Each column its share of `room` by its units, but not less than its floor; what the needy
+// columns take beyond their share comes off the columns that have room to spare. The screen
+// shares pixels, a printed page hundredths of a point.
+std::vector<int> shareWidth(const std::vector<Share>& columns, int room) {
+    qint64 units = 0;
+    for (const Share& c : columns)
+        units += c.units;
+    std::vector<int> size(columns.size(), 0);
+    if (units <= 0 || room <= 0)
+        return size;
+    int total = 0, spare = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        size[c] = std::max(columns[c].floor, int(qint64(columns[c].units) * room / units));
+        total += size[c];
+        spare += size[c] - columns[c].floor;
+    }
+    const int excess = std::min(total - room, spare);
+    if (excess > 0)
+        for (size_t c = 0; c < columns.size(); ++c) // rounded up: nothing left over
+            size[c] -= int((qint64(size[c] - columns[c].floor) * excess + spare - 1) / spare);
+    return size;
 }
 
 std::optional<int> wholeNumber(const QString& text) {
@@ -226,33 +256,23 @@ qint64 ReportGrid::visibleUnits() const {
 }
 
 void ReportGrid::fitColumns() {
-    const qint64 units = visibleUnits();
     const int pixels = m_view->viewport()->width();
-    if (units <= 0 || pixels <= 0)
-        return;
-    // Each visible column its share of the width, but not less than it needs; what the needy
-    // columns take beyond their share comes off the columns that have room to spare.
-    std::vector<int> size(m_looks.size(), 0), floor(m_looks.size(), 0);
-    int total = 0, spare = 0;
+    std::vector<Share> shares;
+    std::vector<int> columns;
     for (size_t c = 0; c < m_looks.size(); ++c) {
         const auto& look = m_looks[c];
         if (!look.visible)
             continue;
-        floor[c] = std::max(kMinColumnPixels, std::min(look.fitPixels, pixels / 2));
-        size[c] = std::max(floor[c], int(qint64(look.width) * pixels / units));
-        total += size[c];
-        spare += size[c] - floor[c];
+        shares.push_back({look.width, std::max(kMinColumnPixels, std::min(look.fitPixels, pixels / 2))});
+        columns.push_back(int(c));
     }
-    const int excess = std::min(total - pixels, spare);
+    if (visibleUnits() <= 0 || pixels <= 0)
+        return;
+    const std::vector<int> size = shareWidth(shares, pixels);
     m_ownResize = true;
     QHeaderView* header = m_view->header();
-    for (size_t c = 0; c < m_looks.size(); ++c) {
-        if (!m_looks[c].visible)
-            continue;
-        if (excess > 0)
-            size[c] -= int((qint64(size[c] - floor[c]) * excess + spare - 1) / spare); // rounded up: nothing left over
-        header->resizeSection(int(c), size[c]);
-    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        header->resizeSection(columns[i], size[i]);
     m_ownResize = false;
 }
 
@@ -294,6 +314,10 @@ void ReportGrid::populate() {
     m_view->header()->setSortIndicatorShown(false);
     measureColumns();
     fitColumns();
+}
+
+int ReportGrid::columnNeed(int column, int rows, const std::function<int(const QString&, bool)>& width) const {
+    return columnTextWidth(*m_model, column, rows, width);
 }
 
 void ReportGrid::measureColumns() {
@@ -461,33 +485,72 @@ report::PageModel ReportGrid::printPages() const {
     const qreal bottom = pages.pageSize.height() - pages.marginBottom;
     constexpr qreal kRowHeight = 14;
     constexpr qreal kPad = 2;
+    // Widths are shared in hundredths of a point.
+    constexpr int kCents = 100;
 
+    report::TextItem rowStyle;
+    rowStyle.pointSize = 8;
+    report::TextItem captionStyle = rowStyle;
+    captionStyle.bold = true;
+
+    // The visible columns in their order, each as wide as its caption and its widest text need
+    // (as on screen, but over every printed row), up to half the page, then their share.
     QList<int> columns;
-    qint64 units = 0;
+    std::vector<Share> shares;
+    const int room = qFloor(width * kCents);
+    const auto need = [&](const QString& text, bool caption) {
+        return qCeil(report::oneLineWidth(caption ? captionStyle : rowStyle, text) * kCents);
+    };
     for (int c : columnOrder()) {
-        if (columnVisible(c)) {
-            columns.append(c);
-            units += std::max(1, columnWidth(c));
-        }
+        if (!columnVisible(c))
+            continue;
+        columns.append(c);
+        const int floor = columnNeed(c, rowCount(), need) + qCeil(2 * kPad * kCents);
+        shares.push_back({std::max(1, columnWidth(c)), std::min(floor, room / 2)});
     }
+    // A page has no scroll bar: when the needs together pass the page's width, the widest give
+    // way (their texts wrap) until they fit.
+    for (qint64 sum = 0;; sum = 0) {
+        Share* widest = nullptr;
+        for (Share& share : shares) {
+            sum += share.floor;
+            if (!widest || share.floor > widest->floor)
+                widest = &share;
+        }
+        if (sum <= room || !widest || widest->floor <= 0)
+            break;
+        widest->floor -= int(std::min<qint64>(sum - room, widest->floor / 8 + 1));
+    }
+    const std::vector<int> cents = shareWidth(shares, room);
+
     report::Table table;
     for (int c : columns)
         table.columns.append({columnCaption(c), qtAlignment(columnAlignment(c))});
 
-    // One line of texts across the page, each column its share of the width.
-    auto line = [&](report::Page& page, qreal y, const QStringList& texts, bool bold) {
+    // One row of texts across the page, each in its column; a text wider than its column wraps
+    // and the row grows.
+    struct Row {
+        QList<report::TextItem> items;
+        qreal height = kRowHeight;
+    };
+    auto layoutRow = [&](qreal y, const QStringList& texts, bool bold) {
+        const report::TextItem& style = bold ? captionStyle : rowStyle;
+        Row row;
         qreal x = left;
         for (int i = 0; i < columns.size(); ++i) {
-            const qreal w = width * std::max(1, columnWidth(columns[i])) / qreal(units);
-            report::TextItem item;
+            const qreal w = qreal(cents[size_t(i)]) / kCents;
+            report::TextItem item = style;
             item.rect = QRectF(x + kPad, y, w - 2 * kPad, kRowHeight);
-            item.text = texts.value(i);
-            item.bold = bold;
-            item.pointSize = 8;
+            const QStringList lines = report::breakLines(style, texts.value(i), item.rect.width());
+            item.text = lines.join(QLatin1Char('\n'));
             item.alignment = qtAlignment(columnAlignment(columns[i]));
-            page.items.append(item);
+            if (lines.size() > 1)
+                item.rect.setHeight(lines.size() * report::lineSpacing(style) + kPad);
+            row.height = std::max(row.height, item.rect.height());
+            row.items.append(item);
             x += w;
         }
+        return row;
     };
     QStringList captions;
     for (int c : columns)
@@ -496,25 +559,34 @@ report::PageModel ReportGrid::printPages() const {
         pages.pages.append(report::Page());
         report::Page& page = pages.pages.last();
         const qreal top = pages.marginTop;
-        line(page, top, captions, true);
-        page.items.append(report::LineItem{QPointF(left, top + kRowHeight), QPointF(left + width, top + kRowHeight)});
-        return top + kRowHeight + kPad;
+        const Row header = layoutRow(top, captions, true);
+        for (const report::TextItem& item : header.items)
+            page.items.append(item);
+        const qreal rule = top + header.height;
+        page.items.append(report::LineItem{QPointF(left, rule), QPointF(left + width, rule)});
+        return rule + kPad;
     };
 
     qreal y = newPage();
     for (int r = 0; r < rowCount(); ++r) {
-        if (y + kRowHeight > bottom)
-            y = newPage();
         QStringList texts;
         for (int c : columns)
             texts.append(rowText(r, c));
-        line(pages.pages.last(), y, texts, false);
-        y += kRowHeight;
-        report::TableRow row;
+        Row row = layoutRow(y, texts, false);
+        if (y + row.height > bottom) {
+            const qreal top = newPage();
+            for (report::TextItem& item : row.items)
+                item.rect.translate(0, top - y);
+            y = top;
+        }
+        for (const report::TextItem& item : row.items)
+            pages.pages.last().items.append(item);
+        y += row.height;
+        report::TableRow tableRow;
         for (const QString& t : texts)
-            row.values.append(t);
-        row.shown = texts;
-        table.rows.append(row);
+            tableRow.values.append(t);
+        tableRow.shown = texts;
+        table.rows.append(tableRow);
     }
     pages.document.blocks.append(table);
     return pages;

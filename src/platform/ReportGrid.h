@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class FieldChooser;
@@ -150,10 +151,14 @@ private:
     bool validColumn(int column) const;
     qint64 visibleUnits() const;
     void showSection(int column, bool visible);
-    // Shares the rows' width among the visible columns by their units.
+    // Shares the rows' width among the visible columns by their units, none narrower than it
+    // needs (the printed pages share theirs the same way).
     void fitColumns();
     // What each column's caption and the texts of the first rows need (fitPixels).
     void measureColumns();
+    // The most that the column's caption and its texts in the first `rows` rows need, each
+    // measured by `width` (text, whether it is the caption).
+    int columnNeed(int column, int rows, const std::function<int(const QString&, bool)>& width) const;
 
     QTreeView* m_view = nullptr;
     RowsModel* m_model = nullptr;

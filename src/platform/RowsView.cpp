@@ -69,29 +69,37 @@ bool setHeaderOrder(QHeaderView& header, const QList<int>& order) {
     return true;
 }
 
-int columnTextPixels(const QTreeView& view, const RowsModel& model, int column, int rows) {
-    const QFontMetrics cells = view.fontMetrics();
-    // The caption as the header lays it out, with its margins and room for the sort mark.
-    const QHeaderView& header = *view.header();
-    QStyleOptionHeader caption;
-    caption.initFrom(&header);
-    caption.text = model.headerData(column, Qt::Horizontal).toString();
-    // Bold, as the header measures a section: its current section may be drawn bold.
-    QFont bold = header.font();
-    bold.setBold(true);
-    caption.fontMetrics = QFontMetrics(bold);
-    caption.sortIndicator = QStyleOptionHeader::SortDown;
-    caption.section = column;
-    int need = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &caption, QSize(), &header).width();
+int columnTextWidth(const RowsModel& model, int column, int rows,
+                    const std::function<int(const QString& text, bool caption)>& width) {
+    int need = width(model.headerData(column, Qt::Horizontal).toString(), true);
     const int measured = rows < 0 ? model.rowCount() : std::min(model.rowCount(), rows);
-    // A long list repeats its texts (plates, makes, dates): each is measured once.
     QSet<QString> seen;
     for (int r = 0; r < measured; ++r) {
         const QString text = model.text(r, column);
         if (text.isEmpty() || seen.contains(text))
             continue;
         seen.insert(text);
-        need = std::max(need, cells.horizontalAdvance(text) + kTextPadding);
+        need = std::max(need, width(text, false));
     }
     return need;
+}
+
+int columnTextPixels(const QTreeView& view, const RowsModel& model, int column, int rows) {
+    const QFontMetrics cells = view.fontMetrics();
+    const QHeaderView& header = *view.header();
+    // Bold, as the header measures a section: its current section may be drawn bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    const QFontMetrics captions(bold);
+    return columnTextWidth(model, column, rows, [&](const QString& text, bool caption) {
+        if (!caption)
+            return cells.horizontalAdvance(text) + kTextPadding;
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.text = text;
+        option.fontMetrics = captions;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.section = column;
+        return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+    });
 }

@@ -58,6 +58,8 @@ struct Field {
     QVariant value;
     // The value as it is printed on the sheet (format applied).
     QString shown;
+    // The output format it is printed with ("dd-mmm-yyyy", "#,##0"); empty: the value's default text.
+    QString format = QString();
 };
 
 struct FieldBlock {
@@ -68,6 +70,8 @@ struct FieldBlock {
 struct Column {
     QString caption;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // The output format of its values; empty: each value's default text.
+    QString format = QString();
 };
 
 struct TableRow {
@@ -93,6 +97,10 @@ struct Document {
     QImage logo;            // null when none
     QList<Block> blocks;
     QString footer; // e.g. "Stampato il ..."
+    // The page footer shows the page's number and the page count, with this text between them
+    // (" di "); a word processor prints them with its own page fields.
+    bool pageNumbers = false;
+    QString pageNumbersBetween;
 };
 
 struct PageModel {

@@ -1,11 +1,18 @@
 #include "reportengine/PagePainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 namespace report {
 
 namespace {
+
+// Texts are measured at this many device units to the point, where rounding no longer matters.
+constexpr qreal kMeasureScale = 10;
+// Each line is broken this much short of its box.
+constexpr qreal kLineSlack = 0.96;
 
 struct ItemPainter {
     QPainter& p;
@@ -16,14 +23,7 @@ struct ItemPainter {
     }
 
     void operator()(const TextItem& t) const {
-        QFont font(t.fontFamily);
-        // Pixel sizes keep the text the same on every device, whatever its own resolution.
-        font.setPixelSize(qMax(1, qRound(t.pointSize * scale)));
-        font.setBold(t.bold);
-        font.setItalic(t.italic);
-        // Ligatures would put "ﬁ" glyphs into a PDF's text, where nobody finds "identificativi".
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        p.setFont(font);
+        p.setFont(itemFont(t, scale));
         p.setPen(t.color);
         int flags = int(t.alignment);
         if (t.wrap)
@@ -49,6 +49,54 @@ struct ItemPainter {
 };
 
 } // namespace
+
+QFont itemFont(const TextItem& t, qreal scale) {
+    QFont font(t.fontFamily);
+    // Pixel sizes keep the text the same on every device, whatever its own resolution.
+    font.setPixelSize(qMax(1, qRound(t.pointSize * scale)));
+    font.setBold(t.bold);
+    font.setItalic(t.italic);
+    // Ligatures would put "ﬁ" glyphs into a PDF's text, where nobody finds "identificativi".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+qreal textWidth(const TextItem& style, const QString& text) {
+    return QFontMetricsF(itemFont(style, kMeasureScale)).horizontalAdvance(text) / kMeasureScale;
+}
+
+qreal oneLineWidth(const TextItem& style, const QString& text) {
+    return textWidth(style, text) / kLineSlack + 0.05;
+}
+
+qreal lineSpacing(const TextItem& style) {
+    return QFontMetricsF(itemFont(style, kMeasureScale)).lineSpacing() / kMeasureScale;
+}
+
+QStringList breakLines(const TextItem& style, const QString& text, qreal width) {
+    const QFont font = itemFont(style, kMeasureScale);
+    const qreal room = qMax<qreal>(1, width * kLineSlack * kMeasureScale);
+    // Most texts fit their box: one measure, no layout.
+    if (!text.contains(u'\n') && !text.contains(u'\r') && QFontMetricsF(font).horizontalAdvance(text) <= room)
+        return {text.trimmed()};
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& paragraph : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const qsizetype before = lines.size();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (lines.size() == before)
+            lines << QString();
+    }
+    return lines;
+}
 
 void paintPage(QPainter& painter, const Page& page, qreal scale) {
     painter.save();

@@ -1,6 +1,7 @@
 #include "reportengine/Report.h"
 
 #include "interfaces/values/Values.h"
+#include "reportengine/PagePainter.h"
 
 #include <algorithm>
 
@@ -59,15 +60,15 @@ Control ruleControl(qreal y, qreal width) {
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    // Without a format of its own a field shows what the lists and the editors show.
+    if (format.isEmpty())
+        return values::displayText(value);
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return format.isEmpty() ? values::dateToText(values::fromQDate(value.toDate()))
-                                : values::formatDate(value.toDate(), format);
     case QMetaType::QDateTime:
-        return format.isEmpty() ? values::dateToText(values::fromQDateTime(value.toDateTime()))
-                                : values::formatDate(value.toDate(), format);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+        return values::formatDate(value.toDate(), format);
     case QMetaType::QString:
         return value.toString();
     default:
@@ -77,7 +78,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     const double v = value.toDouble(&number);
     if (!number)
         return value.toString();
-    return format.isEmpty() ? values::toText(v) : values::formatNumber(v, format);
+    return values::formatNumber(v, format);
 }
 
 namespace {
@@ -156,6 +157,69 @@ QString columnCaption(const Section& header, const Control& field, const QString
     return caption;
 }
 
+// Room above and below the lines of a text that grew.
+constexpr qreal kTextRoom = 2.0;
+
+void moveDown(TextItem& t, qreal dy) {
+    t.rect.translate(0, dy);
+}
+void moveDown(LineItem& l, qreal dy) {
+    l.from.ry() += dy;
+    l.to.ry() += dy;
+}
+void moveDown(ImageItem& i, qreal dy) {
+    i.rect.translate(0, dy);
+}
+
+// One band's items, placed relative to the band's top.
+struct BandItem {
+    PageItem item;
+    qreal top = 0, bottom = 0;
+    bool pageNumber = false, pageCount = false;
+};
+
+struct Band {
+    QList<BandItem> items;
+    qreal height = 0;
+
+    // The lowest line, not below `room`, that runs between the items (through none of them);
+    // 0 when there is none.
+    qreal cutAtOrAbove(qreal room) const {
+        qreal best = 0;
+        for (const BandItem& candidate : items) {
+            const qreal y = candidate.bottom;
+            if (y <= best || y > room + 1e-6)
+                continue;
+            bool clear = true;
+            for (const BandItem& other : items)
+                clear = clear && !(other.top < y - 1e-6 && other.bottom > y + 1e-6);
+            if (clear)
+                best = y;
+        }
+        return best;
+    }
+
+    // The items above the cut, as a band of their own; the rest move up to the cut.
+    Band takeAbove(qreal cut) {
+        Band above;
+        above.height = cut;
+        QList<BandItem> rest;
+        for (BandItem& b : items) {
+            if (b.bottom <= cut + 1e-6) {
+                above.items.append(b);
+            } else {
+                std::visit([cut](auto& i) { moveDown(i, -cut); }, b.item);
+                b.top -= cut;
+                b.bottom -= cut;
+                rest.append(b);
+            }
+        }
+        items = rest;
+        height -= cut;
+        return above;
+    }
+};
+
 class Engine {
 public:
     Engine(ReportDefinition& top, const PageModel& frame) : m_top(top), m_model(frame) {
@@ -217,53 +281,117 @@ private:
             s.onFormat(s, ctx);
         if (!s.visible)
             return;
-        placeStatic(s, 0, s.height, x, ctx, sums, true);
+        // The page bands keep their height: their place at the page's bottom is fixed.
+        place(measureBand(s, 0, s.height, x, ctx, sums, true, false));
     }
 
-    // Places the controls whose tops fall in [from, to) of the section as one band, on a new page
-    // when it does not fit.
+    // Places the controls whose tops fall in [from, to) of the section as one band: on a new page
+    // when it does not fit; a band taller than a page breaks between its lines of controls.
     void placeBodyBand(const Section& s, qreal from, qreal to, qreal x, const FormatContext& ctx, const SumRange& sums,
                        bool last) {
-        ensureRoom(qMax<qreal>(0, to - from));
-        placeStatic(s, from, to, x, ctx, sums, last);
+        Band band = measureBand(s, from, to, x, ctx, sums, last, true);
+        ensureRoom(band.height);
+        while (m_y + band.height > m_bodyBottom + 1e-6) {
+            const qreal cut = band.cutAtOrAbove(m_bodyBottom - m_y);
+            if (cut <= 0) {
+                if (m_y > m_bodyTop + 1e-6) {
+                    finishPage();
+                    startPage();
+                    continue;
+                }
+                break; // one text taller than a page: it is cut at the page's end
+            }
+            place(band.takeAbove(cut));
+            finishPage();
+            startPage();
+        }
+        place(band);
     }
 
-    // Places the controls whose tops fall in [from, to) of the section as one band.
-    void placeStatic(const Section& s, qreal from, qreal to, qreal x, const FormatContext& ctx, const SumRange& sums,
-                     bool last) {
-        const qreal height = qMax<qreal>(0, to - from);
-        const qreal top = m_y - from;
+    // The band's controls with their texts and final places, relative to the band's top; a text
+    // that does not fit its box grows it by whole lines, and what lies under it moves down.
+    Band measureBand(const Section& s, qreal from, qreal to, qreal x, const FormatContext& ctx, const SumRange& sums,
+                     bool last, bool grow) const {
+        Band band;
+        band.height = qMax<qreal>(0, to - from);
+        QList<const Control*> controls;
         for (const Control& c : s.controls) {
             if (!c.visible || c.kind == ControlKind::SubReport)
                 continue;
             if (c.rect.top() < from || (!last && c.rect.top() >= to))
                 continue;
-            const QRectF rect = c.rect.translated(x, top);
-            switch (c.kind) {
+            controls.append(&c);
+        }
+        std::stable_sort(controls.begin(), controls.end(),
+                         [](const Control* a, const Control* b) { return a->rect.top() < b->rect.top(); });
+        // (bottom in the layout, how far what lies under it moves)
+        QList<std::pair<qreal, qreal>> pushes;
+        qreal deepest = 0;
+        for (const Control* c : controls) {
+            qreal shift = 0;
+            for (const auto& [bottom, push] : pushes)
+                if (bottom <= c->rect.top() + kSameLine / 2)
+                    shift = qMax(shift, push);
+            QRectF rect = c->rect.translated(x, shift - from);
+            BandItem item;
+            switch (c->kind) {
             case ControlKind::Label:
-                page().items.append(textItem(c, rect, c.caption));
+            case ControlKind::Field: {
+                const QString text = c->kind == ControlKind::Label
+                                         ? c->caption
+                                         : formatValue(controlValue(*c, ctx, sums), c->outputFormat);
+                TextItem t = textItem(*c, rect, text);
+                if (grow && !t.text.isEmpty()) {
+                    const QStringList lines = breakLines(t, t.text, rect.width());
+                    const qreal need = lines.size() * lineSpacing(t) + kTextRoom;
+                    if (lines.size() > 1 || need > rect.height()) {
+                        t.text = lines.join(QLatin1Char('\n'));
+                        t.rect.setHeight(qMax(rect.height(), need));
+                    }
+                }
+                rect = t.rect;
+                item.item = t;
                 break;
-            case ControlKind::Field:
-                page().items.append(textItem(c, rect, formatValue(controlValue(c, ctx, sums), c.outputFormat)));
-                break;
+            }
             case ControlKind::PageNumber:
-                page().items.append(textItem(c, rect, QString::number(pageNumber())));
+                item.item = textItem(*c, rect, QString());
+                item.pageNumber = true;
                 break;
             case ControlKind::PageCount:
-                m_pageCounts.append({pageNumber() - 1, int(page().items.size())});
-                page().items.append(textItem(c, rect, QString()));
+                item.item = textItem(*c, rect, QString());
+                item.pageCount = true;
                 break;
             case ControlKind::Line:
-                page().items.append(LineItem{rect.topLeft(), rect.topRight()});
+                item.item = LineItem{rect.topLeft(), rect.topRight()};
                 break;
             case ControlKind::Image:
-                page().items.append(ImageItem{rect, c.picture});
+                item.item = ImageItem{rect, c->picture};
                 break;
             case ControlKind::SubReport:
                 break;
             }
+            item.top = rect.top();
+            item.bottom = rect.bottom();
+            band.items.append(item);
+            const qreal growth = rect.height() - c->rect.height();
+            pushes.append({c->rect.bottom(), shift + growth});
+            deepest = qMax(deepest, shift + growth);
         }
-        m_y += height;
+        band.height += deepest;
+        return band;
+    }
+
+    void place(const Band& band) {
+        for (const BandItem& b : band.items) {
+            PageItem item = b.item;
+            std::visit([this](auto& i) { moveDown(i, m_y); }, item);
+            if (b.pageNumber)
+                std::get<TextItem>(item).text = QString::number(pageNumber());
+            if (b.pageCount)
+                m_pageCounts.append({pageNumber() - 1, int(page().items.size())});
+            page().items.append(item);
+        }
+        m_y += band.height;
     }
 
     // A section with sub-reports is laid out in bands: the controls above each sub-report, the
@@ -291,6 +419,29 @@ private:
         placeBodyBand(s, from, qMax(from, s.height), x, ctx, sums, true);
     }
 
+    // The height of a section's controls above its first sub-report (all of them when it has none).
+    qreal leadHeight(const Section& s, qreal x, const FormatContext& ctx, const SumRange& sums) const {
+        if (!s.visible)
+            return 0;
+        qreal top = s.height;
+        bool subs = false;
+        for (const Control& c : s.controls)
+            if (c.kind == ControlKind::SubReport) {
+                top = subs ? qMin(top, c.rect.top()) : c.rect.top();
+                subs = true;
+            }
+        return measureBand(s, 0, top, x, ctx, sums, !subs, true).height;
+    }
+
+    // A group's header is not left alone at a page's end: unless its first row fits under it,
+    // both start on the next page.
+    void keepHeaderWithFirstRow(const ReportDefinition& def, qreal x, FormatContext ctx, const SumRange& sums) {
+        const qreal header = leadHeight(def.groupHeader, x, ctx, sums);
+        if (header <= 0)
+            return;
+        ensureRoom(header + leadHeight(def.detail, x, ctx, sums));
+    }
+
     void runBody(ReportDefinition& def, qreal x) {
         const Recordset& rs = def.data;
         const qint32 n = rs.isOpen() ? rs.RecordCount() : 0;
@@ -305,6 +456,8 @@ private:
             const SumRange sums{&rs, start, end};
             FormatContext ctx{&rs, n > 0 ? start : -1, pageNumber()};
 
+            if (end > start)
+                keepHeaderWithFirstRow(def, x, ctx, sums);
             layoutSection(def.groupHeader, x, ctx, sums);
             const qsizetype table = startTable(def);
             for (qint32 i = start; i < end; ++i) {
@@ -339,8 +492,8 @@ private:
         const Section& header = def.groupHeader.controls.isEmpty() ? def.pageHeader : def.groupHeader;
         Table t;
         for (const Control* f : fields)
-            t.columns.append(
-                Column{columnCaption(header, *f, def.titleControl), f->alignment & Qt::AlignHorizontal_Mask});
+            t.columns.append(Column{columnCaption(header, *f, def.titleControl),
+                                    f->alignment & Qt::AlignHorizontal_Mask, f->outputFormat});
         for (const Section* s : {&def.groupHeader, &def.pageHeader})
             for (const Control& c : s->controls)
                 if (t.title.isEmpty() && !def.titleControl.isEmpty() && c.name == def.titleControl)
@@ -400,7 +553,8 @@ private:
                     caption = l;
             }
             const QVariant v = controlValue(*f, ctx, sums);
-            block.rows.last().append(Field{caption ? caption->caption : QString(), v, formatValue(v, f->outputFormat)});
+            block.rows.last().append(
+                Field{caption ? caption->caption : QString(), v, formatValue(v, f->outputFormat), f->outputFormat});
         }
         for (qsizetype i = 0; i < blocks.size(); ++i)
             m_model.document.blocks.insert(at + i, blocks[i]);
@@ -425,6 +579,15 @@ private:
             doc.logo = logo->picture;
         if (const Control* footer = topControl(m_top.footerControl))
             doc.footer = footer->caption;
+        const QList<const Control*> numbers = visibleOf(m_top.pageFooter, ControlKind::PageNumber);
+        const QList<const Control*> counts = visibleOf(m_top.pageFooter, ControlKind::PageCount);
+        if (!numbers.isEmpty() && !counts.isEmpty()) {
+            doc.pageNumbers = true;
+            const qreal from = numbers.first()->rect.left(), to = counts.first()->rect.left();
+            for (const Control* label : visibleOf(m_top.pageFooter, ControlKind::Label))
+                if (label->rect.left() > from && label->rect.left() < to)
+                    doc.pageNumbersBetween += label->caption;
+        }
     }
 };
 

@@ -22,13 +22,6 @@ namespace {
 
 const QString kAllVehicles = QStringLiteral("SELECT * FROM [Veicoli] Order by Targa");
 
-// A printer or an exporter that could not do its work. A printer's reason is told as the preview's
-// Print button tells it, not as a program error: there is nothing to report to the forum.
-struct SheetFailure {
-    QString description;
-    bool printer = false;
-};
-
 const QString kPrintAllTitle = QStringLiteral("Stampa tutti i veicoli");
 
 std::optional<report::Format> formatOfCode(qint32 code) {
@@ -45,21 +38,6 @@ std::optional<report::Format> formatOfCode(qint32 code) {
         return report::Format::Html;
     }
     return std::nullopt;
-}
-
-// Runs a command; its first failure ends it and is shown in the error popup, a printer's in a box
-// over the window.
-template <typename Step> void stopAtFirstFailure(QWidget* window, Step&& step) {
-    try {
-        std::forward<Step>(step)();
-    } catch (const DataError& e) {
-        ShowPopUpMessage(e.description(), 10, 1);
-    } catch (const SheetFailure& e) {
-        if (e.printer)
-            dialogs::msgBox(window, e.description, kPrintAllTitle, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
-        else
-            ShowPopUpMessage(e.description, 10, 1);
-    }
 }
 
 // Leaves the window system its turn once, as after each vehicle's message.
@@ -96,30 +74,57 @@ ReportsFlow::ReportsFlow(QWidget* window, std::function<VeltranovaSDK&()> sdk)
 ReportsFlow::~ReportsFlow() = default;
 
 void ReportsFlow::forEachVehicle(const QString& targa, bool tutti, const QString& noVehicles, const QString& noCurrent,
-                                 const std::function<void(const QString&)>& step) {
-    stopAtFirstFailure(m_window, [&] {
-        if (tutti) {
+                                 const std::function<bool(const QString&)>& step) {
+    bool done = true;
+    if (tutti) {
+        QStringList plates;
+        done = readData([&] {
             Recordset rs = m_sdk().OpenRecordset(kAllVehicles);
-            if (rs.RecordCount() < 1)
-                ShowPopUpMessage(noVehicles, 10, 2);
             for (const Recordset::Row& row : rs)
-                step(row.field(QStringLiteral("Targa")).toString());
-        } else if (!targa.isEmpty()) {
-            step(targa);
-        } else {
-            ShowPopUpMessage(noCurrent, 10, 2);
-        }
-    });
+                plates << row.field(QStringLiteral("Targa")).toString();
+        });
+        if (done && plates.isEmpty())
+            ShowPopUpMessage(noVehicles, 10, 2);
+        for (qsizetype i = 0; done && i < plates.size(); ++i)
+            done = step(plates.at(i));
+    } else if (!targa.isEmpty()) {
+        done = step(targa);
+    } else {
+        ShowPopUpMessage(noCurrent, 10, 2);
+    }
+    if (done)
+        return;
+    if (m_printerFailed)
+        dialogs::msgBox(m_window, m_error, kPrintAllTitle, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+    else
+        ShowPopUpMessage(m_error, 10, 1);
+}
+
+bool ReportsFlow::readData(const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (const DataError& e) {
+        return fail(e.description());
+    }
+}
+
+bool ReportsFlow::fail(const QString& description, bool printer) {
+    m_error = description;
+    m_printerFailed = printer;
+    return false;
 }
 
 void ReportsFlow::PrintVeicoli(const QString& targa, bool tutti) {
     // Every vehicle is printed in a batch; one vehicle is previewed.
     forEachVehicle(targa, tutti, GetText("224"), GetText("223"),
-                   [&](const QString& plate) { PrintSchedaVeicolo(plate, tutti); });
+                   [&](const QString& plate) { return PrintSchedaVeicolo(plate, tutti); });
 }
 
-void ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
-    report::PageModel sheet = sheetMaker(targa);
+bool ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
+    report::PageModel sheet;
+    if (!readData([&] { sheet = sheetMaker(targa); }))
+        return false;
     if (!batch) {
         // One preview at a time: a new one replaces the window of the sheet shown before.
         delete m_preview;
@@ -128,13 +133,14 @@ void ReportsFlow::PrintSchedaVeicolo(const QString& targa, bool batch) {
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
         m_preview->setWindowTitle(targa);
         m_preview->show();
-        return;
+        return true;
     }
     QString error;
     if (!printer(sheet, &error))
-        throw SheetFailure{error, true};
+        return fail(error, true);
     ShowPopUpMessage(GetText("221") + targa + GetText("222"), 30, 0);
     yieldOnce();
+    return true;
 }
 
 void ReportsFlow::ExportVeicoli(qint32 format, const QString& targa, bool tutti) {
@@ -149,20 +155,25 @@ void ReportsFlow::ExportVeicoli(qint32 format, const QString& targa, bool tutti)
     QSet<QString> written;
     forEachVehicle(targa, tutti, GetText("231"), GetText("230"), [&](const QString& plate) {
         const QString name = UniqueFileName(SafeFileName(plate), extension, written);
-        ExportSchedaVeicolo(plate, GetCartella(0) + name, *filter);
+        if (!ExportSchedaVeicolo(plate, GetCartella(0) + name, *filter))
+            return false;
         written.insert(name.toCaseFolded());
+        return true;
     });
     // Once for the whole command, not a window per vehicle.
     if (!written.isEmpty())
         openReportFolder();
 }
 
-void ReportsFlow::ExportSchedaVeicolo(const QString& targa, const QString& file, report::Exporter& filter) {
-    const report::PageModel sheet = sheetMaker(targa);
+bool ReportsFlow::ExportSchedaVeicolo(const QString& targa, const QString& file, report::Exporter& filter) {
+    report::PageModel sheet;
+    if (!readData([&] { sheet = sheetMaker(targa); }))
+        return false;
     if (!filter.write(sheet, file))
-        throw SheetFailure{filter.errorString()};
+        return fail(filter.errorString());
     ShowPopUpMessage(GetText("191") + file, 30, 0);
     yieldOnce();
+    return true;
 }
 
 void ReportsFlow::openReportFolder() {

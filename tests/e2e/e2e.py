@@ -26,6 +26,10 @@ from desktop import Failure, wait_for  # noqa: E402
 
 PLATE = "AB123CD"
 OTHER = "ZZ999ZZ"
+# Longer than its box on the sheet: the printed sheet wraps it, every word kept.
+MODEL_TEXT = ("Panda 1.2 Easy con pneumatici 215/70 R15 98T, climatizzatore, radio DAB con Bluetooth, sensori di "
+              "parcheggio posteriori, cerchi in lega da 15 pollici, barre al tetto, sedile posteriore frazionato, "
+              "fendinebbia e specchietti elettrici riscaldabili")
 
 
 class Run:
@@ -150,6 +154,7 @@ def new_vehicle(r):
     d.fill(d.box_beside("Targa"), PLATE)
     d.fill(d.box_beside("Marca"), "Fiat")
     d.fill(d.box_beside("Modello"), "Panda")
+    d.fill(d.box_beside("Descrizione modello"), MODEL_TEXT)
     d.click(d.find("page tab", "Proprietà e uso"))
     # Amounts and numbers are Italian whatever the desktop's locale: a point groups thousands.
     d.fill(d.box_beside("Costo acquisto"), "15.000,50")
@@ -169,6 +174,7 @@ def new_vehicle(r):
     d.click(d.find("list item", desc="Salva i dati del veicolo nella scheda"))
     v = r.wait_rows("the saved vehicle", "SELECT * FROM Veicoli WHERE Targa = ?", PLATE)[0]
     check(v["Marca"] == "Fiat" and v["Modello"] == "Panda", f"make and model stored as {v['Marca']!r}, {v['Modello']!r}")
+    check(v["Descrizione_modello"] == MODEL_TEXT, f"the model's description stored as {v['Descrizione_modello']!r}")
     check(v["Località_Immatricolazione"] == "Roma (RM)", f"municipality stored as {v['Località_Immatricolazione']!r}")
     check(abs(v["CostoAcquisto"] - 15000.5) < 1e-6, f"'15.000,50' stored as {v['CostoAcquisto']!r}")
     check(abs(v["ConsumoMedio"] - 6.5) < 1e-6, f"'6,5' stored as {v['ConsumoMedio']!r}")
@@ -377,6 +383,7 @@ def export_sheet(r):
     for word in (PLATE, "Revisione", "Gasolio", "Pneumatici anteriori", "Revisione biennale", "66,80", "72,90",
                  "41.000", "1.050", "1.234,56"):
         check(word in text, f"the PDF sheet lacks {word!r}")
+    check(" ".join(MODEL_TEXT.split()) in " ".join(text.split()), "the PDF sheet cuts the model's description:\n" + text)
     check("Pages:" in tool("pdfinfo", base + ".pdf"), "pdfinfo read no pages")
 
     info = tool("tiffinfo", base + ".tif")

@@ -39,7 +39,7 @@ inline FieldBlock identification() {
                {QStringLiteral("Marca"), QStringLiteral("Fiat"), QStringLiteral("Fiat")},
                {QStringLiteral("Modello"), QStringLiteral("Panda"), QStringLiteral("Panda")}},
               {{QStringLiteral("Targa"), QStringLiteral("AB<1>&\"CD"), QStringLiteral("AB<1>&\"CD")},
-               {QStringLiteral("Costruz."), QDate(2019, 3, 4), date(QDate(2019, 3, 4))},
+               {QStringLiteral("Costruz."), QDate(2019, 3, 4), date(QDate(2019, 3, 4)), QStringLiteral("dd-mmm-yyyy")},
                {QStringLiteral("Pot. kW"), 51.0, integer(51)}},
               {{QStringLiteral("Immatr."), QStringLiteral("Località Forlì"), QStringLiteral("Località Forlì")},
                {QStringLiteral("Info"), QStringLiteral("C:\\dati {nota} <b>grassetto</b>"),
@@ -53,7 +53,7 @@ inline Table costs(int rows) {
     t.title = QStringLiteral("Costi");
     t.columns = {{QStringLiteral("Descrizione")},
                  {QStringLiteral("Tipo")},
-                 {QStringLiteral("Data")},
+                 {QStringLiteral("Data"), Qt::AlignLeft, QStringLiteral("dd-mmm-yyyy")},
                  {QStringLiteral("Distanza"), Qt::AlignRight},
                  {QStringLiteral("Importo"), Qt::AlignRight}};
     double sum = 0;
@@ -77,7 +77,7 @@ inline Table deadlines(int rows) {
     t.title = QStringLiteral("Scadenze a data");
     t.columns = {{QStringLiteral("Attività")},
                  {QStringLiteral("Tipo")},
-                 {QStringLiteral("Data scadenza")},
+                 {QStringLiteral("Data scadenza"), Qt::AlignLeft, QStringLiteral("dd-mmm-yyyy")},
                  {QStringLiteral("Importo"), Qt::AlignRight}};
     for (int i = 0; i < rows; ++i) {
         const QDate d = QDate(2025, 6, 30).addDays(i);
@@ -94,7 +94,8 @@ inline Table deadlines(int rows) {
 inline Table readings(const QString& title, int rows) {
     Table t;
     t.title = title;
-    t.columns = {{QStringLiteral("Data")}, {QStringLiteral("Distanza"), Qt::AlignRight}};
+    t.columns = {{QStringLiteral("Data"), Qt::AlignLeft, QStringLiteral("dd-mmm-yyyy")},
+                 {QStringLiteral("Distanza"), Qt::AlignRight}};
     for (int i = 0; i < rows; ++i) {
         const QDate d = QDate(2024, 5, 1).addDays(-i);
         const double km = 20000 - 37 * i;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a workbook with xlrd and prints what a spreadsheet sees, as JSON: per sheet its name and
 cells (row, column, type name, value, and for dates the date tuple; the font's italic and bold
-flags), and every warning xlrd gave."""
+flags; the number format), and every warning xlrd gave."""
 import io
 import json
 import sys
@@ -20,9 +20,11 @@ for sheet in book.sheets():
             cell = sheet.cell(r, c)
             if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
                 continue
-            font = book.font_list[book.xf_list[cell.xf_index].font_index]
+            xf = book.xf_list[cell.xf_index]
+            font = book.font_list[xf.font_index]
             item = {"row": r, "col": c, "type": types.get(cell.ctype, str(cell.ctype)), "value": cell.value,
-                    "italic": bool(font.italic), "bold": bool(font.bold)}
+                    "italic": bool(font.italic), "bold": bool(font.bold),
+                    "format": book.format_map[xf.format_key].format_str}
             if cell.ctype == xlrd.XL_CELL_DATE:
                 item["date"] = list(xlrd.xldate_as_tuple(cell.value, book.datemode))
             cells.append(item)

@@ -7,6 +7,7 @@
 #include "export/RtfExporter.h"
 #include "export/SheetFixture.h"
 #include "export/TiffExporter.h"
+#include "support/Readers.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -29,23 +30,8 @@ Q_DECLARE_METATYPE(report::Format)
 
 namespace {
 
-// Runs a program; its standard output, or a test failure with its errors.
-QByteArray run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(QLatin1Char(' ')) << "failed:" << p.readAllStandardError();
-        return {};
-    }
-    return p.readAllStandardOutput();
-}
-
-// The readers run on the system's Python, where the distribution installs xlrd.
-QJsonDocument runScript(const char* script, const QString& file) {
-    const QByteArray out = run(QStringLiteral("/usr/bin/python3"),
-                               {QStringLiteral(VELTRANOVA_SOURCE_DIR "/tests/export/") + QLatin1String(script), file});
-    return QJsonDocument::fromJson(out);
-}
+using readers::run;
+using readers::runScript;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

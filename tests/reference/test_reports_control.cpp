@@ -4,6 +4,7 @@
 #include "platform/ReportGrid.h"
 #include "reference/Archivetta_ReportsControl.h"
 #include "reference/FieldsChooser.h"
+#include "reportengine/PagePainter.h"
 
 #include <QDir>
 #include <QFile>
@@ -484,6 +485,66 @@ private slots:
         FillGridCodiciCatastali(*w.grid, {CodiceCatastaleRec{1, "Roma", "H501", "", "RM", "Roma", ""}});
         QCOMPARE(w.grid->rowText(0, 3), QString());
         QCOMPARE(w.grid->rowText(0, 0), QString("Roma"));
+    }
+
+    void printedColumnsShowTheirTextsWhole_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<std::function<void(ReportGrid&)>>("fill");
+        QTest::addColumn<QStringList>("whole");
+        QTest::newRow("postal codes") << "CodiciPostali" << std::function<void(ReportGrid&)>([](ReportGrid& g) {
+            ComuneRec a{1, "Alessandria", {6, "Alessandria", "AL", {1, "Piemonte"}}, "15121", {}, {}, {}};
+            ComuneRec b{2, "San Giovanni in Persiceto", {37, "Bologna", "BO", {8, "Emilia-Romagna"}}, "40017", {}, {},
+                        {}};
+            ComuneRec c{
+                3, "Reggio nell'Emilia", {35, "Reggio nell'Emilia", "RE", {8, "Emilia-Romagna"}}, "42121", {}, {}, {}};
+            FillGridCodiciPostali(g, {a, b, c});
+        }) << QStringList({"15121", "40017", "42121", "Alessandria", "Emilia-Romagna"});
+        QTest::newRow("banks") << "Banche" << std::function<void(ReportGrid&)>([](ReportGrid& g) {
+            BancaRec r{7,
+                       "03069",
+                       "01600",
+                       "Intesa Sanpaolo",
+                       "Filiale di Bologna Centro",
+                       "Via Rizzoli 10",
+                       "Bologna",
+                       "BO",
+                       "40125",
+                       "",
+                       "",
+                       ""};
+            FillGridBanche(g, {r});
+        }) << QStringList({"03069", "01600", "BO", "Intesa Sanpaolo"});
+        QTest::newRow("italian prefixes") << "PrefissiItaliani" << std::function<void(ReportGrid&)>([](ReportGrid& g) {
+            FillGridPrefissiItaliani(g, {{7, "Alessandria", "AL", "0131", "Piemonte"},
+                                         {8, "Reggio nell'Emilia", "RE", "0522", "Emilia-Romagna"}});
+        }) << QStringList({"0131", "0522", "AL", "RE", "Distretto telefonico"});
+        QTest::newRow("localities") << "Localita" << std::function<void(ReportGrid&)>([](ReportGrid& g) {
+            FillGridLocalita(g, {{7, "Spinetta Marengo", "15122"}});
+        }) << QStringList({"15122", "Spinetta Marengo"});
+    }
+    // The printed pages give a column what its caption and its widest text need, as the screen
+    // does: codes, provinces and names print whole on one line, and every line stays in its box.
+    void printedColumnsShowTheirTextsWhole() {
+        QFETCH(QString, kind);
+        QFETCH(std::function<void(ReportGrid&)>, fill);
+        QFETCH(QStringList, whole);
+        GridWindow w("Archivetta_" + kind, "ReportControl_1");
+        kinds().at(kind).define(*w.grid, QString());
+        fill(*w.grid);
+        const report::PageModel pages = w.grid->printPages();
+        QCOMPARE(pages.pages.size(), 1);
+        QStringList printed;
+        for (const report::PageItem& item : pages.pages.first().items) {
+            const auto* t = std::get_if<report::TextItem>(&item);
+            if (!t)
+                continue;
+            printed << t->text;
+            for (const QString& line : t->text.split(u'\n'))
+                QVERIFY2(report::textWidth(*t, line) <= t->rect.width(), qPrintable(line));
+            QVERIFY(t->rect.right() <= pages.pageSize.width() - pages.marginRight + 1e-6);
+        }
+        for (const QString& text : whole)
+            QVERIFY2(printed.contains(text), qPrintable(text + " in " + printed.join(u'|')));
     }
 
     void chooserKeepsItsMargin_data() {

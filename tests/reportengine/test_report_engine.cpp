@@ -1,3 +1,4 @@
+#include "reportengine/PagePainter.h"
 #include "reportengine/Report.h"
 #include "support/SampleSheet.h"
 
@@ -54,6 +55,49 @@ PageModel runRows(int rows, qreal rowHeight) {
     return runReport(r, frame);
 }
 
+// No two texts of a page overlap.
+bool overlapFree(const PageModel& m, QString* what) {
+    for (const Page& p : m.pages) {
+        QList<const TextItem*> texts;
+        for (const PageItem& item : p.items)
+            if (const auto* t = std::get_if<TextItem>(&item); t && !t->text.isEmpty())
+                texts << t;
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i]->rect.intersected(texts[j]->rect);
+                if (both.width() > 0.5 && both.height() > 0.5) {
+                    *what = texts[i]->text + QStringLiteral(" / ") + texts[j]->text;
+                    return false;
+                }
+            }
+    }
+    return true;
+}
+
+QString withoutBlanks(QString s) {
+    return s.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A row of two fields over a third: the first field's text is `text`, in a box `width` wide.
+PageModel runGrowing(const QString& text, qreal width) {
+    ReportDefinition r;
+    r.data = Recordset({QStringLiteral("Lungo"), QStringLiteral("Accanto"), QStringLiteral("Sotto")},
+                       {text, QStringLiteral("accanto"), QStringLiteral("sotto")});
+    r.detail.height = 40;
+    r.detail.add(
+        fieldControl(QStringLiteral("FieldLungo"), QStringLiteral("Lungo"), QString(), QRectF(0, 0, width, 14)));
+    r.detail.add(fieldControl(QStringLiteral("FieldAccanto"), QStringLiteral("Accanto"), QString(),
+                              QRectF(width + 10, 0, 80, 14)));
+    r.detail.add(fieldControl(QStringLiteral("FieldSotto"), QStringLiteral("Sotto"), QString(), QRectF(0, 16, 80, 14)));
+    r.detail.add(ruleControl(34, 300));
+    Control under;
+    under.caption = QStringLiteral("dopo");
+    under.rect = QRectF(0, 0, 80, 14);
+    r.groupFooter.add(under);
+    r.groupFooter.height = 14;
+    return runReport(r);
+}
+
 } // namespace
 
 class TestReportEngine : public QObject {
@@ -71,6 +115,11 @@ private slots:
     void italicsFollowTheRowHook();
     void hiddenSubReportTakesNoRoom();
     void emptySectionPrintsItsHeader();
+    void longTextGrowsItsBand_data();
+    void longTextGrowsItsBand();
+    void bandTallerThanAPageBreaksBetweenLines();
+    void groupHeaderKeepsWithItsFirstRow_data();
+    void groupHeaderKeepsWithItsFirstRow();
 };
 
 void TestReportEngine::formatsValues_data() {
@@ -340,6 +389,137 @@ void TestReportEngine::emptySectionPrintsItsHeader() {
     QCOMPARE(costs.totals, QStringList({"Totale", "0,00"}));
     QVERIFY(findText(m, QStringLiteral("Costi")));
     QVERIFY(findText(m, QStringLiteral("Importo")));
+}
+
+void TestReportEngine::longTextGrowsItsBand_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("fits") << QStringLiteral("215/70 R15") << 120.0 << false;
+    QTest::newRow("tyre size in a narrow box") << QStringLiteral("215/70 R15") << 45.0 << true;
+    QTest::newRow("a word longer than the box") << QStringLiteral("WVWZZZ1JZXW000001ABCDEFGH") << 60.0 << true;
+    QTest::newRow("its own line breaks") << QStringLiteral("prima riga\r\nseconda riga") << 200.0 << true;
+    QString description;
+    while (description.size() < 880)
+        description += QStringLiteral("Motore 1.2 benzina, cambio manuale a cinque marce, climatizzatore. ");
+    QTest::newRow("880 characters") << description.left(880) << 460.0 << true;
+}
+
+// A text longer than its box wraps into as many lines as it needs, every line inside the box;
+// what lies under it moves down and nothing overlaps.
+void TestReportEngine::longTextGrowsItsBand() {
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    QFETCH(bool, grows);
+    const PageModel m = runGrowing(text, width);
+    QCOMPARE(m.pages.size(), 1);
+    const Page& page = m.pages.first();
+    const TextItem* shown = nullptr;
+    for (const PageItem& item : page.items)
+        if (const auto* t = std::get_if<TextItem>(&item);
+            t && t->rect.left() == m.marginLeft && t->rect.width() == width)
+            shown = t;
+    QVERIFY(shown);
+    QCOMPARE(withoutBlanks(shown->text), withoutBlanks(text));
+    const QStringList lines = shown->text.split(u'\n');
+    for (const QString& line : lines)
+        QVERIFY2(textWidth(*shown, line) <= width, qPrintable(line));
+    QVERIFY(shown->rect.height() >= lines.size() * lineSpacing(*shown));
+    QCOMPARE(shown->rect.height() > 14, grows);
+    const TextItem* beside = findText(m, QStringLiteral("accanto"));
+    const TextItem* below = findText(m, QStringLiteral("sotto"));
+    const TextItem* after = findText(m, QStringLiteral("dopo"));
+    QVERIFY(beside && below && after);
+    QCOMPARE(beside->rect.top(), shown->rect.top());
+    QVERIFY(below->rect.top() >= shown->rect.bottom());
+    QCOMPARE(below->rect.top() - shown->rect.bottom(), 2.0);
+    QVERIFY(after->rect.top() > below->rect.bottom());
+    for (const PageItem& item : page.items)
+        if (const auto* rule = std::get_if<LineItem>(&item))
+            QVERIFY(rule->from.y() > below->rect.bottom());
+    QString what;
+    QVERIFY2(overlapFree(m, &what), qPrintable(what));
+}
+
+// A band of 20 lines (280 points) on pages of 160 points of body continues on the next pages,
+// broken between lines, each line printed once.
+void TestReportEngine::bandTallerThanAPageBreaksBetweenLines() {
+    ReportDefinition r;
+    QStringList fields;
+    QList<QVariant> cells;
+    for (int i = 0; i < 20; ++i) {
+        fields << QStringLiteral("F%1").arg(i);
+        cells << QStringLiteral("riga %1").arg(i + 1);
+        r.detail.add(fieldControl(QString(), fields.last(), QString(), QRectF(0, 14 * i, 100, 14)));
+    }
+    r.detail.height = 14 * 20;
+    r.data = Recordset(fields, cells);
+    r.pageFooter.height = 20;
+    PageModel frame;
+    frame.pageSize = QSizeF(200, 200);
+    frame.marginTop = frame.marginBottom = 10;
+    const PageModel m = runReport(r, frame);
+    QCOMPARE(m.pages.size(), 2);
+    QStringList all;
+    for (const Page& p : m.pages)
+        for (const PageItem& item : p.items) {
+            const TextItem& t = std::get<TextItem>(item);
+            QVERIFY(t.rect.bottom() <= 170.0 + 1e-6);
+            all << t.text;
+        }
+    QCOMPARE(all.size(), 20);
+    QCOMPARE(all.first(), QStringLiteral("riga 1"));
+    QCOMPARE(all.last(), QStringLiteral("riga 20"));
+    QCOMPARE(textsOf(m.pages[0]).size(), 11);
+}
+
+void TestReportEngine::groupHeaderKeepsWithItsFirstRow_data() {
+    QTest::addColumn<int>("rowsBefore");
+    QTest::addColumn<int>("headerPage");
+    // Body of 160 points; the first section's header of 14 and rows of 14, then a header of 28
+    // over rows of 14: after 7 rows 48 points are left (header and row), after 8 only 34 (the
+    // header alone).
+    QTest::newRow("room for both") << 7 << 0;
+    QTest::newRow("room for the header alone") << 8 << 1;
+}
+
+void TestReportEngine::groupHeaderKeepsWithItsFirstRow() {
+    QFETCH(int, rowsBefore);
+    QFETCH(int, headerPage);
+    auto rows = [](const QString& title, int n) {
+        auto r = std::make_shared<ReportDefinition>();
+        r->groupHeader.height = 28;
+        r->groupHeader.add(labelControl(QString(), title, QRectF(0, 0, 100, 14), true));
+        r->detail.height = 14;
+        r->detail.add(fieldControl(QString(), QStringLiteral("N"), QString(), QRectF(0, 0, 100, 14)));
+        QList<QVariant> cells;
+        for (int i = 0; i < n; ++i)
+            cells << QStringLiteral("%1 %2").arg(title).arg(i + 1);
+        r->data = Recordset({QStringLiteral("N")}, cells);
+        return r;
+    };
+    ReportDefinition top;
+    top.data = Recordset({QStringLiteral("X")}, {1});
+    Control first, second;
+    first.kind = second.kind = ControlKind::SubReport;
+    first.subReport = rows(QStringLiteral("prima"), rowsBefore);
+    first.rect = QRectF(0, 0, 100, 1);
+    second.subReport = rows(QStringLiteral("seconda"), 3);
+    second.rect = QRectF(0, 1, 100, 1);
+    first.subReport->groupHeader.height = 14;
+    top.detail.add(first);
+    top.detail.add(second);
+    top.detail.height = 2;
+    top.pageFooter.height = 20;
+    PageModel frame;
+    frame.pageSize = QSizeF(200, 200);
+    frame.marginTop = frame.marginBottom = 10;
+    const PageModel m = runReport(top, frame);
+    int header = -1, row = -1;
+    QVERIFY(findText(m, QStringLiteral("seconda"), &header));
+    QVERIFY(findText(m, QStringLiteral("seconda 1"), &row));
+    QCOMPARE(header, headerPage);
+    QCOMPARE(row, headerPage);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -2,7 +2,7 @@
 
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/SDKDatabase.h"
-#include "interfaces/settings/SettingsStore.h"
+#include "interfaces/services/ConfigFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +15,8 @@ const QString kSource = QStringLiteral("DatabaseConfig");
 const QString kKeyTipo = QStringLiteral("TipoDatabase");
 const QString kKeyPercorso = QStringLiteral("PercorsoDatabase");
 
-QString& configFolderOverride() {
-    static QString folder;
-    return folder;
-}
-
-QString configFolder() {
-    if (!configFolderOverride().isEmpty())
-        return configFolderOverride();
-    return SettingsStore::userConfigFolder();
-}
+// Constant-initialized: ready before any other static object could ask for it.
+constinit ConfigFolder configFolder;
 
 } // namespace
 
@@ -119,11 +111,11 @@ QString DatabaseConfig::defaultDatabasePath() {
 }
 
 QString DatabaseConfig::configFile() {
-    return configFolder() + QStringLiteral("/DatabaseConfig.txt");
+    return configFolder.path() + QStringLiteral("/DatabaseConfig.txt");
 }
 
 void DatabaseConfig::setConfigFolder(const QString& folder) {
-    configFolderOverride() = folder;
+    configFolder.choose(folder);
     sharedDatabaseConfig().reload();
 }
 

@@ -33,7 +33,7 @@ public:
     static QString defaultDatabasePath();
     static QString defaultDatabaseFolder();
     // The text file holding the configuration, in the user's configuration folder of the program
-    // (SettingsStore::userConfigFolder()) unless a folder was set (tests point it at a temporary one).
+    // (ConfigFolder::user()) unless a folder was set (tests point it at a temporary one).
     static QString configFile();
     static void setConfigFolder(const QString& folder);
 

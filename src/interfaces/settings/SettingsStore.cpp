@@ -1,5 +1,7 @@
 #include "interfaces/settings/SettingsStore.h"
 
+#include "interfaces/services/ConfigFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
@@ -26,10 +27,8 @@ const QString kRecord = QStringLiteral("Impostazioni");
 const QString kValues = QStringLiteral("Valori");
 const QString kTree = QStringLiteral("Chiavi");
 
-QString& folderOverride() {
-    static QString folder;
-    return folder;
-}
+// Constant-initialized: ready before any other static object could ask for it.
+constinit ConfigFolder storeFolder;
 
 qint64 readInt(const QJsonObject& o, const QString& name, qint64 min, qint64 max) {
     const QJsonValue v = o.value(name);
@@ -142,20 +141,11 @@ SettingsStore::SettingsStore(const QString& folder)
     : m_folder(folder.isEmpty() ? defaultFolder() : folder), m_keyStore(*this) {}
 
 void SettingsStore::setFolder(const QString& folder) {
-    folderOverride() = folder;
+    storeFolder.choose(folder);
 }
 
 QString SettingsStore::defaultFolder() {
-    if (!folderOverride().isEmpty())
-        return folderOverride();
-    return userConfigFolder();
-}
-
-QString SettingsStore::userConfigFolder() {
-    const QString env = qEnvironmentVariable("VELTRANOVA_CONFIG_DIR");
-    if (!env.isEmpty())
-        return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Veltranova");
+    return storeFolder.path();
 }
 
 QString SettingsStore::filePath() const {

@@ -75,9 +75,6 @@ public:
     // (tests); "" goes back to the environment variable or the default location.
     static void setFolder(const QString& folder);
     static QString defaultFolder();
-    // The program's folder in the user's configuration folder: VELTRANOVA_CONFIG_DIR when set,
-    // else <generic config location>/Veltranova. The database configuration lives there too.
-    static QString userConfigFolder();
     static QString fileName() { return QStringLiteral("Veltranova.settings.json"); }
 
     QString folder() const { return m_folder; }
