@@ -53,8 +53,6 @@ namespace {
 
 constexpr int kBarWidth = 230;
 constexpr int kKeyF5 = 116;
-// The costs tab, where the cost editor and its picker bar sit.
-constexpr int kTabCosti = 4;
 
 struct TabDef {
     const char* caption;
@@ -234,7 +232,7 @@ void Main::buildRecordTabs() {
         {6, l.ListView_PartiUsuraRilevamenti},
     };
     for (int t = 1; t < kTabCount; ++t) {
-        if (t != AttivitaEditor::kTab && t != kTabCosti) {
+        if (t != AttivitaEditor::kTab && t != CostiEditor::kTab) {
             auto* layout = new QVBoxLayout(TabPage(t));
             layout->setContentsMargins(4, 4, 4, 4);
             continue;
@@ -357,7 +355,7 @@ void Main::buildTypeBars() {
     m_barre = new BarreTipi(*this, this, this);
     const std::pair<int, ExplorerBar*> bars[] = {
         {AttivitaEditor::kTab, m_barre->vbalExplorerBarCtl_Attivita},
-        {kTabCosti, m_barre->vbalExplorerBarCtl_Costi},
+        {CostiEditor::kTab, m_barre->vbalExplorerBarCtl_Costi},
     };
     for (const auto& [tab, bar] : bars)
         TabPage(tab)->layout()->addWidget(bar);
@@ -379,14 +377,14 @@ void Main::buildKmFuelEditors() {
     using lookupbindings::Picker;
     m_rilevamentiEditor = new RilevamentiEditor(*this, *m_lists, this);
     RilevamentiEditor& km = *m_rilevamentiEditor;
-    placeRecordEditor(2, &km, km.panel());
+    placeRecordEditor(RilevamentiEditor::kTab, &km, km.panel());
     BindLookupPicker(Picker::Conducente, km.Text_KmRilevati_Conducente);
     hooks.ClearRilevamentoKM = [&km] { km.ClearRilevamentoKM(); };
     m_lists->hooks.ShowRilevamentoKM = [&km](qint32 id) { km.ShowRilevamentoKM(id); };
 
     m_schedeEditor = new SchedeCarburanteEditor(*this, *m_lists, this);
     SchedeCarburanteEditor& fuel = *m_schedeEditor;
-    placeRecordEditor(5, &fuel, fuel.panel());
+    placeRecordEditor(SchedeCarburanteEditor::kTab, &fuel, fuel.panel());
     BindLookupPicker(Picker::Carburante, fuel.Text_SchedaCarb[0]);
     BindLookupPicker(Picker::Schede_Conducente, fuel.Text_SchedaCarb[1]);
     BindLookupPicker(Picker::Distributore, fuel.Text_SchedaCarb[6]);
@@ -409,7 +407,7 @@ void Main::DrawKmChart() {
 void Main::buildCostAndWearEditors() {
     RecordLists& l = Lists();
     auto* costi = m_costiEditor = new CostiEditor(*this, l, this);
-    placeRecordEditor(4, costi, costi->panel());
+    placeRecordEditor(CostiEditor::kTab, costi, costi->panel());
     m_barre->setCostiBoxes(costi->Text_Costi[0], costi->Text_Costi[1]);
     // A cost made from an activity puts 0 in the editor's amount and km boxes.
     m_costoDaAttivita->setCostBoxes(costi->Text_Costi[2], costi->Text_Costi[3]);
@@ -417,7 +415,7 @@ void Main::buildCostAndWearEditors() {
     hooks.ClearCosto = [costi] { costi->ClearCosto(); };
 
     auto* parti = new PartiUsuraEditor(*this, l, this);
-    placeRecordEditor(6, parti, parti->panel());
+    placeRecordEditor(PartiUsuraEditor::kTab, parti, parti->panel());
     BindLookupPicker(lookupbindings::Picker::PartiUsura, parti->Text_PartiUsura[2]);
     l.hooks.ShowRilevamentoParteUsura = [parti](const QString& descrizione, const QString& kmInizio,
                                                 const QString& kmFine, values::Date data) {

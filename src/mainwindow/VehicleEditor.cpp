@@ -34,60 +34,7 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
-
-// The vehicle record field by field, in the record's order: box, field, conversion on insert and
-// on update (the same: the registry writes by plate), form on load, cleared text.
-const records::FieldTable<VeicoloRec>& vehicleFields() {
-    using V = VeicoloRec;
-    auto text = records::textField<V>;
-    auto number = [](int box, qint32 V::*field, const char* name) {
-        return records::numberField<V>(box, field, Read::WholeFilled, Read::WholeFilled, "0", name);
-    };
-    auto check = [](int box, bool V::*field) { return records::checkField<V>(box, field); };
-    auto date = records::dateField<V>;
-    static const records::FieldTable<V> table{
-        text(0, &V::Classe),
-        text(1, &V::Marca),
-        text(2, &V::Modello),
-        text(3, &V::Descrizione_modello),
-        text(19, &V::Cilindrata),
-        text(18, &V::PotenzaFiscale),
-        text(4, &V::PotenzaKW),
-        text(5, &V::Alimentazione),
-        text(6, &V::Descrizione_motore),
-        text(7, &V::Targa),
-        text(8, &V::Matricola),
-        check(0, &V::Usato),
-        text(9, &V::Attuale_Proprietario),
-        text(10, &V::Informazioni_attuale_proprietario),
-        text(11, &V::Ultimo_Proprietario),
-        text(12, &V::Informazioni_ultimo_proprietario),
-        date(0, &V::Data_Costruzione),
-        date(1, &V::Data_Immatricolazione),
-        text(13, &V::Località_Immatricolazione),
-        date(2, &V::Data_Acquisto),
-        date(3, &V::Data_Possesso),
-        text(14, &V::Località_Acquisto),
-        {Control::Text, 21, &V::CostoAcquisto, Read::Amount, Read::Amount, Show::Currency, "0", "Costo acquisto"},
-        text(15, &V::ModalitaAcquisto),
-        number(22, &V::KmIniziali, "Km iniziali"),
-        check(1, &V::Attivo),
-        number(23, &V::KmPrevistiMese, "Km previsti al mese"),
-        {Control::Text, 24, &V::ConsumoMedio, Read::DecimalFilled, Read::DecimalFilled, Show::Single, "0",
-         "Consumo medio"},
-        text(16, &V::PossessorePrincipale),
-        text(17, &V::PossessoreSecondario),
-        check(2, &V::Aziendale),
-        number(25, &V::ProspettivaVitaKm, "Prospettiva di vita in Km"),
-        text(20, &V::Note),
-        text(28, &V::UnitaDistanza),
-        text(29, &V::UnitaCapacita),
-    };
-    return table;
-}
 
 // The caption of a row: label, then the box (and the picker the bindings add beside it).
 struct BoxRow {
@@ -128,9 +75,7 @@ void Main::buildVehicleTab(QWidget* page) {
     frameLayout->addWidget(SmartTab_VeicoloDettagli, 1);
 
     for (int i = 0; i < kTextVeicoloCount; ++i) {
-        Text_Veicolo[i] = new QLineEdit;
-        Text_Veicolo[i]->setObjectName(QStringLiteral("Text_Veicolo_%1").arg(i));
-        RecordEditor::prepareBox(Text_Veicolo[i]);
+        Text_Veicolo[i] = RecordEditor::makeBox(QStringLiteral("Text_Veicolo_%1").arg(i));
         connect(Text_Veicolo[i], &QLineEdit::textChanged, this, [this, i] { Text_Veicolo_Change(i); });
     }
     for (int i = 0; i < kTextVeicoloCount; ++i)
@@ -146,41 +91,28 @@ void Main::buildVehicleTab(QWidget* page) {
 
     const char* const checkCaptions[3] = {"Usato", "Veicolo Attivo", "Veicolo aziendale"};
     for (int i = 0; i < 3; ++i) {
-        Check1[i] = new QCheckBox(QString::fromUtf8(checkCaptions[i]));
-        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        RecordEditor::prepareCheck(Check1[i]);
+        Check1[i] = RecordEditor::makeCheck(QStringLiteral("Check1_%1").arg(i), QString::fromUtf8(checkCaptions[i]));
     }
     Check1[0]->setToolTip(QStringLiteral("Indica se il veicolo corrente è un usato od è stato acquistato nuovo"));
 
     const char* const pickerCaptions[4] = {"Data costruzione", "Data immatricolazione", "Data acquisto",
                                            "Data possesso"};
     for (int i = 0; i < 4; ++i) {
-        DTPicker_Veicoli[i] = new DatePicker;
-        DTPicker_Veicoli[i]->setObjectName(QStringLiteral("DTPicker_Veicoli_%1").arg(i));
-        RecordEditor::preparePicker(DTPicker_Veicoli[i]);
-        Label_DTPicker_Veicoli[i] = new QLabel(QString::fromUtf8(pickerCaptions[i]));
-        Label_DTPicker_Veicoli[i]->setObjectName(QStringLiteral("Label_DTPicker_Veicoli_%1").arg(i));
+        DTPicker_Veicoli[i] = RecordEditor::makePicker(QStringLiteral("DTPicker_Veicoli_%1").arg(i));
+        Label_DTPicker_Veicoli[i] = RecordEditor::makeCaption(QStringLiteral("Label_DTPicker_Veicoli_%1").arg(i),
+                                                              QString::fromUtf8(pickerCaptions[i]));
     }
 
     // Places a row "caption | box" in a grid; each box sits in a row widget of its own so that
     // a lookup button can be added beside it.
     auto addBoxRow = [this](QGridLayout* grid, int row, int column, const BoxRow& r) {
-        QLabel* label = new QLabel(QString::fromUtf8(r.caption));
-        if (r.labelVeicolo >= 0) {
-            label->setObjectName(QStringLiteral("Label_Veicolo_%1").arg(r.labelVeicolo));
-            Label_Veicolo[r.labelVeicolo] = label;
-        } else {
-            label->setObjectName(QStringLiteral("Label_Text_Veicolo_%1").arg(r.box));
-            Label_Text_Veicolo[r.box] = label;
-        }
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("Row_Text_Veicolo_%1").arg(r.box));
-        auto* h = new QHBoxLayout(holder);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(Text_Veicolo[r.box], 1);
+        const QString caption = QString::fromUtf8(r.caption);
+        QLabel*& label = r.labelVeicolo >= 0 ? Label_Veicolo[r.labelVeicolo] : Label_Text_Veicolo[r.box];
+        label = RecordEditor::makeCaption(r.labelVeicolo >= 0 ? QStringLiteral("Label_Veicolo_%1").arg(r.labelVeicolo)
+                                                              : QStringLiteral("Label_Text_Veicolo_%1").arg(r.box),
+                                          QString::fromUtf8(r.caption));
         grid->addWidget(label, row, column);
-        grid->addWidget(holder, row, column + 1);
+        grid->addWidget(RecordEditor::boxRow(Text_Veicolo[r.box]), row, column + 1);
     };
     auto addPickerRow = [this](QGridLayout* grid, int row, int column, int picker) {
         grid->addWidget(Label_DTPicker_Veicoli[picker], row, column);
@@ -247,9 +179,7 @@ void Main::buildVehicleTab(QWidget* page) {
     addBoxRow(notesGrid, 0, 0, {20, "Note", -1});
     addBoxRow(notesGrid, 1, 0, {26, "Km presunti ad oggi", -1});
     addBoxRow(notesGrid, 2, 0, {27, "Km medi al mese dalla data di possesso", 37});
-    Label_Veicolo[36] = new QLabel;
-    Label_Veicolo[36]->setObjectName(QStringLiteral("Label_Veicolo_36"));
-    Label_Veicolo[36]->setTextFormat(Qt::PlainText);
+    Label_Veicolo[36] = RecordEditor::makeCaption(QStringLiteral("Label_Veicolo_36"), QString());
     notesGrid->addWidget(Label_Veicolo[36], 3, 0, 1, 2);
     addBoxRow(notesGrid, 4, 0, {28, "Unità di misura spazio/capacità", -1});
     // The two unit boxes side by side at the start of their row.
@@ -291,8 +221,68 @@ void Main::buildVehicleTab(QWidget* page) {
 
 VehicleEditor::VehicleEditor(Main& main) : FieldEditor(main, &RecordsHost::ModoNuovoVeicolo, 0, &main), m_main(main) {}
 
+// The vehicle record field by field, in the record's order. Inserting and updating read the same
+// (the registry writes by plate); a blank number box is refused, and the check boxes clear to grayed.
 const records::FieldTable<VeicoloRec>& VehicleEditor::fields() const {
-    return vehicleFields();
+    using V = VeicoloRec;
+    static const records::FieldTable<V> table{
+        {.box = 0, .field = &V::Classe},
+        {.box = 1, .field = &V::Marca},
+        {.box = 2, .field = &V::Modello},
+        {.box = 3, .field = &V::Descrizione_modello},
+        {.box = 19, .field = &V::Cilindrata},
+        {.box = 18, .field = &V::PotenzaFiscale},
+        {.box = 4, .field = &V::PotenzaKW},
+        {.box = 5, .field = &V::Alimentazione},
+        {.box = 6, .field = &V::Descrizione_motore},
+        {.box = 7, .field = &V::Targa},
+        {.box = 8, .field = &V::Matricola},
+        {.box = 0, .field = &V::Usato},
+        {.box = 9, .field = &V::Attuale_Proprietario},
+        {.box = 10, .field = &V::Informazioni_attuale_proprietario},
+        {.box = 11, .field = &V::Ultimo_Proprietario},
+        {.box = 12, .field = &V::Informazioni_ultimo_proprietario},
+        {.box = 0, .field = &V::Data_Costruzione},
+        {.box = 1, .field = &V::Data_Immatricolazione},
+        {.box = 13, .field = &V::Località_Immatricolazione},
+        {.box = 2, .field = &V::Data_Acquisto},
+        {.box = 3, .field = &V::Data_Possesso},
+        {.box = 14, .field = &V::Località_Acquisto},
+        {.box = 21, .field = &V::CostoAcquisto, .cleared = "0", .name = "Costo acquisto"},
+        {.box = 15, .field = &V::ModalitaAcquisto},
+        {.box = 22,
+         .field = &V::KmIniziali,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Km iniziali"},
+        {.box = 1, .field = &V::Attivo},
+        {.box = 23,
+         .field = &V::KmPrevistiMese,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Km previsti al mese"},
+        {.box = 24,
+         .field = &V::ConsumoMedio,
+         .onInsert = Read::DecimalFilled,
+         .onUpdate = Read::DecimalFilled,
+         .cleared = "0",
+         .name = "Consumo medio"},
+        {.box = 16, .field = &V::PossessorePrincipale},
+        {.box = 17, .field = &V::PossessoreSecondario},
+        {.box = 2, .field = &V::Aziendale},
+        {.box = 25,
+         .field = &V::ProspettivaVitaKm,
+         .onInsert = Read::WholeFilled,
+         .onUpdate = Read::WholeFilled,
+         .cleared = "0",
+         .name = "Prospettiva di vita in Km"},
+        {.box = 20, .field = &V::Note},
+        {.box = 28, .field = &V::UnitaDistanza},
+        {.box = 29, .field = &V::UnitaCapacita},
+    };
+    return table;
 }
 
 QLineEdit* VehicleEditor::textBox(int index) const {
@@ -385,11 +375,9 @@ void VehicleEditor::deleteRecord() {
         refuse(GetText("186"));
         return;
     }
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty()) {
-        refuse(GetText("190"));
+    if (!vehicleLoaded(190))
         return;
-    }
+    const QString targa = host().TargaCorrente();
     if (!confirm(187, targa, QStringLiteral("? ")))
         return;
     // A vehicle that could not be deleted keeps its entries and stays loaded.

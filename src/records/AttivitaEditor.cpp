@@ -18,40 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
-
-// The activity field by field, in the order the editor loads and reads them (the catalogue entry,
-// boxes 0 and 2, is handled by the editor itself). A blank whole-number box is 0 on insert and
-// refused on update; the check boxes clear to unticked.
-const records::FieldTable<AttivitaRec>& attivitaFields() {
-    using A = AttivitaRec;
-    auto text = records::textField<A>;
-    auto number = [](int box, qint32 A::*field, const char* name) {
-        return records::numberField<A>(box, field, Read::Whole, Read::WholeFilled, "", name);
-    };
-    auto check = [](int box, bool A::*field) { return records::checkField<A>(box, field, "0"); };
-    static const records::FieldTable<A> table{
-        records::dateField<A>(0, &A::DataScadenza),
-        number(3, &A::KMScadenza, "Km"),
-        {Control::Text, 4, &A::Importo, Read::Amount, Read::Amount, Show::Currency, "", "Importo"},
-        text(1, &A::Note),
-        check(0, &A::Periodica),
-        check(1, &A::UsaData),
-        check(2, &A::UsaKm),
-        number(7, &A::OgniKm, "Ogni Km"),
-        number(8, &A::OgniMesi, "Ogni mesi"),
-        number(5, &A::PreavvisoKm, "Preavviso Km"),
-        number(6, &A::PreavvisoGiorni, "Preavviso gg"),
-        text(9, &A::Driver),
-    };
-    return table;
-}
 
 // The rows before the empty notice boxes receive their defaults, and after.
 constexpr std::size_t kBeforeDefaults = 7;
@@ -67,17 +37,8 @@ AttivitaEditor::AttivitaEditor(RecordsHost& host, RecordLists& lists, QObject* p
 }
 
 void AttivitaEditor::buildPanel(QWidget* page) {
-    m_panel = new QWidget(page);
-    m_panel->setObjectName(QStringLiteral("Panel_Attivita"));
-    auto* column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout;
-    column->addLayout(grid);
-
     for (int i = 0; i < 10; ++i) {
-        Text_Attivita_programmata[i] = new QLineEdit;
-        Text_Attivita_programmata[i]->setObjectName(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
-        prepareBox(Text_Attivita_programmata[i]);
+        Text_Attivita_programmata[i] = makeBox(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
         connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
                 [this, i] { Text_Attivita_programmata_Change(i); });
         watchFocus(Text_Attivita_programmata[i], i);
@@ -86,82 +47,66 @@ void AttivitaEditor::buildPanel(QWidget* page) {
 
     const char* const checkCaptions[4] = {"Periodica", "Usa data", "Usa Km", "Usa data e km"};
     for (int i = 0; i < 4; ++i) {
-        Check_programmata[i] = new QCheckBox(QString::fromUtf8(checkCaptions[i]));
-        Check_programmata[i]->setObjectName(QStringLiteral("Check_programmata_%1").arg(i));
-        prepareCheck(Check_programmata[i]);
+        Check_programmata[i] =
+            makeCheck(QStringLiteral("Check_programmata_%1").arg(i), QString::fromUtf8(checkCaptions[i]));
         connect(Check_programmata[i], &QCheckBox::stateChanged, this, [this, i] { Check_programmata_Click(i); });
     }
 
-    DTPicker_Programmata = new DatePicker;
-    DTPicker_Programmata->setObjectName(QStringLiteral("DTPicker_Programmata"));
-    preparePicker(DTPicker_Programmata);
+    DTPicker_Programmata = makePicker(QStringLiteral("DTPicker_Programmata"));
     connect(DTPicker_Programmata, &DatePicker::change, this, &AttivitaEditor::DTPicker_Programmata_Change);
-    Label_DTPicker_Programmata = new QLabel(QStringLiteral("Scadenze: data"));
-    Label_DTPicker_Programmata->setObjectName(QStringLiteral("Label_DTPicker_Programmata"));
+    Label_DTPicker_Programmata =
+        makeCaption(QStringLiteral("Label_DTPicker_Programmata"), QStringLiteral("Scadenze: data"));
 
-    auto label = [](const QString& name, const char* caption) {
-        auto* l = new QLabel(QString::fromUtf8(caption));
-        l->setObjectName(name);
-        return l;
-    };
     const std::pair<int, const char*> textLabels[] = {{0, "Attività"},    {2, "Tipo"},         {4, "Importo"},
                                                       {1, "Note"},        {6, "Preavviso gg"}, {8, "Ogni mesi"},
                                                       {9, "Responsabile"}};
     for (const auto& [box, caption] : textLabels)
         Label_Text_Attivita_programmata[box] =
-            label(QStringLiteral("Label_Text_Attivita_programmata_%1").arg(box), caption);
-    Label_Attivita_programmata[2] = label(QStringLiteral("Label_Attivita_programmata_2"), "Km");
-    Label_Veicolo_31 = label(QStringLiteral("Label_Veicolo_31"), "Preavviso Km");
-    Label_Veicolo_29 = label(QStringLiteral("Label_Veicolo_29"), "Ogni Km");
+            makeCaption(QStringLiteral("Label_Text_Attivita_programmata_%1").arg(box), QString::fromUtf8(caption));
+    Label_Attivita_programmata[2] = makeCaption(QStringLiteral("Label_Attivita_programmata_2"), QStringLiteral("Km"));
+    Label_Veicolo_31 = makeCaption(QStringLiteral("Label_Veicolo_31"), QStringLiteral("Preavviso Km"));
+    Label_Veicolo_29 = makeCaption(QStringLiteral("Label_Veicolo_29"), QStringLiteral("Ogni Km"));
 
     // Each box in a row of its own, so that a picker can sit beside it.
-    auto boxRow = [this](int box) {
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("Row_Text_Attivita_programmata_%1").arg(box));
-        auto* h = new QHBoxLayout(holder);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(Text_Attivita_programmata[box], 1);
-        return holder;
-    };
-    auto add = [grid](QLabel* caption, QWidget* control, int row, int col, int span = 1) {
+    auto* grid = new QGridLayout;
+    auto add = [grid, this](QLabel* caption, int box, int row, int col, int span = 1) {
         grid->addWidget(caption, row, col);
-        grid->addWidget(control, row, col + 1, 1, span);
+        grid->addWidget(boxRow(Text_Attivita_programmata[box]), row, col + 1, 1, span);
     };
     QLabel* const* T = Label_Text_Attivita_programmata;
-    add(T[0], boxRow(0), 0, 0, 3);
-    add(T[2], boxRow(2), 0, 4, 1);
-    add(T[4], boxRow(4), 1, 0);
-    add(Label_DTPicker_Programmata, DTPicker_Programmata, 1, 2);
-    add(T[9], boxRow(9), 1, 4);
-    add(Label_Attivita_programmata[2], boxRow(3), 2, 0);
-    add(Label_Veicolo_31, boxRow(5), 2, 2);
-    add(T[6], boxRow(6), 2, 4);
+    add(T[0], 0, 0, 0, 3);
+    add(T[2], 2, 0, 4, 1);
+    add(T[4], 4, 1, 0);
+    grid->addWidget(Label_DTPicker_Programmata, 1, 2);
+    grid->addWidget(DTPicker_Programmata, 1, 3);
+    add(T[9], 9, 1, 4);
+    add(Label_Attivita_programmata[2], 3, 2, 0);
+    add(Label_Veicolo_31, 5, 2, 2);
+    add(T[6], 6, 2, 4);
     grid->addWidget(Check_programmata[0], 3, 0, 1, 2);
-    add(Label_Veicolo_29, boxRow(7), 3, 2);
-    add(T[8], boxRow(8), 3, 4);
+    add(Label_Veicolo_29, 7, 3, 2);
+    add(T[8], 8, 3, 4);
     auto* checks = new QHBoxLayout;
     for (int i = 1; i < 4; ++i)
         checks->addWidget(Check_programmata[i]);
     checks->addStretch(1);
     grid->addLayout(checks, 4, 0, 1, 6);
-    add(T[1], boxRow(1), 5, 0, 5);
+    add(T[1], 1, 5, 0, 5);
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
 
-    auto button = [](const char* name, const char* caption) {
-        auto* b = new ButtonPlus(QString::fromUtf8(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    ButtonPlus_New_Attivita = button("ButtonPlus_New_Attivita", "Nuova");
-    ButtonPlus_Save_Attivita = button("ButtonPlus_Save_Attivita", "Salva");
-    ButtonPlus_Undo_Attivita = button("ButtonPlus_Undo_Attivita", "Annulla");
-    ButtonPlus_Delete_Attivita = button("ButtonPlus_Delete_Attivita", "Elimina");
-    ButtonPlus_Attivita_Svolta = button("ButtonPlus_Attivita_Svolta", "");
-    ButtonPlus_Attivita_NonSvolta = button("ButtonPlus_Attivita_NonSvolta", "");
-    ButtonPlus_AttivitaSvolte = button("ButtonPlus_AttivitaSvolte", "Non svolte");
-    QStyle* style = m_panel->style();
+    // The edit cycle's Undo has a caption here; the marking buttons beside it have pictures.
+    QHBoxLayout* const buttons = makeButtons(
+        {.kind = QStringLiteral("Attivita"),
+         .newCaption = QStringLiteral("Nuova"),
+         .undoCaption = QStringLiteral("Annulla")},
+        {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita, ButtonPlus_Delete_Attivita});
+    ButtonPlus_Attivita_Svolta = makeButton(QStringLiteral("ButtonPlus_Attivita_Svolta"), QString());
+    ButtonPlus_Attivita_NonSvolta = makeButton(QStringLiteral("ButtonPlus_Attivita_NonSvolta"), QString());
+    // The toggle keeps its pressed state: it says which activities the list holds.
+    ButtonPlus_AttivitaSvolte = new ButtonPlus(QStringLiteral("Non svolte"));
+    ButtonPlus_AttivitaSvolte->setObjectName(QStringLiteral("ButtonPlus_AttivitaSvolte"));
+    QStyle* style = ButtonPlus_Attivita_Svolta->style();
     ButtonPlus_Attivita_Svolta->setPicture(style->standardPixmap(QStyle::SP_DialogApplyButton));
     ButtonPlus_Attivita_NonSvolta->setPicture(style->standardPixmap(QStyle::SP_DialogCancelButton));
     ButtonPlus_Attivita_Svolta->setToolTip(QStringLiteral("Imposta la corrente attività come svolta (eseguita)"));
@@ -169,42 +114,48 @@ void AttivitaEditor::buildPanel(QWidget* page) {
         QStringLiteral("Imposta la corrente attività come non svolta (non eseguita)"));
     ButtonPlus_AttivitaSvolte->setToolTip(
         QStringLiteral("Se selezionato visualizza le attività non ancora svolte per il veicolo corrente"));
-    // A click does only what its operation does: the pressed state is the toggle's own business.
-    for (ButtonPlus* b : {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita,
-                          ButtonPlus_Delete_Attivita, ButtonPlus_Attivita_Svolta, ButtonPlus_Attivita_NonSvolta})
-        b->setCheckable(false);
-    connect(ButtonPlus_New_Attivita, &ButtonPlus::clicked, this, [this] { NewAttivita(); });
-    connect(ButtonPlus_Save_Attivita, &ButtonPlus::clicked, this, [this] { SaveAttivita(); });
-    connect(ButtonPlus_Undo_Attivita, &ButtonPlus::clicked, this, [this] { UndoAttivita(); });
-    connect(ButtonPlus_Delete_Attivita, &ButtonPlus::clicked, this, [this] { DeleteAttivita(); });
     connect(ButtonPlus_Attivita_Svolta, &ButtonPlus::clicked, this, [this] { SetAttivitaSvolta(); });
     connect(ButtonPlus_Attivita_NonSvolta, &ButtonPlus::clicked, this, [this] { SetAttivitaNonSvolta(); });
     connect(ButtonPlus_AttivitaSvolte, &ButtonPlus::clicked, this, [this] { ButtonPlus_AttivitaSvolte_Click(); });
-
-    auto* buttons = new QHBoxLayout;
-    for (ButtonPlus* b :
-         {ButtonPlus_New_Attivita, ButtonPlus_Save_Attivita, ButtonPlus_Undo_Attivita, ButtonPlus_Delete_Attivita})
-        buttons->addWidget(b);
-    buttons->addSpacing(16);
-    buttons->addWidget(ButtonPlus_Attivita_Svolta);
-    buttons->addWidget(ButtonPlus_Attivita_NonSvolta);
-    buttons->addStretch(1);
+    // After the edit cycle: the marking buttons, then (past the row's stretch) the toggle.
+    buttons->insertSpacing(4, 16);
+    buttons->insertWidget(5, ButtonPlus_Attivita_Svolta);
+    buttons->insertWidget(6, ButtonPlus_Attivita_NonSvolta);
     buttons->addWidget(ButtonPlus_AttivitaSvolte);
-    column->addLayout(buttons);
+    m_panel = makePanel(QStringLiteral("Panel_Attivita"), grid, buttons, page);
 }
 
+// The activity field by field, in the order the editor loads and reads them (the catalogue entry,
+// boxes 0 and 2, is handled by the editor itself). A blank whole-number box is 0 on insert and
+// refused on update; the check boxes clear to unticked.
 const records::FieldTable<AttivitaRec>& AttivitaEditor::fields() const {
-    return attivitaFields();
+    using A = AttivitaRec;
+    static const records::FieldTable<A> table{
+        {.box = 0, .field = &A::DataScadenza},
+        {.box = 3, .field = &A::KMScadenza, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Km"},
+        {.box = 4, .field = &A::Importo, .name = "Importo"},
+        {.box = 1, .field = &A::Note},
+        {.box = 0, .field = &A::Periodica, .cleared = "0"},
+        {.box = 1, .field = &A::UsaData, .cleared = "0"},
+        {.box = 2, .field = &A::UsaKm, .cleared = "0"},
+        {.box = 7, .field = &A::OgniKm, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Ogni Km"},
+        {.box = 8, .field = &A::OgniMesi, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Ogni mesi"},
+        {.box = 5,
+         .field = &A::PreavvisoKm,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::WholeFilled,
+         .name = "Preavviso Km"},
+        {.box = 6,
+         .field = &A::PreavvisoGiorni,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::WholeFilled,
+         .name = "Preavviso gg"},
+        {.box = 9, .field = &A::Driver},
+    };
+    return table;
 }
 
 // --- New, Save, Undo, Delete ---
-
-bool AttivitaEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("217"));
-    // Starting again drops what is typed: only on Yes.
-    return !isNew() || confirm(218, QString(), QString());
-}
 
 void AttivitaEditor::clearEditor() {
     Text_Attivita_programmata[0]->clear();
@@ -214,7 +165,7 @@ void AttivitaEditor::clearEditor() {
 }
 
 void AttivitaEditor::readRecord(bool inserting, AttivitaRec& a) {
-    a.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    a.IDVeicolo = currentVehicleId();
     a = readFields(inserting, a, 0, kBeforeDefaults);
     // The user sees the defaults written into the boxes.
     if (Text_Attivita_programmata[5]->text().isEmpty())
@@ -243,22 +194,16 @@ bool AttivitaEditor::write(bool inserting, AttivitaRec a) {
 }
 
 bool AttivitaEditor::insertRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("239"));
+    if (!vehicleLoaded(239))
+        return false;
     if (Text_Attivita_programmata[0]->text().isEmpty())
         return refuse(GetText("240"));
-    bool esiste = false;
-    if (!records::reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
-        return false;
-    if (!esiste)
-        return refuse(GetText("241") + targa + QStringLiteral("!"));
-    return write(true, AttivitaRec());
+    return vehicleStored(241) && write(true, AttivitaRec());
 }
 
 bool AttivitaEditor::updateRecord() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("203"));
+    if (!vehicleLoaded(203))
+        return false;
     const qint32 key = GetSelectedAttivitaID();
     if (key == 0)
         return refuse(GetText("204"));
@@ -270,22 +215,19 @@ bool AttivitaEditor::updateRecord() {
 }
 
 void AttivitaEditor::deleteRecord() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("180"));
-        return;
-    }
-    const qint32 key = GetSelectedAttivitaID();
-    if (key == 0)
-        return;
-    AttivitaRec a;
-    skipOnDataError([&] { a = host().Sdk().ReadAttivita(key); });
-    if (!confirm(181, a.TipoAttivita.Attivita))
-        return;
-    // An activity that could not be deleted stays in the editor and in the list, and the user is told.
-    if (!records::reportOnDataError([&] { host().Sdk().RemoveAttivita(key); }))
-        return;
-    ClearAttivita();
-    refreshLists();
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected(
+        {.noVehicleId = 180,
+         .selected = [this] { return GetSelectedAttivitaID(); },
+         .promptId = 181,
+         .subject =
+             [&sdk](qint32 key) { return readOrEmpty([&] { return sdk.ReadAttivita(key); }).TipoAttivita.Attivita; },
+         .remove = [&sdk](qint32 key) { sdk.RemoveAttivita(key); },
+         .after =
+             [this] {
+                 ClearAttivita();
+                 refreshLists();
+             }});
 }
 
 void AttivitaEditor::refreshLists() {

@@ -22,6 +22,7 @@ class AttivitaEditor : public records::FieldEditor<AttivitaRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
     static constexpr int kTab = 1;
 
     // Builds the controls in a panel of their own (panel()), for the window to place on its tab.
@@ -89,7 +90,7 @@ protected:
     DatePicker* datePicker(int /*index*/) const override { return DTPicker_Programmata; }
     QString saveSource() const override { return QStringLiteral("Main.SaveAttivita"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(217, 218); }
     void clearEditor() override;
     QWidget* firstBox() const override { return Text_Attivita_programmata[0]; }
     void boxGotFocus(int index) override { Text_Attivita_programmata_GotFocus(index); }

@@ -14,92 +14,59 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-using records::Control;
-using records::Read;
-using records::Show;
-
-constexpr int kTabCosti = 4;
-
-// The cost record field by field: box, field, conversion on insert and on update, form on load,
-// cleared text. The record's key, vehicle and note are not the editor's.
-const records::FieldTable<CostoRec>& costoFields() {
-    using C = CostoRec;
-    static const records::FieldTable<C> table{
-        {Control::Date, 0, &C::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
-        {Control::Text, 0, &C::Descrizione, Read::Text, Read::Text, Show::Text, "", "Descrizione"},
-        {Control::Text, 1, &C::TipoCosto, Read::Text, Read::Text, Show::Text, "", "TipoCosto"},
-        {Control::Text, 2, &C::Importo, Read::Amount, Read::Amount, Show::Currency, "0", "Importo"},
-        {Control::Text, 3, &C::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
-    };
-    return table;
-}
-
-} // namespace
-
 CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTabCosti, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
 void CostiEditor::buildPanel() {
-    m_panel = new QWidget;
-    m_panel->setObjectName(QStringLiteral("Panel_Costi"));
-    auto* grid = new QGridLayout(m_panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    DTPicker_Costi = new DatePicker;
-    DTPicker_Costi->setObjectName(QStringLiteral("DTPicker_Costi"));
-    preparePicker(DTPicker_Costi);
-    Label_DTPicker_Costi = new QLabel(QStringLiteral("Data"));
-    Label_DTPicker_Costi->setObjectName(QStringLiteral("Label_DTPicker_Costi"));
+    DTPicker_Costi = makePicker(QStringLiteral("DTPicker_Costi"));
+    Label_DTPicker_Costi = makeCaption(QStringLiteral("Label_DTPicker_Costi"), QStringLiteral("Data"));
     for (int i = 0; i < 4; ++i) {
-        Text_Costi[i] = new QLineEdit;
-        Text_Costi[i]->setObjectName(QStringLiteral("Text_Costi_%1").arg(i));
-        prepareBox(Text_Costi[i]);
+        Text_Costi[i] = makeBox(QStringLiteral("Text_Costi_%1").arg(i));
         watchFocus(Text_Costi[i], i);
     }
     // The km box's caption names the vehicle's distance unit; it is empty until a vehicle is loaded.
-    Label_Costi[31] = new QLabel;
-    Label_Costi[31]->setObjectName(QStringLiteral("Label_Costi_31"));
-    Label_Costi[31]->setTextFormat(Qt::PlainText);
-
-    const char* const captions[4] = {"Descrizione", "Tipo", "Importo", nullptr};
+    Label_Costi[31] = makeCaption(QStringLiteral("Label_Costi_31"), QString());
     auto caption = [](int box, const char* text) {
-        auto* label = new QLabel(text ? QString::fromUtf8(text) : QString());
-        label->setObjectName(QStringLiteral("Label_Text_Costi_%1").arg(box));
-        return label;
+        return makeCaption(QStringLiteral("Label_Text_Costi_%1").arg(box), QString::fromUtf8(text));
     };
+
+    auto* grid = new QGridLayout;
     grid->addWidget(Label_DTPicker_Costi, 0, 0);
     grid->addWidget(DTPicker_Costi, 0, 1);
-    grid->addWidget(caption(0, captions[0]), 0, 2);
+    grid->addWidget(caption(0, "Descrizione"), 0, 2);
     grid->addWidget(Text_Costi[0], 0, 3);
-    grid->addWidget(caption(1, captions[1]), 0, 4);
+    grid->addWidget(caption(1, "Tipo"), 0, 4);
     grid->addWidget(Text_Costi[1], 0, 5);
-    grid->addWidget(caption(2, captions[2]), 1, 0);
+    grid->addWidget(caption(2, "Importo"), 1, 0);
     grid->addWidget(Text_Costi[2], 1, 1);
     grid->addWidget(Label_Costi[31], 1, 2);
     grid->addWidget(Text_Costi[3], 1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 1);
 
-    grid->addLayout(buttonRow({
-                        {ButtonPlus_New_Costo, "ButtonPlus_New_Costo", QStringLiteral("Nuova"),
-                         [this] { ButtonPlus_New_Costo_Click(); }},
-                        {ButtonPlus_Save_Costo, "ButtonPlus_Save_Costo", QStringLiteral("Salva"),
-                         [this] { ButtonPlus_Save_Costo_Click(); }},
-                        {ButtonPlus_Undo_Costo, "ButtonPlus_Undo_Costo", QStringLiteral("Annulla"),
-                         [this] { ButtonPlus_Undo_Costo_Click(); }},
-                        {ButtonPlus_Delete_Costo, "ButtonPlus_Delete_Costo", QStringLiteral("Elimina"),
-                         [this] { ButtonPlus_Delete_Costo_Click(); }},
-                    }),
-                    2, 0, 1, 6);
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("Costo"),
+                     .newCaption = QStringLiteral("Nuova"),
+                     .undoCaption = QStringLiteral("Annulla")},
+                    {ButtonPlus_New_Costo, ButtonPlus_Save_Costo, ButtonPlus_Undo_Costo, ButtonPlus_Delete_Costo});
+    m_panel = makePanel(QStringLiteral("Panel_Costi"), grid, buttons);
     clearFields();
 }
 
+// The cost record field by field. The record's key, vehicle and note are not the editor's.
 const records::FieldTable<CostoRec>& CostiEditor::fields() const {
-    return costoFields();
+    using records::Read;
+    using C = CostoRec;
+    static const records::FieldTable<C> table{
+        {.box = 0, .field = &C::Data, .name = "Data"},
+        {.box = 0, .field = &C::Descrizione, .name = "Descrizione"},
+        {.box = 1, .field = &C::TipoCosto, .name = "TipoCosto"},
+        {.box = 2, .field = &C::Importo, .cleared = "0", .name = "Importo"},
+        {.box = 3, .field = &C::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
+    };
+    return table;
 }
 
 qint32 CostiEditor::GetSelectedCostoID() const {
@@ -112,12 +79,6 @@ void CostiEditor::Text_Costi_GotFocus(int /*Index*/) {
 
 void CostiEditor::setUnitCaptions(const QString& distance, const QString& /*capacity*/) {
     Label_Costi[31]->setText(distance);
-}
-
-bool CostiEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("211"));
-    return !isNew() || confirm(212, QString(), QString());
 }
 
 void CostiEditor::prepareNew() {
@@ -134,19 +95,9 @@ void CostiEditor::focusAfterUndo() {
     DTPicker_Costi->setFocus();
 }
 
-bool CostiEditor::vehicleKnown(int noVehicleId, int unknownId) {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText(noVehicleId));
-    bool esiste = false;
-    if (!reportOnDataError([&] { esiste = host().Sdk().ExistsVeicolo(targa); }))
-        return false;
-    return esiste || refuse(GetText(unknownId) + targa + QStringLiteral("!"));
-}
-
 bool CostiEditor::write(CostoRec& c) {
     return reportSave([&] {
-        c.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        c.IDVeicolo = currentVehicleId();
         host().Sdk().WriteCosto(c, asRead());
     });
 }
@@ -189,18 +140,16 @@ bool CostiEditor::UpdateCosto() {
 }
 
 void CostiEditor::DeleteCosto() {
-    const qint32 id = GetSelectedCostoID();
-    if (id == 0)
-        return;
-    CostoRec stored;
-    skipOnDataError([&] { stored = host().Sdk().ReadCosto(id); });
-    if (!confirm(294, stored.Descrizione))
-        return;
-    // A cost that could not be deleted stays in the editor and in the list.
-    if (!reportOnDataError([&] { host().Sdk().RemoveCosto(id); }))
-        return;
-    ClearCosto();
-    m_lists.LoadCosti();
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.selected = [this] { return GetSelectedCostoID(); },
+                    .promptId = 294,
+                    .subject = [&sdk](qint32 id) { return readOrEmpty([&] { return sdk.ReadCosto(id); }).Descrizione; },
+                    .remove = [&sdk](qint32 id) { sdk.RemoveCosto(id); },
+                    .after =
+                        [this] {
+                            ClearCosto();
+                            m_lists.LoadCosti();
+                        }});
 }
 
 void CostiEditor::ShowCosto(qint32 id) {

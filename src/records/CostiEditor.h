@@ -19,6 +19,9 @@ class CostiEditor : public records::FieldEditor<CostoRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 4;
+
     // The editor's controls are made on a panel of their own, for the window to place above the
     // costs list.
     CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent = nullptr);
@@ -61,7 +64,7 @@ protected:
     DatePicker* datePicker(int) const override { return DTPicker_Costi; }
     QString saveSource() const override { return QStringLiteral("Main.SaveCosto"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(211, 212); }
     void clearEditor() override { clearFields(); }
     void prepareNew() override;
     QWidget* firstBox() const override;
@@ -74,8 +77,6 @@ protected:
 
 private:
     void buildPanel();
-    // The vehicle checks of a save: the plate's refusal, then the unknown plate's notice.
-    bool vehicleKnown(int noVehicleId, int unknownId);
     // Writes the cost; false, with the error shown, when the data component fails.
     bool write(CostoRec& c);
 

@@ -24,9 +24,7 @@ void setCheckValue(QCheckBox* box, int value) {
 }
 
 QString singleToText(float v) {
-    QLocale l = values::programLocale();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(values::shortestDecimal(v), 'f', QLocale::FloatingPointShortest);
+    return values::singleToText(v);
 }
 
 TypingError conversionError(const QString& source, const QString& field, const QString& typed) {

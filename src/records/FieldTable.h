@@ -1,8 +1,14 @@
 #pragma once
 
-// The field table of a record editor: one row per field, {box, record field, conversion on
-// insert, conversion on update, form on load, cleared text}. Clearing the editor, filling it
-// from a record and building a record from it all walk the same rows, in their order.
+// The field table of a record editor: one row per field, naming the box and the record member and,
+// for a number, how its box is read on insert and on update. The member's type says the rest: a
+// flag sits in a check box, a date in a date picker, anything else in a text box, and each is
+// shown in the form of its type. Clearing the editor, filling it from a record and building a
+// record from it all walk the same rows, in their order. Rows are written with designated
+// initializers, so that each value says what it is:
+//
+//     {.box = 3, .field = &AttivitaRec::KMScadenza, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled,
+//      .name = "Km"},
 
 #include "frame/FunzioniVeltranova.h"
 #include "interfaces/data/DataError.h"
@@ -21,30 +27,16 @@
 
 namespace records {
 
-// The kind of control a field sits in; `index` picks it in the editor's array of that kind.
-enum class Control { Text, Check, Date };
-
-// How a box's text becomes the field's value. Number boxes read what was typed as an Italian reads
-// it (values::readTyped); a text that is no such number raises the conversion error.
+// How a number box's text becomes the field's value: what was typed is read as an Italian reads it
+// (values::readTyped); a text that is no such number raises the conversion error. A whole-number
+// field takes Whole or WholeFilled, a Single field Decimal or DecimalFilled; the other fields are
+// read by their type (an amount by ParseCurrency, a flag when its box's value is 1, a date from
+// its picker) and leave these alone.
 enum class Read {
-    Text,          // the text unchanged, not trimmed
-    Amount,        // an amount to four decimals; a blank box is 0
     Whole,         // a whole number, rounded half to even; a blank box is 0
     WholeFilled,   // the same, but a blank box is a conversion error
     Decimal,       // a quantity with its decimals (a Single); a blank box is 0
     DecimalFilled, // the same, but a blank box is a conversion error
-    Checked,       // true when the check box's value is 1 (not 0, not 2 grayed)
-    Date,          // the picker's value
-};
-
-// How the field's value is shown: what a number box shows reads back to the same value.
-enum class Show {
-    Text,     // as stored
-    Currency, // the amount with a decimal comma, no grouping
-    Digits,   // a whole number in decimal digits
-    Single,   // the shortest decimal form with a decimal comma
-    Check,    // 1 when true, 0 when false
-    Date,     // the date into the picker
 };
 
 // The cleared state of a check box or a date picker; a text box clears to its row's text.
@@ -55,33 +47,21 @@ using FieldRef = std::variant<QString Rec::*, qint32 Rec::*, values::Currency Re
                               values::Date Rec::*>;
 
 template <typename Rec> struct Field {
-    Control control;
-    int index;
+    // The control's index in the editor's array of its kind (text boxes, check boxes, pickers).
+    int box = 0;
+    // The record member the control holds.
     FieldRef<Rec> field;
-    Read onInsert;
-    Read onUpdate;
-    Show onLoad;
-    const char* cleared; // text of a cleared text box ("" or "0"); value of a cleared check box ("" grayed)
-    const char* name;    // the field's name in a conversion error
+    // A number box read on insert and on update.
+    Read onInsert = Read::Whole;
+    Read onUpdate = Read::Whole;
+    // The text of a cleared text box ("" or "0"); the value of a cleared check box ("0", or ""
+    // for the grayed state). A cleared picker shows today.
+    const char* cleared = "";
+    // The field's name in a conversion error.
+    const char* name = "";
 };
 
 template <typename Rec> using FieldTable = std::vector<Field<Rec>>;
-
-// The common rows of a table.
-template <typename Rec> Field<Rec> textField(int box, QString Rec::*field) {
-    return {Control::Text, box, field, Read::Text, Read::Text, Show::Text, "", ""};
-}
-template <typename Rec>
-Field<Rec> numberField(int box, qint32 Rec::*field, Read onInsert, Read onUpdate, const char* cleared,
-                       const char* name) {
-    return {Control::Text, box, field, onInsert, onUpdate, Show::Digits, cleared, name};
-}
-template <typename Rec> Field<Rec> checkField(int box, bool Rec::*field, const char* cleared = "") {
-    return {Control::Check, box, field, Read::Checked, Read::Checked, Show::Check, cleared, ""};
-}
-template <typename Rec> Field<Rec> dateField(int picker, values::Date Rec::*field) {
-    return {Control::Date, picker, field, Read::Date, Read::Date, Show::Date, "", ""};
-}
 
 // Check-box values of the editors: 0 unchecked, 1 checked, 2 grayed.
 int checkValue(const QCheckBox* box);
@@ -122,20 +102,8 @@ protected:
     // Every box of the table to its cleared state, in the table's order.
     void clearFields() {
         m_asRead.reset();
-        for (const Field<Rec>& f : fields()) {
-            switch (f.control) {
-            case Control::Text:
-                textBox(f.index)->setText(QString::fromLatin1(f.cleared));
-                break;
-            case Control::Check:
-                // A row may name its cleared value ("0"); the default is the grayed state.
-                setCheckValue(checkBox(f.index), *f.cleared ? f.cleared[0] - '0' : kClearedCheck);
-                break;
-            case Control::Date:
-                datePicker(f.index)->setToday();
-                break;
-            }
-        }
+        for (const Field<Rec>& f : fields())
+            std::visit([&](auto member) { clear(f, member); }, f.field);
     }
 
     // Every field of `r` into its box, in the table's order.
@@ -160,20 +128,27 @@ protected:
     }
 
 private:
-    QString text(const Field<Rec>& f) const { return textBox(f.index)->text(); }
-    void setText(const Field<Rec>& f, const QString& t) { textBox(f.index)->setText(t); }
+    QString text(const Field<Rec>& f) const { return textBox(f.box)->text(); }
+    void setText(const Field<Rec>& f, const QString& t) { textBox(f.box)->setText(t); }
+
+    // A row may name its cleared check value ("0"); the default is the grayed state.
+    void clear(const Field<Rec>& f, bool Rec::*) {
+        setCheckValue(checkBox(f.box), *f.cleared ? f.cleared[0] - '0' : kClearedCheck);
+    }
+    void clear(const Field<Rec>& f, values::Date Rec::*) { datePicker(f.box)->setToday(); }
+    template <typename Member> void clear(const Field<Rec>& f, Member) { setText(f, QString::fromLatin1(f.cleared)); }
 
     void show(const Field<Rec>& f, const QString& v) { setText(f, v); }
     void show(const Field<Rec>& f, qint32 v) { setText(f, QString::number(v)); }
     void show(const Field<Rec>& f, values::Currency v) { setText(f, values::currencyToText(v)); }
     void show(const Field<Rec>& f, float v) { setText(f, singleToText(v)); }
-    void show(const Field<Rec>& f, bool v) { setCheckValue(checkBox(f.index), v ? 1 : 0); }
-    void show(const Field<Rec>& f, values::Date v) { datePicker(f.index)->setValue(v); }
+    void show(const Field<Rec>& f, bool v) { setCheckValue(checkBox(f.box), v ? 1 : 0); }
+    void show(const Field<Rec>& f, values::Date v) { datePicker(f.box)->setValue(v); }
 
-    void read(const Field<Rec>& f, Read, values::Date& v) const { v = datePicker(f.index)->value(); }
+    void read(const Field<Rec>& f, Read, values::Date& v) const { v = datePicker(f.box)->value(); }
     void read(const Field<Rec>& f, Read, QString& v) const { v = text(f); }
     void read(const Field<Rec>& f, Read, values::Currency& v) const { v = converted(f, ParseCurrency(text(f))); }
-    void read(const Field<Rec>& f, Read, bool& v) const { v = checkValue(checkBox(f.index)) == 1; }
+    void read(const Field<Rec>& f, Read, bool& v) const { v = checkValue(checkBox(f.box)) == 1; }
     void read(const Field<Rec>& f, Read how, qint32& v) const { v = converted(f, readWholeBox(text(f), how)); }
     void read(const Field<Rec>& f, Read how, float& v) const {
         const std::optional<double> n = readBox(text(f), how);

@@ -9,84 +9,39 @@
 #include "records/RecordLists.h"
 #include "records/RecordsHost.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-
-namespace {
-
-using records::Control;
-using records::Read;
-using records::Show;
-
-constexpr int kTabPartiUsura = 6;
-
-// The reading field by field: box, field, conversion on insert and on update, form on load,
-// cleared text. Its key and its part come from the list and the description box.
-const records::FieldTable<RilevamentoParteUsuraRec>& rilevamentoFields() {
-    using R = RilevamentoParteUsuraRec;
-    static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMInizio, Read::Whole, Read::Whole, Show::Digits, "", "Km inizio"},
-        {Control::Text, 1, &R::KMFine, Read::Whole, Read::Whole, Show::Digits, "", "Km fine"},
-        {Control::Date, 0, &R::Data, Read::Date, Read::Date, Show::Date, "", "Data"},
-    };
-    return table;
-}
-
-} // namespace
 
 PartiUsuraEditor::PartiUsuraEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovaParteUsura, kTabPartiUsura, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovaParteUsura, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
 void PartiUsuraEditor::buildPanel() {
-    m_panel = new QWidget;
-    m_panel->setObjectName(QStringLiteral("Panel_PartiUsura"));
-    auto* grid = new QGridLayout(m_panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-
     for (int i = 0; i < 3; ++i) {
-        Text_PartiUsura[i] = new QLineEdit;
-        Text_PartiUsura[i]->setObjectName(QStringLiteral("Text_PartiUsura_%1").arg(i));
-        prepareBox(Text_PartiUsura[i]);
+        Text_PartiUsura[i] = makeBox(QStringLiteral("Text_PartiUsura_%1").arg(i));
         watchFocus(Text_PartiUsura[i], i);
     }
-    Label_PartiUsura[1] = new QLabel(QStringLiteral("Km inizio"));
-    Label_PartiUsura[2] = new QLabel(QStringLiteral("Km fine"));
-    for (int i = 1; i < 3; ++i) {
-        Label_PartiUsura[i]->setObjectName(QStringLiteral("Label_PartiUsura_%1").arg(i));
-        Label_PartiUsura[i]->setTextFormat(Qt::PlainText);
-    }
-    Label_Text_PartiUsura[2] = new QLabel(QStringLiteral("Descrizione parte"));
-    Label_Text_PartiUsura[2]->setObjectName(QStringLiteral("Label_Text_PartiUsura_2"));
+    Label_PartiUsura[1] = makeCaption(QStringLiteral("Label_PartiUsura_1"), QStringLiteral("Km inizio"));
+    Label_PartiUsura[2] = makeCaption(QStringLiteral("Label_PartiUsura_2"), QStringLiteral("Km fine"));
+    Label_Text_PartiUsura[2] =
+        makeCaption(QStringLiteral("Label_Text_PartiUsura_2"), QStringLiteral("Descrizione parte"));
 
-    Check_PartiUsura_Attivo = new QCheckBox(QStringLiteral("Attiva"));
-    Check_PartiUsura_Attivo->setObjectName(QStringLiteral("Check_PartiUsura_Attivo"));
+    Check_PartiUsura_Attivo = makeCheck(QStringLiteral("Check_PartiUsura_Attivo"), QStringLiteral("Attiva"));
     Check_PartiUsura_Attivo->setToolTip(QStringLiteral("Indica se questa parte è in attività"));
     // A new part is in use unless the user says otherwise.
     records::setCheckValue(Check_PartiUsura_Attivo, 1);
 
-    DTPicker_PartiUsura = new DatePicker;
-    DTPicker_PartiUsura->setObjectName(QStringLiteral("DTPicker_PartiUsura"));
-    preparePicker(DTPicker_PartiUsura);
-    Label_DTPicker_PartiUsura = new QLabel(QStringLiteral("Data"));
-    Label_DTPicker_PartiUsura->setObjectName(QStringLiteral("Label_DTPicker_PartiUsura"));
+    DTPicker_PartiUsura = makePicker(QStringLiteral("DTPicker_PartiUsura"));
+    Label_DTPicker_PartiUsura = makeCaption(QStringLiteral("Label_DTPicker_PartiUsura"), QStringLiteral("Data"));
 
-    // The description box sits in a row of its own: the value picker goes beside it.
-    auto* descrizione = new QWidget;
-    descrizione->setObjectName(QStringLiteral("Row_Text_PartiUsura_2"));
-    auto* row = new QHBoxLayout(descrizione);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(Text_PartiUsura[2], 1);
-
+    auto* grid = new QGridLayout;
     grid->addWidget(Label_Text_PartiUsura[2], 0, 0);
-    grid->addWidget(descrizione, 0, 1, 1, 3);
+    // The description box sits in a row of its own: the value picker goes beside it.
+    grid->addWidget(boxRow(Text_PartiUsura[2]), 0, 1, 1, 3);
     grid->addWidget(Check_PartiUsura_Attivo, 0, 4, 1, 2);
     grid->addWidget(Label_PartiUsura[1], 1, 0);
     grid->addWidget(Text_PartiUsura[0], 1, 1);
@@ -97,24 +52,28 @@ void PartiUsuraEditor::buildPanel() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    grid->addLayout(buttonRow({
-                        {ButtonPlus_New_PartiUsura, "ButtonPlus_New_PartiUsura", QStringLiteral("Nuova"),
-                         [this] { ButtonPlus_New_PartiUsura_Click(); }},
-                        {ButtonPlus_Save_ParteUsura, "ButtonPlus_Save_ParteUsura", QStringLiteral("Salva"),
-                         [this] { ButtonPlus_Save_ParteUsura_Click(); }},
-                        {ButtonPlus_Undo_ParteUsura, "ButtonPlus_Undo_ParteUsura", QString(),
-                         [this] { ButtonPlus_Undo_ParteUsura_Click(); }},
-                        {ButtonPlus_Delete_ParteUsura, "ButtonPlus_Delete_ParteUsura", QStringLiteral("Elimina"),
-                         [this] { ButtonPlus_Delete_ParteUsura_Click(); }},
-                    }),
-                    2, 0, 1, 6);
-    // Undo has a picture and no caption.
-    ButtonPlus_Undo_ParteUsura->setPicture(QApplication::style()->standardIcon(QStyle::SP_ArrowBack).pixmap(16, 16));
+    // The New button is named after the parts, the others after the part; Save asks first about
+    // a part no longer in use.
+    QHBoxLayout* const buttons = makeButtons({.kind = QStringLiteral("ParteUsura"),
+                                              .newCaption = QStringLiteral("Nuova"),
+                                              .newName = QStringLiteral("ButtonPlus_New_PartiUsura"),
+                                              .save = [this] { ButtonPlus_Save_ParteUsura_Click(); }},
+                                             {ButtonPlus_New_PartiUsura, ButtonPlus_Save_ParteUsura,
+                                              ButtonPlus_Undo_ParteUsura, ButtonPlus_Delete_ParteUsura});
+    m_panel = makePanel(QStringLiteral("Panel_PartiUsura"), grid, buttons);
     clearFields();
 }
 
+// The reading field by field. Its key and its part come from the list and the description box.
 const records::FieldTable<RilevamentoParteUsuraRec>& PartiUsuraEditor::fields() const {
-    return rilevamentoFields();
+    using records::Read;
+    using R = RilevamentoParteUsuraRec;
+    static const records::FieldTable<R> table{
+        {.box = 0, .field = &R::KMInizio, .onInsert = Read::Whole, .onUpdate = Read::Whole, .name = "Km inizio"},
+        {.box = 1, .field = &R::KMFine, .onInsert = Read::Whole, .onUpdate = Read::Whole, .name = "Km fine"},
+        {.box = 0, .field = &R::Data, .name = "Data"},
+    };
+    return table;
 }
 
 qint32 PartiUsuraEditor::GetSelectedParteUsuraID() const {
@@ -165,12 +124,6 @@ void PartiUsuraEditor::reloadRecord() {
     });
 }
 
-bool PartiUsuraEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("258"));
-    return !isNew() || confirm(259, QString(), QString());
-}
-
 void PartiUsuraEditor::ButtonPlus_Save_ParteUsura_Click() {
     if (records::checkValue(Check_PartiUsura_Attivo) == 0 && confirm(272, QString(), QString()))
         records::setCheckValue(Check_PartiUsura_Attivo, 1);
@@ -197,8 +150,8 @@ bool PartiUsuraEditor::findOrAddParte(ParteUsuraRec& parte) {
 }
 
 bool PartiUsuraEditor::SaveParteUsura() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("265"));
+    if (!vehicleLoaded(265))
+        return false;
     if (Text_PartiUsura[2]->text().trimmed().isEmpty()) {
         refuse(GetText("266"));
         Text_PartiUsura[2]->setFocus();
@@ -249,20 +202,19 @@ bool PartiUsuraEditor::SaveParteUsura() {
 }
 
 void PartiUsuraEditor::DeleteParteUsura() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("262"));
-        return;
-    }
-    const qint32 selected = GetSelectedParteUsuraID();
-    if (selected == 0)
-        return;
-    RilevamentoParteUsuraRec stored;
-    skipOnDataError([&] { stored = host().Sdk().ReadRilevamentoParteUsura(selected); });
-    if (!confirm(263, values::dateToText(stored.Data)))
-        return;
-    // A reading that could not be deleted stays in the editor and in the list.
-    if (!reportOnDataError([&] { host().Sdk().RemoveRilevamentoParteUsura(selected); }))
-        return;
-    ClearParteUsura();
-    skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.noVehicleId = 262,
+                    .selected = [this] { return GetSelectedParteUsuraID(); },
+                    .promptId = 263,
+                    .subject =
+                        [&sdk](qint32 id) {
+                            return values::dateToText(
+                                readOrEmpty([&] { return sdk.ReadRilevamentoParteUsura(id); }).Data);
+                        },
+                    .remove = [&sdk](qint32 id) { sdk.RemoveRilevamentoParteUsura(id); },
+                    .after =
+                        [this] {
+                            ClearParteUsura();
+                            skipOnDataError([this] { m_lists.LoadPartiUsuraRilevamenti(); });
+                        }});
 }

@@ -21,6 +21,9 @@ class PartiUsuraEditor : public records::FieldEditor<RilevamentoParteUsuraRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 6;
+
     // The editor's controls are made on a panel of their own, for the window to place above the
     // readings list.
     PartiUsuraEditor(RecordsHost& host, RecordLists& lists, QObject* parent = nullptr);
@@ -66,7 +69,7 @@ protected:
     DatePicker* datePicker(int) const override { return DTPicker_PartiUsura; }
     QString saveSource() const override { return QStringLiteral("Main.SaveParteUsura"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(258, 259); }
     // The description box and the check box keep what they hold.
     void clearEditor() override { clearFields(); }
     void reloadRecord() override;

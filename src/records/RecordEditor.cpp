@@ -2,6 +2,7 @@
 
 #include "frame/FunzioniVeltranova.h"
 #include "frame/SharedForm.h"
+#include "interfaces/data/VeltranovaSDK.h"
 #include "interfaces/language/LanguageManager.h"
 #include "interfaces/values/Values.h"
 #include "platform/ButtonPlus.h"
@@ -61,6 +62,45 @@ void RecordEditor::Delete() {
     deleteRecord();
 }
 
+bool RecordEditor::vehicleLoaded(int refusalId) const {
+    return !m_host.TargaCorrente().isEmpty() || refuse(GetText(refusalId));
+}
+
+bool RecordEditor::vehicleStored(int unknownId) const {
+    const QString targa = m_host.TargaCorrente();
+    bool esiste = false;
+    if (!::reportOnDataError([&] { esiste = m_host.Sdk().ExistsVeicolo(targa); }))
+        return false;
+    return esiste || refuse(GetText(unknownId) + targa + QStringLiteral("!"));
+}
+
+qint32 RecordEditor::currentVehicleId() const {
+    return m_host.Sdk().GetIDVeicolo(m_host.TargaCorrente());
+}
+
+bool RecordEditor::mayStartNewRecord(int noVehicleId, int againId) {
+    if (!vehicleLoaded(noVehicleId))
+        return false;
+    // Starting again drops what is typed: only on Yes.
+    return !isNew() || confirm(againId, QString(), QString());
+}
+
+void RecordEditor::deleteSelected(const DeleteSteps& steps) {
+    if (steps.noVehicleId != 0 && !vehicleLoaded(steps.noVehicleId))
+        return;
+    const qint32 key = steps.selected();
+    if (key <= 0)
+        return;
+    QString subject;
+    if (!::reportOnDataError([&] { subject = steps.subject(key); }))
+        return;
+    if (!confirm(steps.promptId, subject, steps.tail))
+        return;
+    if (!::reportOnDataError([&] { steps.remove(key); }))
+        return;
+    steps.after();
+}
+
 void RecordEditor::setUnitCaptions(const QString& /*distance*/, const QString& /*capacity*/) {}
 
 void RecordEditor::prepareBox(QLineEdit* box) {
@@ -80,18 +120,6 @@ void RecordEditor::prepareCheck(QCheckBox* box) {
 void RecordEditor::setPlainCaption(QLabel* label, const QString& caption) {
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
-}
-
-QHBoxLayout* RecordEditor::buttonRow(std::initializer_list<ButtonDef> buttons) {
-    auto* row = new QHBoxLayout;
-    for (const ButtonDef& b : buttons) {
-        b.button = new ButtonPlus(b.caption);
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        row->addWidget(b.button);
-        connect(b.button, &ButtonPlus::clicked, this, b.click);
-    }
-    row->addStretch(1);
-    return row;
 }
 
 bool RecordEditor::refuse(const QString& text) {
@@ -139,11 +167,25 @@ DatePicker* RecordEditor::makePicker(const QString& name) {
     return picker;
 }
 
+QCheckBox* RecordEditor::makeCheck(const QString& name, const QString& caption) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    prepareCheck(box);
+    return box;
+}
+
 QLabel* RecordEditor::makeCaption(const QString& name, const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+ButtonPlus* RecordEditor::makeButton(const QString& name, const QString& caption) {
+    auto* button = new ButtonPlus(caption);
+    button->setObjectName(name);
+    button->setCheckable(false);
+    return button;
 }
 
 QWidget* RecordEditor::boxRow(QLineEdit* box) {
@@ -156,8 +198,8 @@ QWidget* RecordEditor::boxRow(QLineEdit* box) {
     return row;
 }
 
-QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons) {
-    auto* panel = new QWidget;
+QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons, QWidget* parent) {
+    auto* panel = new QWidget(parent);
     panel->setObjectName(name);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,21 +208,30 @@ QWidget* RecordEditor::makePanel(const QString& name, QGridLayout* grid, QHBoxLa
     return panel;
 }
 
-RecordEditor::Buttons RecordEditor::makeButtons(const QString& kind, const QString& newCaption) {
-    Buttons b;
-    auto name = [&kind](const char* role) {
-        return QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), kind).toLatin1();
+QHBoxLayout* RecordEditor::makeButtons(const ButtonSet& set, const Buttons& into) {
+    auto name = [&set](const char* role) {
+        return QStringLiteral("ButtonPlus_%1_%2").arg(QLatin1String(role), set.kind);
     };
-    const QByteArray names[] = {name("New"), name("Save"), name("Undo"), name("Delete")};
-    b.row = buttonRow({
-        {b.New, names[0].constData(), newCaption, [this] { New(); }},
-        {b.Save, names[1].constData(), QStringLiteral("Salva"), [this] { Save(); }},
-        {b.Undo, names[2].constData(), QString(), [this] { Undo(); }},
-        {b.Delete, names[3].constData(), QStringLiteral("Elimina"), [this] { Delete(); }},
-    });
-    b.Undo->setPicture(b.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
-    b.Undo->setToolTip(QStringLiteral("Annulla"));
-    return b;
+    into.New = makeButton(set.newName.isEmpty() ? name("New") : set.newName, set.newCaption);
+    into.Save = makeButton(name("Save"), QStringLiteral("Salva"));
+    into.Undo = makeButton(name("Undo"), set.undoCaption);
+    into.Delete = makeButton(name("Delete"), QStringLiteral("Elimina"));
+    if (set.undoCaption.isEmpty()) {
+        into.Undo->setPicture(into.Undo->style()->standardPixmap(QStyle::SP_BrowserReload));
+        into.Undo->setToolTip(QStringLiteral("Annulla"));
+    }
+    connect(into.New, &ButtonPlus::clicked, this, [this] { New(); });
+    if (set.save)
+        connect(into.Save, &ButtonPlus::clicked, this, set.save);
+    else
+        connect(into.Save, &ButtonPlus::clicked, this, [this] { Save(); });
+    connect(into.Undo, &ButtonPlus::clicked, this, [this] { Undo(); });
+    connect(into.Delete, &ButtonPlus::clicked, this, [this] { Delete(); });
+    auto* row = new QHBoxLayout;
+    for (ButtonPlus* button : {into.New, into.Save, into.Undo, into.Delete})
+        row->addWidget(button);
+    row->addStretch(1);
+    return row;
 }
 
 namespace {

@@ -17,7 +17,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 class ButtonPlus;
@@ -92,37 +91,41 @@ public:
     static void prepareCheck(QCheckBox* box);
     // A caption the program composes from stored texts (units): "<b>mi" is text, not markup.
     static void setPlainCaption(QLabel* label, const QString& caption);
-    // The four buttons of the edit cycle, named ButtonPlus_New_<kind>, ..._Save_, ..._Undo_ and
-    // ..._Delete_<kind>, wired to New, Save, Undo and Delete, in a row of their own. Undo shows a
-    // picture instead of a caption.
-    struct Buttons {
-        ButtonPlus* New = nullptr;
-        ButtonPlus* Save = nullptr;
-        ButtonPlus* Undo = nullptr;
-        ButtonPlus* Delete = nullptr;
-        QHBoxLayout* row = nullptr;
-    };
-    Buttons makeButtons(const QString& kind, const QString& newCaption);
-    // The controls of an editor's panel, named and prepared: a box, a date picker, a caption
-    // (plain text: a unit the user typed is not markup), and the row a box sits in, where a
-    // value picker can go beside it (named Row_<box>).
+    // The controls of an editor's panel, named and prepared: a box, a date picker, a check box,
+    // a caption (plain text: a unit the user typed is not markup), a button that does only what its
+    // click does (it does not stay pressed), and the row a box sits in, where a value picker can
+    // go beside it (named Row_<box>).
     static QLineEdit* makeBox(const QString& name);
     static DatePicker* makePicker(const QString& name);
+    static QCheckBox* makeCheck(const QString& name, const QString& caption);
     static QLabel* makeCaption(const QString& name, const QString& text);
+    static ButtonPlus* makeButton(const QString& name, const QString& caption);
     static QWidget* boxRow(QLineEdit* box);
+    // The four buttons of the edit cycle, named ButtonPlus_New_<kind>, ..._Save_, ..._Undo_ and
+    // ..._Delete_<kind>, wired to New, Save, Undo and Delete, in a row of their own that ends in a
+    // stretch.
+    struct ButtonSet {
+        QString kind;
+        QString newCaption;
+        // Undo's caption; without one Undo shows a picture.
+        QString undoCaption = {};
+        // The New button's name where it is not ButtonPlus_New_<kind>.
+        QString newName = {};
+        // What a click on Save does where it asks something before Save.
+        std::function<void()> save = {};
+    };
+    // The editor's members the four buttons are made into.
+    struct Buttons {
+        ButtonPlus*& New;
+        ButtonPlus*& Save;
+        ButtonPlus*& Undo;
+        ButtonPlus*& Delete;
+    };
+    QHBoxLayout* makeButtons(const ButtonSet& set, const Buttons& into);
     // The panel that goes above the editor's list: the grid of captions and boxes, then the buttons.
-    static QWidget* makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons);
+    static QWidget* makePanel(const QString& name, QGridLayout* grid, QHBoxLayout* buttons, QWidget* parent = nullptr);
     // The whole text of the box is selected each time it gets the focus (SelectAllText).
     static void selectAllOnFocus(QLineEdit* box);
-    // The editor's buttons (New, Save, Undo, Delete) in one row, left to right; each is made into
-    // its member and calls its handler when clicked.
-    struct ButtonDef {
-        ButtonPlus*& button;
-        const char* name;
-        QString caption;
-        std::function<void()> click;
-    };
-    QHBoxLayout* buttonRow(std::initializer_list<ButtonDef> buttons);
 
     // A refusal: the text in a notice of 10 seconds, kind 2. Always false, for `return refuse(...)`.
     static bool refuse(const QString& text);
@@ -155,6 +158,47 @@ public:
 
 protected:
     RecordsHost& host() const { return m_host; }
+
+    // --- the steps every editor takes, each driven by the editor's message IDs ---
+    // A vehicle is loaded: false, with the refusal `refusalId`, when no plate is current.
+    bool vehicleLoaded(int refusalId) const;
+    // The current plate is stored: false, with the notice `unknownId` followed by the plate and
+    // "!", when it is not; a failure of the data component is shown and gives false.
+    bool vehicleStored(int unknownId) const;
+    // Both, in that order.
+    bool vehicleKnown(int noVehicleId, int unknownId) const {
+        return vehicleLoaded(noVehicleId) && vehicleStored(unknownId);
+    }
+    // The key of the current vehicle, for the record being built; DataError when it cannot be had.
+    qint32 currentVehicleId() const;
+    // What New asks first: a vehicle is loaded (refusal `noVehicleId`), and a record being
+    // entered is dropped only on Yes to the question `againId` (title againId + 1).
+    bool mayStartNewRecord(int noVehicleId, int againId);
+
+    // The delete sequence of a record of the editor's list. Without a selected record nothing
+    // happens and nothing is said; a record that could not be read or removed is said so and
+    // stays where it is.
+    struct DeleteSteps {
+        // The refusal when no vehicle is loaded; 0 when the editor does not check it.
+        int noVehicleId = 0;
+        // The key of the list's selected row (0 when none), asked after the vehicle check.
+        std::function<qint32()> selected;
+        // The question: prompt message `promptId`, the stored record's date or description
+        // (`subject`, read from the key), `tail`; title message promptId + 1.
+        int promptId = 0;
+        std::function<QString(qint32)> subject;
+        QString tail = QStringLiteral("?");
+        // The removal, then what follows it once it is done (the clearing, the lists' reload).
+        std::function<void(qint32)> remove;
+        std::function<void()> after;
+    };
+    void deleteSelected(const DeleteSteps& steps);
+    // A stored record read for a question only: a failure gives the empty record.
+    template <typename Read> static auto readOrEmpty(Read&& read) {
+        decltype(read()) r{};
+        skipOnDataError([&] { r = read(); });
+        return r;
+    }
 
     // --- hooks ---
     // Checks before New; false ends it (the hook shows its own refusal or question).

@@ -10,10 +10,6 @@ namespace records {
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 bool isTrue(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
@@ -23,39 +19,15 @@ bool isTrue(const QVariant& v) {
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1");
 }
 
-// A date cell: the value as a day, whatever form the recordset gave it in.
+// A date cell: the recordsets hand a described day out as a date; a stored text that is no day
+// shows as it is.
 QString dateText(const QVariant& v) {
+    const QString format = QStringLiteral("dd/mm/yyyy");
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return values::formatDate(v.toDate(), s("dd/mm/yyyy"));
+        return values::formatDate(v.toDate(), format);
     case QMetaType::QDateTime:
-        return values::formatDate(v.toDateTime().date(), s("dd/mm/yyyy"));
-    default:
-        break;
-    }
-    if (values::isNumber(v))
-        return values::formatDate(values::Date(v.toDouble()), s("dd/mm/yyyy"));
-    const QString t = v.toString();
-    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return values::formatDate(iso.date(), s("dd/mm/yyyy"));
-    const QDate day = QDate::fromString(t, Qt::ISODate);
-    if (day.isValid())
-        return values::formatDate(day, s("dd/mm/yyyy"));
-    if (const auto d = values::toDate(t))
-        return values::formatDate(*d, s("dd/mm/yyyy"));
-    return t;
-}
-
-QString plainText(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return values::dateToText(values::fromQDate(v.toDate()));
-    case QMetaType::QDateTime:
-        return values::dateToText(values::fromQDateTime(v.toDateTime()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return values::toText(v.toDouble());
+        return values::formatDate(v.toDateTime().date(), format);
     default:
         return v.toString();
     }
@@ -63,7 +35,18 @@ QString plainText(const QVariant& v) {
 
 } // namespace
 
-QString cellText(const QVariant& value, CellForm form) {
+CellForm formOf(tables::Stored kind) {
+    switch (kind) {
+    case tables::Stored::Day:
+        return CellForm::Date;
+    case tables::Stored::Flag:
+        return CellForm::Done;
+    default:
+        return CellForm::Plain;
+    }
+}
+
+QString cellText(const QVariant& value, CellForm form, tables::Stored kind) {
     switch (form) {
     case CellForm::Date:
         return dateText(value);
@@ -72,19 +55,9 @@ QString cellText(const QVariant& value, CellForm form) {
     case CellForm::Plain:
         break;
     }
-    return plainText(value);
-}
-
-CellDef plainCell(const char* field, const char* key) {
-    return {s(field), s(key), CellForm::Plain};
-}
-
-CellDef dateCell(const char* field, const char* key) {
-    return {s(field), s(key), CellForm::Date};
-}
-
-CellDef doneCell(const char* field, const char* key) {
-    return {s(field), s(key), CellForm::Done};
+    return values::displayText(value, kind == tables::Stored::Money    ? values::Shown::Amount
+                                      : kind == tables::Stored::Single ? values::Shown::Single
+                                                                       : values::Shown::Any);
 }
 
 } // namespace records

@@ -1,9 +1,13 @@
 #pragma once
 
 // How each record list turns a recordset row into a list row: the id field of the record key,
-// the field of the row's own text and the further fields with the column key each goes to.
-// Field names and column keys differ in places (field KMScadenza -> column "KmScadenza", found
-// because column keys are looked up ignoring case; field Quantita -> "Quantità").
+// the field of the row's own text and the further fields with the column key each goes to. The
+// fields are described columns (tables::columnOf), so a cell's form follows from the column's
+// stored form. Field names and column keys differ in places (field KMScadenza -> column
+// "KmScadenza", found because column keys are looked up ignoring case; field Quantita ->
+// "Quantità").
+
+#include "interfaces/data/RecordTables.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,21 +17,22 @@
 namespace records {
 
 enum class CellForm {
-    Plain, // by the locale's rules (numbers, dates in the short form, texts as they are)
+    Plain, // the value's own text (values::displayText): amounts and numbers with a decimal comma
+           // and no grouping, dates in the locale's short form, texts as they are
     Date,  // "dd/mm/yyyy"
     Done,  // message 529 when true, 532 otherwise
 };
+
+// The form a list shows a described column in: a day as "dd/mm/yyyy", a flag as done or not done,
+// any other plain.
+CellForm formOf(tables::Stored kind);
 
 struct CellDef {
     QString field;
     QString key;
     CellForm form;
+    tables::Stored kind; // of the field, which a plain cell's text follows
 };
-
-// Field `field` goes to the column keyed `key`, in the given form.
-CellDef plainCell(const char* field, const char* key);
-CellDef dateCell(const char* field, const char* key);
-CellDef doneCell(const char* field, const char* key);
 
 struct FillDef {
     QString idField;   // the record key is "ID:" followed by its value
@@ -36,7 +41,8 @@ struct FillDef {
     std::vector<CellDef> cells; // in the order they are filled
 };
 
-// The text of a value in a cell of the given form. The value is not null.
-QString cellText(const QVariant& value, CellForm form);
+// The text of a value of a column stored as `kind` in a cell of the given form. The value is not
+// null.
+QString cellText(const QVariant& value, CellForm form, tables::Stored kind);
 
 } // namespace records

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace records;
 
@@ -34,9 +35,6 @@ QString u(const char* text) {
 constexpr auto L = ListView::AlignLeft;
 constexpr auto R = ListView::AlignRight;
 constexpr auto C = ListView::AlignCentre;
-constexpr auto T = ListView::SortText;
-constexpr auto N = ListView::SortNumeric;
-constexpr auto D = ListView::SortDate;
 
 // When a list's load asks the data component.
 enum class Needs {
@@ -54,22 +52,69 @@ FiltroDataRec filtroSpento() {
     return filtro;
 }
 
+// The described column of a record's member.
+template <auto Member> tables::ColumnName field() {
+    return tables::columnOf<Member>();
+}
+
+// One column of a list: its key, header and place, and the described column whose values it
+// shows. Its sort type and cell form follow from that column's stored form, unless `form` says
+// otherwise. The first column of a list holds each row's own text.
+struct ListColumn {
+    const char* key;
+    const char* header; // message ID of the header text
+    ListView::Alignment align;
+    double width; // twips
+    tables::ColumnName shows;
+    std::optional<CellForm> form = std::nullopt;
+};
+
+ListView::SortType sortOf(tables::Stored kind) {
+    switch (kind) {
+    case tables::Stored::Day:
+        return ListView::SortDate;
+    case tables::Stored::Money:
+    case tables::Stored::Single:
+    case tables::Stored::Int32:
+        return ListView::SortNumeric;
+    default:
+        return ListView::SortText;
+    }
+}
+
 } // namespace
 
 namespace records {
 
-struct ListDef {
+// Everything of one list, each value named.
+struct ListSpec {
     QPointer<ListView> RecordLists::*widget;
-    const char* name; // the widget's object name, part of its saved layout's key
-    std::vector<ColumnDef> columns;
-    FillDef fill;
+    const char* name;                // the widget's object name, part of its saved layout's key
+    tables::ColumnName id;           // the record key's id
+    std::vector<ListColumn> columns; // in the order they are added and their cells filled
     Needs needs;
     bool failureSkipped; // false: a failing load reaches the caller
     Recordset (*open)(RecordLists& lists);
-    bool drawsKmChart; // after every load, whatever the load did
+    bool drawsKmChart = false; // after every load, whatever the load did
     bool RecordsHost::*modoNuovo;
     const char* refusal;
     void (RecordLists::*show)(qint32 id, const QString& text);
+};
+
+// A list's spec with its column set and its fill made from the columns.
+struct ListDef : ListSpec {
+    std::vector<ColumnDef> columnSet;
+    FillDef fill;
+
+    explicit ListDef(ListSpec spec) : ListSpec(std::move(spec)) {
+        const ListColumn& first = columns.front();
+        fill = {id.name, first.shows.name, first.form.value_or(formOf(first.shows.kind)) == CellForm::Date, {}};
+        for (const ListColumn& c : columns) {
+            columnSet.push_back({u(c.key), c.header, c.align, c.width, sortOf(c.shows.kind)});
+            if (&c != &first)
+                fill.cells.push_back({c.shows.name, u(c.key), c.form.value_or(formOf(c.shows.kind)), c.shows.kind});
+        }
+    }
 };
 
 } // namespace records
@@ -79,76 +124,133 @@ namespace {
 // The two deadline lists differ only in the sixth column, their message IDs and their call.
 ListDef scadenzeDef(QPointer<ListView> RecordLists::*widget, const char* name, const std::array<const char*, 7>& msg,
                     bool byKm, Recordset (*open)(RecordLists&), void (RecordLists::*show)(qint32, const QString&)) {
-    std::vector<CellDef> cells{plainCell("Marca", "Marca"), plainCell("Modello", "Modello"), plainCell("Tipo", "Tipo")};
-    if (byKm)
-        cells.insert(cells.end(), {plainCell("Attivita", "Attività"), plainCell("KMScadenza", "KMScadenza")});
-    else
-        cells.insert(cells.end(), {dateCell("DataScadenza", "DataScadenza"), plainCell("Attivita", "Attività")});
-    cells.push_back(plainCell("Importo", "Importo"));
-    return {widget,
-            name,
-            {{u("Targa"), msg[0], L, 1800, T},
-             {u("Marca"), msg[1], L, 1800, T},
-             {u("Modello"), msg[2], L, 1800, T},
-             {u("Tipo"), msg[3], L, 1800, T},
-             {u("Attività"), msg[4], L, 1800, T},
-             byKm ? ColumnDef{u("KMScadenza"), msg[5], C, 1400, N} : ColumnDef{u("DataScadenza"), msg[5], R, 1400, D},
-             {u("Importo"), msg[6], C, 830, N}},
-            {u("IDAttivitaProgrammata"), u("Targa"), false, cells},
-            Needs::VehicleOrAllVehicles,
-            true,
-            open,
-            false,
-            &RecordsHost::ModoNuovaAttivita,
-            "E' già in inserimento una attività programmata",
-            show};
+    const ListColumn due = byKm ? ListColumn{.key = "KMScadenza",
+                                             .header = msg[5],
+                                             .align = C,
+                                             .width = 1400,
+                                             .shows = field<&AttivitaRec::KMScadenza>()}
+                                : ListColumn{.key = "DataScadenza",
+                                             .header = msg[5],
+                                             .align = R,
+                                             .width = 1400,
+                                             .shows = field<&AttivitaRec::DataScadenza>()};
+    return ListDef({
+        .widget = widget,
+        .name = name,
+        .id = field<&AttivitaRec::IDAttivitaProgrammata>(),
+        .columns =
+            {
+                {.key = "Targa", .header = msg[0], .align = L, .width = 1800, .shows = field<&VeicoloRec::Targa>()},
+                {.key = "Marca", .header = msg[1], .align = L, .width = 1800, .shows = field<&VeicoloRec::Marca>()},
+                {.key = "Modello", .header = msg[2], .align = L, .width = 1800, .shows = field<&VeicoloRec::Modello>()},
+                {.key = "Tipo", .header = msg[3], .align = L, .width = 1800, .shows = field<&TipoAttivitaRec::Tipo>()},
+                {.key = "Attività",
+                 .header = msg[4],
+                 .align = L,
+                 .width = 1800,
+                 .shows = field<&TipoAttivitaRec::Attivita>()},
+                due,
+                {.key = "Importo", .header = msg[6], .align = C, .width = 830, .shows = field<&AttivitaRec::Importo>()},
+            },
+        .needs = Needs::VehicleOrAllVehicles,
+        .failureSkipped = true,
+        .open = open,
+        .modoNuovo = &RecordsHost::ModoNuovaAttivita,
+        .refusal = "E' già in inserimento una attività programmata",
+        .show = show,
+    });
 }
 
 } // namespace
 
 const ListDef& RecordLists::def(RecordList which) {
     static const std::array<ListDef, kRecordListCount> table{{
-        {&RecordLists::ListView_AttivitaProgrammate,
-         "ListView_AttivitaProgrammate",
-         {{u("Tipo"), "324", L, 1800, T},
-          {u("Attività"), "326", L, 3000, T},
-          {u("DataScadenza"), "328", R, 1400, D},
-          {u("KmScadenza"), "330", C, 600, N},
-          {u("Svolta"), "117", C, 600, T},
-          {u("Driver"), "524", C, 2000, T}},
-         // The field KMScadenza finds the column "KmScadenza": column keys are found ignoring case.
-         {u("IDAttivitaProgrammata"),
-          u("Tipo"),
-          false,
-          {plainCell("Attivita", "Attività"), dateCell("DataScadenza", "DataScadenza"),
-           plainCell("KMScadenza", "KMScadenza"), plainCell("Driver", "Driver"), doneCell("Controllata", "Svolta")}},
-         Needs::Vehicle,
-         true,
-         [](RecordLists& l) {
-             QList<AttivitaRec> attivita;
-             // The toggle's state is passed as both flags.
-             const bool premuto = l.hooks.AttivitaSvoltePremuto && l.hooks.AttivitaSvoltePremuto();
-             return l.m_host.Sdk().OpenAttivitaProgrammate(l.m_host.TargaCorrente(), attivita, premuto, premuto);
-         },
-         false,
-         &RecordsHost::ModoNuovaAttivita,
-         "E' già in inserimento una attività programmata",
-         &RecordLists::showById<&RecordListHooks::ShowAttivita>},
+        ListDef({
+            .widget = &RecordLists::ListView_AttivitaProgrammate,
+            .name = "ListView_AttivitaProgrammate",
+            .id = field<&AttivitaRec::IDAttivitaProgrammata>(),
+            .columns =
+                {
+                    {.key = "Tipo",
+                     .header = "324",
+                     .align = L,
+                     .width = 1800,
+                     .shows = field<&TipoAttivitaRec::Tipo>()},
+                    {.key = "Attività",
+                     .header = "326",
+                     .align = L,
+                     .width = 3000,
+                     .shows = field<&TipoAttivitaRec::Attivita>()},
+                    {.key = "DataScadenza",
+                     .header = "328",
+                     .align = R,
+                     .width = 1400,
+                     .shows = field<&AttivitaRec::DataScadenza>()},
+                    // The field KMScadenza fills the column "KmScadenza": keys are found ignoring case.
+                    {.key = "KmScadenza",
+                     .header = "330",
+                     .align = C,
+                     .width = 600,
+                     .shows = field<&AttivitaRec::KMScadenza>()},
+                    {.key = "Svolta",
+                     .header = "117",
+                     .align = C,
+                     .width = 600,
+                     .shows = field<&AttivitaRec::Controllata>()},
+                    {.key = "Driver",
+                     .header = "524",
+                     .align = C,
+                     .width = 2000,
+                     .shows = field<&AttivitaRec::Driver>()},
+                },
+            .needs = Needs::Vehicle,
+            .failureSkipped = true,
+            .open =
+                [](RecordLists& l) {
+                    QList<AttivitaRec> attivita;
+                    // The toggle's state is passed as both flags.
+                    const bool premuto = l.hooks.AttivitaSvoltePremuto && l.hooks.AttivitaSvoltePremuto();
+                    return l.m_host.Sdk().OpenAttivitaProgrammate(l.m_host.TargaCorrente(), attivita, premuto, premuto);
+                },
+            .modoNuovo = &RecordsHost::ModoNuovaAttivita,
+            .refusal = "E' già in inserimento una attività programmata",
+            .show = &RecordLists::showById<&RecordListHooks::ShowAttivita>,
+        }),
 
-        {&RecordLists::ListView_RilevamentiKM,
-         "ListView_RilevamentiKM",
-         {{u("Data"), "332", R, 1400, D}, {u("KMRilevati"), "334", C, 600, N}, {u("Driver"), "525", C, 2000, T}},
-         {u("IDRilevamento"), u("Data"), true, {plainCell("KmRilevati", "KMRilevati"), plainCell("Driver", "Driver")}},
-         Needs::Vehicle,
-         true,
-         [](RecordLists& l) {
-             QList<RilevamentoKMRec> rilevamenti;
-             return l.m_host.Sdk().OpenRilevamentiKM(l.m_host.TargaCorrente(), rilevamenti);
-         },
-         true,
-         &RecordsHost::ModoNuovoRilevamento,
-         "E' già in inserimento un rilevamento",
-         &RecordLists::showById<&RecordListHooks::ShowRilevamentoKM>},
+        ListDef({
+            .widget = &RecordLists::ListView_RilevamentiKM,
+            .name = "ListView_RilevamentiKM",
+            .id = field<&RilevamentoKMRec::IDRilevamento>(),
+            .columns =
+                {
+                    {.key = "Data",
+                     .header = "332",
+                     .align = R,
+                     .width = 1400,
+                     .shows = field<&RilevamentoKMRec::Data>()},
+                    {.key = "KMRilevati",
+                     .header = "334",
+                     .align = C,
+                     .width = 600,
+                     .shows = field<&RilevamentoKMRec::KMRilevati>()},
+                    {.key = "Driver",
+                     .header = "525",
+                     .align = C,
+                     .width = 2000,
+                     .shows = field<&RilevamentoKMRec::Driver>()},
+                },
+            .needs = Needs::Vehicle,
+            .failureSkipped = true,
+            .open =
+                [](RecordLists& l) {
+                    QList<RilevamentoKMRec> rilevamenti;
+                    return l.m_host.Sdk().OpenRilevamentiKM(l.m_host.TargaCorrente(), rilevamenti);
+                },
+            .drawsKmChart = true,
+            .modoNuovo = &RecordsHost::ModoNuovoRilevamento,
+            .refusal = "E' già in inserimento un rilevamento",
+            .show = &RecordLists::showById<&RecordListHooks::ShowRilevamentoKM>,
+        }),
 
         scadenzeDef(
             &RecordLists::ListView_ScadenzeData, "ListView_ScadenzeData",
@@ -169,79 +271,139 @@ const ListDef& RecordLists::def(RecordList which) {
             },
             &RecordLists::showAttivitaScadenza),
 
-        {&RecordLists::ListView_Costi,
-         "ListView_Costi",
-         {{u("TipoCosto"), "372", L, 1800, T},
-          {u("Descrizione"), "374", L, 3000, T},
-          {u("Importo"), "376", C, 830, N},
-          {u("Data"), "378", R, 1400, D},
-          {u("KM"), "380", C, 600, N}},
-         {u("IDCosto"),
-          u("TipoCosto"),
-          false,
-          {plainCell("Descrizione", "Descrizione"), plainCell("Importo", "Importo"), dateCell("Data", "Data"),
-           plainCell("Km", "KM")}},
-         Needs::Vehicle,
-         true,
-         [](RecordLists& l) {
-             QList<CostoRec> costi;
-             return l.m_host.Sdk().OpenCosti(l.m_host.TargaCorrente(), costi);
-         },
-         false,
-         &RecordsHost::ModoNuovoCosto,
-         "E' già in inserimento un costo",
-         &RecordLists::showById<&RecordListHooks::ShowCosto>},
+        ListDef({
+            .widget = &RecordLists::ListView_Costi,
+            .name = "ListView_Costi",
+            .id = field<&CostoRec::IDCosto>(),
+            .columns =
+                {
+                    {.key = "TipoCosto",
+                     .header = "372",
+                     .align = L,
+                     .width = 1800,
+                     .shows = field<&CostoRec::TipoCosto>()},
+                    {.key = "Descrizione",
+                     .header = "374",
+                     .align = L,
+                     .width = 3000,
+                     .shows = field<&CostoRec::Descrizione>()},
+                    {.key = "Importo", .header = "376", .align = C, .width = 830, .shows = field<&CostoRec::Importo>()},
+                    {.key = "Data", .header = "378", .align = R, .width = 1400, .shows = field<&CostoRec::Data>()},
+                    {.key = "KM", .header = "380", .align = C, .width = 600, .shows = field<&CostoRec::Km>()},
+                },
+            .needs = Needs::Vehicle,
+            .failureSkipped = true,
+            .open =
+                [](RecordLists& l) {
+                    QList<CostoRec> costi;
+                    return l.m_host.Sdk().OpenCosti(l.m_host.TargaCorrente(), costi);
+                },
+            .modoNuovo = &RecordsHost::ModoNuovoCosto,
+            .refusal = "E' già in inserimento un costo",
+            .show = &RecordLists::showById<&RecordListHooks::ShowCosto>,
+        }),
 
-        {&RecordLists::ListView_SchedeCarburante,
-         "ListView_SchedeCarburante",
-         {{u("DataRifornimento"), "382", R, 1400, D},
-          {u("Quantità"), "384", R, 600, N},
-          {u("Totale"), "386", R, 600, N},
-          {u("Km"), "388", C, 600, N},
-          {u("Carburante"), "390", L, 1800, T},
-          {u("Driver"), "525", L, 1800, T},
-          {u("Supplier"), "526", L, 1800, T}},
-         {u("IDRifornimento"),
-          u("DataRifornimento"),
-          true,
-          {plainCell("Quantita", "Quantità"), plainCell("Totale", "Totale"), plainCell("Km", "Km"),
-           plainCell("Carburante", "Carburante"), plainCell("Driver", "Driver"), plainCell("Supplier", "Supplier")}},
-         Needs::Vehicle,
-         true,
-         [](RecordLists& l) {
-             QList<SchedaCarburanteRec> schede;
-             return l.m_host.Sdk().OpenSchedeCarburante(l.m_host.TargaCorrente(), schede);
-         },
-         false,
-         &RecordsHost::ModoNuovaScheda,
-         "E' già in inserimento una scheda carburante",
-         &RecordLists::showById<&RecordListHooks::ShowSchedaCarburante>},
+        ListDef(
+            {
+                .widget = &RecordLists::ListView_SchedeCarburante,
+                .name = "ListView_SchedeCarburante",
+                .id = field<&SchedaCarburanteRec::IDRifornimento>(),
+                .columns =
+                    {
+                        {.key = "DataRifornimento",
+                         .header = "382",
+                         .align = R,
+                         .width = 1400,
+                         .shows = field<&SchedaCarburanteRec::DataRifornimento>()},
+                        {.key = "Quantità",
+                         .header = "384",
+                         .align = R,
+                         .width = 600,
+                         .shows = field<&SchedaCarburanteRec::Quantita>()},
+                        {.key = "Totale",
+                         .header = "386",
+                         .align = R,
+                         .width = 600,
+                         .shows = field<&SchedaCarburanteRec::Totale>()},
+                        {.key = "Km",
+                         .header = "388",
+                         .align = C,
+                         .width = 600,
+                         .shows = field<&SchedaCarburanteRec::Km>()},
+                        {.key = "Carburante",
+                         .header = "390",
+                         .align = L,
+                         .width = 1800,
+                         .shows = field<&SchedaCarburanteRec::Carburante>()},
+                        {.key = "Driver",
+                         .header = "525",
+                         .align = L,
+                         .width = 1800,
+                         .shows = field<&SchedaCarburanteRec::Driver>()},
+                        {.key = "Supplier",
+                         .header = "526",
+                         .align = L,
+                         .width = 1800,
+                         .shows = field<&SchedaCarburanteRec::Supplier>()},
+                    },
+                .needs = Needs::Vehicle,
+                .failureSkipped = true,
+                .open =
+                    [](RecordLists& l) {
+                        QList<SchedaCarburanteRec> schede;
+                        return l.m_host.Sdk().OpenSchedeCarburante(l.m_host.TargaCorrente(), schede);
+                    },
+                .modoNuovo = &RecordsHost::ModoNuovaScheda,
+                .refusal = "E' già in inserimento una scheda carburante",
+                .show = &RecordLists::showById<&RecordListHooks::ShowSchedaCarburante>,
+            }),
 
-        {&RecordLists::ListView_PartiUsuraRilevamenti,
-         "ListView_PartiUsuraRilevamenti",
-         {{u("Descrizione"), "336", L, 2000, T},
-          {u("KMInizio"), "338", R, 1200, N},
-          {u("KMFine"), "340", C, 1200, N},
-          {u("Data"), "342", R, 1400, D}},
-         // The date of a reading is plain text: the locale's short date.
-         {u("IDParteRilevamento"),
-          u("Descrizione"),
-          false,
-          {plainCell("KmInizio", "KMInizio"), plainCell("KmFine", "KMFine"), plainCell("Data", "Data")}},
-         Needs::Nothing,
-         false,
-         [](RecordLists& l) {
-             // The readings of the part named in the wear-part editor; all parts when it is empty.
-             const QString descrizione = l.hooks.DescrizioneParteUsura ? l.hooks.DescrizioneParteUsura() : QString();
-             QList<ParteUsuraRec> parti;
-             bool conRilevamenti = false;
-             return l.m_host.Sdk().OpenPartiUsuraRilevamenti(l.m_host.TargaCorrente(), parti, descrizione,
-                                                             conRilevamenti);
-         },
-         false,
-         &RecordsHost::ModoNuovaParteUsura,
-         "E' già in inserimento una parte usura",
-         &RecordLists::showRilevamentoParteUsura},
+        ListDef(
+            {
+                .widget = &RecordLists::ListView_PartiUsuraRilevamenti,
+                .name = "ListView_PartiUsuraRilevamenti",
+                .id = field<&RilevamentoParteUsuraRec::IDParteRilevamento>(),
+                .columns =
+                    {
+                        {.key = "Descrizione",
+                         .header = "336",
+                         .align = L,
+                         .width = 2000,
+                         .shows = field<&ParteUsuraRec::Descrizione>()},
+                        {.key = "KMInizio",
+                         .header = "338",
+                         .align = R,
+                         .width = 1200,
+                         .shows = field<&RilevamentoParteUsuraRec::KMInizio>()},
+                        {.key = "KMFine",
+                         .header = "340",
+                         .align = C,
+                         .width = 1200,
+                         .shows = field<&RilevamentoParteUsuraRec::KMFine>()},
+                        // The date of a reading is plain text: the locale's short date.
+                        {.key = "Data",
+                         .header = "342",
+                         .align = R,
+                         .width = 1400,
+                         .shows = field<&RilevamentoParteUsuraRec::Data>(),
+                         .form = CellForm::Plain},
+                    },
+                .needs = Needs::Nothing,
+                .failureSkipped = false,
+                .open =
+                    [](RecordLists& l) {
+                        // The readings of the part named in the wear-part editor; all parts when it is empty.
+                        const QString descrizione =
+                            l.hooks.DescrizioneParteUsura ? l.hooks.DescrizioneParteUsura() : QString();
+                        QList<ParteUsuraRec> parti;
+                        bool conRilevamenti = false;
+                        return l.m_host.Sdk().OpenPartiUsuraRilevamenti(l.m_host.TargaCorrente(), parti, descrizione,
+                                                                        conRilevamenti);
+                    },
+                .modoNuovo = &RecordsHost::ModoNuovaParteUsura,
+                .refusal = "E' già in inserimento una parte usura",
+                .show = &RecordLists::showRilevamentoParteUsura,
+            }),
     }};
     return table[size_t(which)];
 }
@@ -296,7 +458,7 @@ qint32 RecordLists::selectedId(RecordList which) const {
 // --- columns ---
 
 void RecordLists::initColumns(RecordList which, ListView& list) {
-    buildColumns(list, def(which).columns);
+    buildColumns(list, def(which).columnSet);
 }
 
 void RecordLists::InitColumnsAttivitaProgrammate(ListView& list) {
@@ -329,7 +491,7 @@ void RecordLists::InitAllColumns() {
 
 void RecordLists::columnClick(RecordList which, int column) {
     if (ListView* l = list(which))
-        sortByColumn(*l, column, def(which).columns);
+        sortByColumn(*l, column, def(which).columnSet);
 }
 
 void RecordLists::ListView_AttivitaProgrammate_ColumnClick(int column) {
@@ -596,7 +758,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
                 throw FillFailed{}; // a second row with the same record key
             keys.insert(row.key);
             row.cells.resize(width);
-            row.cells[0] = cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain);
+            row.cells[0] = cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text);
             rows.push_back(std::move(row));
             std::vector<QString>& cells = rows.back().cells;
             for (std::size_t i = 0; i < def.cells.size(); ++i) {
@@ -604,7 +766,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
                 const QVariant v = value(cur, fields.at(qsizetype(i)), cell.field);
                 if (v.isNull() || columns.at(qsizetype(i)) == 9999)
                     continue;
-                cells[std::size_t(columns.at(qsizetype(i)))] = cellText(v, cell.form);
+                cells[std::size_t(columns.at(qsizetype(i)))] = cellText(v, cell.form, cell.kind);
             }
             cur.MoveNext();
         }

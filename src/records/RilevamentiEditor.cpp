@@ -12,27 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-using records::Control;
-using records::Read;
-using records::Show;
-
-// The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
-// date and time). A blank km box reads as 0.
-const records::FieldTable<RilevamentoKMRec>& readingFields() {
-    using R = RilevamentoKMRec;
-    static const records::FieldTable<R> table{
-        {Control::Text, 0, &R::KMRilevati, Read::Whole, Read::Whole, Show::Digits, "0", "Km rilevati"},
-        records::textField<R>(1, &R::Driver),
-    };
-    return table;
-}
-
-} // namespace
-
 RilevamentiEditor::RilevamentiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovoRilevamento, 2, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovoRilevamento, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
@@ -57,16 +38,28 @@ void RilevamentiEditor::buildPanel() {
     grid->setColumnMinimumWidth(1, 260);
     grid->setColumnStretch(2, 1);
 
-    const Buttons b = makeButtons(QStringLiteral("Rilevamento"), QStringLiteral("Nuovo"));
-    ButtonPlus_New_Rilevamento = b.New;
-    ButtonPlus_Save_Rilevamento = b.Save;
-    ButtonPlus_Undo_Rilevamento = b.Undo;
-    ButtonPlus_Delete_Rilevamento = b.Delete;
-    m_panel = makePanel(QStringLiteral("Panel_Rilevamenti"), grid, b.row);
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("Rilevamento"), .newCaption = QStringLiteral("Nuovo")},
+                    {ButtonPlus_New_Rilevamento, ButtonPlus_Save_Rilevamento, ButtonPlus_Undo_Rilevamento,
+                     ButtonPlus_Delete_Rilevamento});
+    m_panel = makePanel(QStringLiteral("Panel_Rilevamenti"), grid, buttons);
 }
 
+// The boxes of a reading (the date is the picker's, set apart: clearing sets it to the current
+// date and time). A blank km box reads as 0.
 const records::FieldTable<RilevamentoKMRec>& RilevamentiEditor::fields() const {
-    return readingFields();
+    using records::Read;
+    using R = RilevamentoKMRec;
+    static const records::FieldTable<R> table{
+        {.box = 0,
+         .field = &R::KMRilevati,
+         .onInsert = Read::Whole,
+         .onUpdate = Read::Whole,
+         .cleared = "0",
+         .name = "Km rilevati"},
+        {.box = 1, .field = &R::Driver},
+    };
+    return table;
 }
 
 QLineEdit* RilevamentiEditor::textBox(int index) const {
@@ -90,14 +83,8 @@ RilevamentoKMRec RilevamentiEditor::record(qint32 id, bool inserting) const {
     RilevamentoKMRec r = readFields(inserting);
     r.IDRilevamento = id;
     r.Data = DTPicker_KmRilevati->value();
-    r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    r.IDVeicolo = currentVehicleId();
     return r;
-}
-
-bool RilevamentiEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("214"));
-    return !isNew() || confirm(215, QString(), QString());
 }
 
 void RilevamentiEditor::clearEditor() {
@@ -106,15 +93,10 @@ void RilevamentiEditor::clearEditor() {
 }
 
 bool RilevamentiEditor::insertRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("143"));
+    if (!vehicleKnown(143, 144))
+        return false;
     bool written = false;
     records::reportOnDataError([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("144") + targa + QStringLiteral("!"));
-            return;
-        }
         // A text that is no number is refused by the reading; a reading of 0 km or less, after
         // rounding ("0,3"), by this test.
         RilevamentoKMRec r = record(0, true);
@@ -133,9 +115,8 @@ bool RilevamentiEditor::insertRecord() {
 }
 
 bool RilevamentiEditor::updateRecord() {
-    const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("207"));
+    if (!vehicleLoaded(207))
+        return false;
     const qint32 id = GetSelectedRilevamentoKMID();
     if (id == 0)
         return refuse(GetText("208"));
@@ -155,22 +136,18 @@ bool RilevamentiEditor::updateRecord() {
 }
 
 void RilevamentiEditor::deleteRecord() {
-    if (host().TargaCorrente().isEmpty()) {
-        refuse(GetText("183"));
-        return;
-    }
-    const qint32 id = GetSelectedRilevamentoKMID();
-    if (id <= 0)
-        return;
-    // A reading that could not be read or removed is said so and stays in the editor.
-    records::reportOnDataError([&] {
-        const RilevamentoKMRec stored = host().Sdk().ReadRilevamentoKM(id);
-        if (!confirm(184, values::dateToText(stored.Data), QStringLiteral(" ?")))
-            return;
-        host().Sdk().RemoveRilevamentoKM(id);
-        clearEditor();
-        m_lists.LoadRilevamentiKM();
-    });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected({.noVehicleId = 183,
+                    .selected = [this] { return GetSelectedRilevamentoKMID(); },
+                    .promptId = 184,
+                    .subject = [&sdk](qint32 id) { return values::dateToText(sdk.ReadRilevamentoKM(id).Data); },
+                    .tail = QStringLiteral(" ?"),
+                    .remove = [&sdk](qint32 id) { sdk.RemoveRilevamentoKM(id); },
+                    .after =
+                        [this] {
+                            clearEditor();
+                            reportOnDataError([this] { m_lists.LoadRilevamentiKM(); });
+                        }});
 }
 
 void RilevamentiEditor::reloadRecord() {

@@ -18,6 +18,9 @@ class RilevamentiEditor : public records::FieldEditor<RilevamentoKMRec> {
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 2;
+
     RilevamentiEditor(RecordsHost& host, RecordLists& lists, QObject* parent);
 
     // The editor's boxes, captions and buttons; the window puts it on its tab.
@@ -59,7 +62,7 @@ protected:
     QLineEdit* textBox(int index) const override;
     QString saveSource() const override { return QStringLiteral("Main.SaveRilevamentoKM"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(214, 215); }
     void clearEditor() override;
     QWidget* firstBox() const override { return Text_KmRilevati; }
     QWidget* undoBox() const override { return DTPicker_KmRilevati; }

@@ -19,35 +19,12 @@
 
 namespace {
 
-using records::Control;
 using records::Read;
-using records::Show;
-
-// The boxes of a fuel record in the order a shown record fills them: the unit price comes after
-// the quantity (its change recomputes the total) and before the total (so the stored total wins).
-// The date is the picker's, set apart: clearing the boxes leaves it alone.
-const records::FieldTable<SchedaCarburanteRec>& fuelFields() {
-    using S = SchedaCarburanteRec;
-    constexpr auto text = &records::textField<S>;
-    auto amount = [](int box, values::Currency S::*field, const char* name) {
-        return records::Field<S>{Control::Text, box, field, Read::Amount, Read::Amount, Show::Currency, "0", name};
-    };
-    static const records::FieldTable<S> table{
-        text(0, &S::Carburante),
-        {Control::Text, 2, &S::Quantita, Read::Decimal, Read::Decimal, Show::Single, "0", "Quantità"},
-        amount(3, &S::PrezzoUnitario, "Prezzo unitario"),
-        amount(4, &S::Totale, "Totale"),
-        {Control::Text, 5, &S::Km, Read::Whole, Read::Whole, Show::Digits, "0", "Km"},
-        text(1, &S::Driver),
-        text(6, &S::Supplier),
-    };
-    return table;
-}
 
 } // namespace
 
 SchedeCarburanteEditor::SchedeCarburanteEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
-    : FieldEditor(host, &RecordsHost::ModoNuovaScheda, 5, parent), m_lists(lists) {
+    : FieldEditor(host, &RecordsHost::ModoNuovaScheda, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
@@ -88,16 +65,33 @@ void SchedeCarburanteEditor::buildPanel() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    const Buttons b = makeButtons(QStringLiteral("SchedaCarburante"), QStringLiteral("Nuova"));
-    ButtonPlus_New_SchedaCarburante = b.New;
-    ButtonPlus_Save_SchedaCarburante = b.Save;
-    ButtonPlus_Undo_SchedaCarburante = b.Undo;
-    ButtonPlus_Delete_SchedaCarburante = b.Delete;
-    m_panel = makePanel(QStringLiteral("Panel_SchedeCarburante"), grid, b.row);
+    QHBoxLayout* const buttons =
+        makeButtons({.kind = QStringLiteral("SchedaCarburante"), .newCaption = QStringLiteral("Nuova")},
+                    {ButtonPlus_New_SchedaCarburante, ButtonPlus_Save_SchedaCarburante,
+                     ButtonPlus_Undo_SchedaCarburante, ButtonPlus_Delete_SchedaCarburante});
+    m_panel = makePanel(QStringLiteral("Panel_SchedeCarburante"), grid, buttons);
 }
 
+// The boxes of a fuel record in the order a shown record fills them: the unit price comes after
+// the quantity (its change recomputes the total) and before the total (so the stored total wins).
+// The date is the picker's, set apart: clearing the boxes leaves it alone.
 const records::FieldTable<SchedaCarburanteRec>& SchedeCarburanteEditor::fields() const {
-    return fuelFields();
+    using S = SchedaCarburanteRec;
+    static const records::FieldTable<S> table{
+        {.box = 0, .field = &S::Carburante},
+        {.box = 2,
+         .field = &S::Quantita,
+         .onInsert = Read::Decimal,
+         .onUpdate = Read::Decimal,
+         .cleared = "0",
+         .name = "Quantità"},
+        {.box = 3, .field = &S::PrezzoUnitario, .cleared = "0", .name = "Prezzo unitario"},
+        {.box = 4, .field = &S::Totale, .cleared = "0", .name = "Totale"},
+        {.box = 5, .field = &S::Km, .onInsert = Read::Whole, .onUpdate = Read::Whole, .cleared = "0", .name = "Km"},
+        {.box = 1, .field = &S::Driver},
+        {.box = 6, .field = &S::Supplier},
+    };
+    return table;
 }
 
 void SchedeCarburanteEditor::setUnitCaptions(const QString& distance, const QString&) {
@@ -126,14 +120,8 @@ SchedaCarburanteRec SchedeCarburanteEditor::record(qint32 id, bool inserting) co
     SchedaCarburanteRec s = readFields(inserting);
     s.IDRifornimento = id;
     s.DataRifornimento = DTPicker_SchedaCarb->value();
-    s.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+    s.IDVeicolo = currentVehicleId();
     return s;
-}
-
-bool SchedeCarburanteEditor::mayStartNew() {
-    if (host().TargaCorrente().isEmpty())
-        return refuse(GetText("279"));
-    return !isNew() || confirm(280, QString(), QString());
 }
 
 void SchedeCarburanteEditor::prepareNew() {
@@ -142,16 +130,12 @@ void SchedeCarburanteEditor::prepareNew() {
 }
 
 bool SchedeCarburanteEditor::insertRecord() {
+    if (!vehicleKnown(282, 283))
+        return false;
     const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("282"));
     SchedaCarburanteRec scheda;
     bool written = false;
     records::reportOnDataError([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("283") + targa + QStringLiteral("!"));
-            return;
-        }
         scheda = record(0, true);
         host().Sdk().WriteSchedaCarburante(scheda);
         written = true;
@@ -182,22 +166,18 @@ void SchedeCarburanteEditor::offerReading(const SchedaCarburanteRec& scheda) {
         RilevamentoKMRec r;
         r.KMRilevati = scheda.Km;
         r.Data = scheda.DataRifornimento;
-        r.IDVeicolo = host().Sdk().GetIDVeicolo(host().TargaCorrente());
+        r.IDVeicolo = currentVehicleId();
         host().Sdk().WriteRilevamentoKM(r);
         m_lists.LoadRilevamentiKM();
     });
 }
 
 bool SchedeCarburanteEditor::updateRecord() {
+    if (!vehicleKnown(286, 287))
+        return false;
     const QString targa = host().TargaCorrente();
-    if (targa.isEmpty())
-        return refuse(GetText("286"));
     bool written = false;
     reportSave([&] {
-        if (!host().Sdk().ExistsVeicolo(targa)) {
-            refuse(GetText("287") + targa + QStringLiteral("!"));
-            return;
-        }
         const qint32 id = GetSelectedSchedaCarburanteID();
         if (id == 0) {
             refuse(GetText("288"));
@@ -216,18 +196,17 @@ bool SchedeCarburanteEditor::updateRecord() {
 }
 
 void SchedeCarburanteEditor::deleteRecord() {
-    const qint32 id = GetSelectedSchedaCarburanteID();
-    if (id == 0)
-        return;
-    // A record that could not be read or removed is said so and stays in the editor.
-    records::reportOnDataError([&] {
-        const SchedaCarburanteRec stored = host().Sdk().ReadSchedaCarburante(id);
-        if (!confirm(284, values::dateToText(stored.DataRifornimento)))
-            return;
-        host().Sdk().RemoveSchedaCarburante(id);
-        clearEditor();
-        m_lists.LoadSchedeCarburante();
-    });
+    VeltranovaSDK& sdk = host().Sdk();
+    deleteSelected(
+        {.selected = [this] { return GetSelectedSchedaCarburanteID(); },
+         .promptId = 284,
+         .subject = [&sdk](qint32 id) { return values::dateToText(sdk.ReadSchedaCarburante(id).DataRifornimento); },
+         .remove = [&sdk](qint32 id) { sdk.RemoveSchedaCarburante(id); },
+         .after =
+             [this] {
+                 clearEditor();
+                 reportOnDataError([this] { m_lists.LoadSchedeCarburante(); });
+             }});
 }
 
 void SchedeCarburanteEditor::reloadRecord() {

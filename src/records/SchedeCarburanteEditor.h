@@ -24,6 +24,9 @@ class SchedeCarburanteEditor : public records::FieldEditor<SchedaCarburanteRec> 
     Q_OBJECT
 
 public:
+    // The tab of the main tab strip the editor sits on.
+    static constexpr int kTab = 5;
+
     static constexpr int kBoxCount = 7;
 
     SchedeCarburanteEditor(RecordsHost& host, RecordLists& lists, QObject* parent);
@@ -63,7 +66,7 @@ protected:
     QLineEdit* textBox(int index) const override { return Text_SchedaCarb[index]; }
     QString saveSource() const override { return QStringLiteral("Main.SaveSchedaCarburante"); }
 
-    bool mayStartNew() override;
+    bool mayStartNew() override { return mayStartNewRecord(279, 280); }
     void clearEditor() override { clearFields(); }
     void prepareNew() override;
     void prepareUndo() override { prepareNew(); }

@@ -60,15 +60,15 @@ Control ruleControl(qreal y, qreal width) {
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    // Without a format of its own a field shows what the lists and the editors show.
+    if (format.isEmpty())
+        return values::displayText(value);
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return format.isEmpty() ? values::dateToText(values::fromQDate(value.toDate()))
-                                : values::formatDate(value.toDate(), format);
     case QMetaType::QDateTime:
-        return format.isEmpty() ? values::dateToText(values::fromQDateTime(value.toDateTime()))
-                                : values::formatDate(value.toDate(), format);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+        return values::formatDate(value.toDate(), format);
     case QMetaType::QString:
         return value.toString();
     default:
@@ -78,7 +78,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     const double v = value.toDouble(&number);
     if (!number)
         return value.toString();
-    return format.isEmpty() ? values::toText(v) : values::formatNumber(v, format);
+    return values::formatNumber(v, format);
 }
 
 namespace {

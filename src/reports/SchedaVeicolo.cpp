@@ -20,10 +20,12 @@ using sheet::Sezione;
 
 namespace {
 
+// A caption and the vehicle's column beside it, printed in the column's format (formatOf), or
+// as the date's default text when `unformatted`.
 struct Pair {
     const char* caption;
-    const char* field;
-    const char* format;
+    tables::ColumnName shows;
+    bool unformatted = false;
 };
 
 struct BlockPlan {
@@ -31,30 +33,33 @@ struct BlockPlan {
     QList<QList<Pair>> rows;
 };
 
-const char* const kDate = "dd-mmm-yyyy";
+template <auto Member> tables::ColumnName field() {
+    return tables::columnOf<Member>();
+}
 
 const QList<BlockPlan>& blocks() {
+    using V = VeicoloRec;
     static const QList<BlockPlan> plans = {
         {"Dati identificativi",
-         {{{"Classe", "Classe", ""}, {"Marca", "Marca", ""}, {"Modello", "Modello", ""}},
-          {{"Targa", "Targa", ""}, {"Matricola", "Matricola", ""}},
-          {{"Descr.", "Descrizione_modello", ""}}}},
+         {{{"Classe", field<&V::Classe>()}, {"Marca", field<&V::Marca>()}, {"Modello", field<&V::Modello>()}},
+          {{"Targa", field<&V::Targa>()}, {"Matricola", field<&V::Matricola>()}},
+          {{"Descr.", field<&V::Descrizione_modello>()}}}},
         {"Dati tecnici",
-         {{{"Pot. kW", "PotenzaKW", ""}, {"Pot. fiscale", "PotenzaFiscale", ""}},
-          {{"Alimentaz.", "Alimentazione", ""}, {"Cilindrata", "Cilindrata", ""}},
-          {{"Descr.", "Descrizione_motore", ""}}}},
+         {{{"Pot. kW", field<&V::PotenzaKW>()}, {"Pot. fiscale", field<&V::PotenzaFiscale>()}},
+          {{"Alimentaz.", field<&V::Alimentazione>()}, {"Cilindrata", field<&V::Cilindrata>()}},
+          {{"Descr.", field<&V::Descrizione_motore>()}}}},
         {"Statistiche",
-         {{{"Costruz.", "Data_Costruzione", kDate},
-           {"Immatr.", "Data_Immatricolazione", ""},
-           {"Possesso", "Data_Possesso", ""}},
-          {{"Acquisto", "Data_Acquisto", kDate},
-           {"Immatr.", "Località_Immatricolazione", ""},
-           {"Acquisto", "Località_Acquisto", ""}}}},
+         {{{"Costruz.", field<&V::Data_Costruzione>()},
+           {.caption = "Immatr.", .shows = field<&V::Data_Immatricolazione>(), .unformatted = true},
+           {.caption = "Possesso", .shows = field<&V::Data_Possesso>(), .unformatted = true}},
+          {{"Acquisto", field<&V::Data_Acquisto>()},
+           {"Immatr.", field<&V::Località_Immatricolazione>()},
+           {"Acquisto", field<&V::Località_Acquisto>()}}}},
         {"Dati proprietà",
-         {{{"Attuale", "Attuale_Proprietario", ""}},
-          {{"Info", "Informazioni_attuale_ proprietario", ""}},
-          {{"Ultimo", "Ultimo_Proprietario", ""}},
-          {{"Info", "Informazioni_ultimo_proprietario", ""}}}},
+         {{{"Attuale", field<&V::Attuale_Proprietario>()}},
+          {{"Info", field<&V::Informazioni_attuale_proprietario>()}},
+          {{"Ultimo", field<&V::Ultimo_Proprietario>()}},
+          {{"Info", field<&V::Informazioni_ultimo_proprietario>()}}}},
     };
     return plans;
 }
@@ -166,8 +171,9 @@ void addBlocks(Section& d, qreal y) {
                 const qreal x = i * pairWidth;
                 const qreal width = row.size() == 1 ? kWidth - captionWidth : pairWidth - captionWidth - 4;
                 d.add(labelControl(QString(), QString::fromUtf8(p.caption), QRectF(x, y, captionWidth - 2, kLine)));
-                const QString column = QString::fromUtf8(p.field);
-                d.add(fieldControl(QStringLiteral("Field") + column, column, QString::fromUtf8(p.format),
+                const QString& column = p.shows.name;
+                d.add(fieldControl(QStringLiteral("Field") + column, column,
+                                   p.unformatted ? QString() : sheet::formatOf(p.shows.kind),
                                    QRectF(x + captionWidth, y, width, kLine)));
             }
             y += kLine + 2;

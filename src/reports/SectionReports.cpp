@@ -1,15 +1,21 @@
 #include "reports/SectionReports.h"
 
+#include <optional>
+
 using namespace report;
 
 namespace sheet {
 
 namespace {
 
+// The described column of a record's member.
+template <auto Member> tables::ColumnName field() {
+    return tables::columnOf<Member>();
+}
+
 struct ColumnPlan {
     const char* caption;
-    const char* field;
-    const char* format;
+    tables::ColumnName shows; // its format follows from the column's stored form (formatOf)
     // Share of the width: descriptions get more room than numbers.
     int weight;
     // The detail field's name where the code refers to it, else "Field" + the data field.
@@ -21,64 +27,67 @@ struct SectionPlan {
     const char* designer;
     const char* title;
     QList<ColumnPlan> columns;
-    const char* totalOf = nullptr; // field summed in the group footer
+    std::optional<tables::ColumnName> totalOf = std::nullopt; // field summed in the group footer
     qreal footerHeight = 0;
-    const char* group = "Veicolo_Group"; // name of the group header
-    const char* groupField = "";         // "" : the header prints once
+    const char* group = "Veicolo_Group";                         // name of the group header
+    std::optional<tables::ColumnName> groupField = std::nullopt; // none: the header prints once
 };
-
-const char* const kDate = "dd-mmm-yyyy";
-const char* const kDistance = "#,##0";
-const char* const kAmount = "#,##0.00";
 
 // Both deadline sections: activity, type, when it is due (a day or a distance), amount.
 QList<ColumnPlan> deadlineColumns(const ColumnPlan& due) {
-    return {{"Attività", "Attivita", "", 3, "FieldAttivita"},
-            {"Tipo", "Tipo", "", 3, "FieldTipo"},
+    return {{.caption = "Attività", .shows = field<&TipoAttivitaRec::Attivita>(), .weight = 3, .name = "FieldAttivita"},
+            {.caption = "Tipo", .shows = field<&TipoAttivitaRec::Tipo>(), .weight = 3, .name = "FieldTipo"},
             due,
-            {"Importo", "Importo", kAmount, 2, "FieldImporto"}};
+            {.caption = "Importo", .shows = field<&AttivitaRec::Importo>(), .weight = 2, .name = "FieldImporto"}};
 }
 
 const SectionPlan& planOf(Sezione s) {
     static const SectionPlan plans[] = {
         {.designer = "ActiveReport_Costi",
          .title = "Costi",
-         .columns = {{"Descrizione", "Descrizione", "", 4},
-                     {"Tipo", "TipoCosto", "", 3},
-                     {"Data", "Data", kDate, 2},
-                     {"Distanza", "Km", kDistance, 2},
-                     {"Importo", "Importo", kAmount, 2}},
-         .totalOf = "Importo",
+         .columns = {{.caption = "Descrizione", .shows = field<&CostoRec::Descrizione>(), .weight = 4},
+                     {.caption = "Tipo", .shows = field<&CostoRec::TipoCosto>(), .weight = 3},
+                     {.caption = "Data", .shows = field<&CostoRec::Data>(), .weight = 2},
+                     {.caption = "Distanza", .shows = field<&CostoRec::Km>(), .weight = 2},
+                     {.caption = "Importo", .shows = field<&CostoRec::Importo>(), .weight = 2}},
+         .totalOf = field<&CostoRec::Importo>(),
          .footerHeight = kLine + 4},
         {.designer = "ActiveReport_SchedeCarburante",
          .title = "Schede carburante",
-         .columns = {{"Carburante", "Carburante", "", 3},
-                     {"Data", "DataRifornimento", kDate, 2},
-                     {"Distanza", "Km", kDistance, 2},
-                     {"Q.tà", "Quantita", kDistance, 2},
-                     {"Unitario", "PrezzoUnitario", kAmount, 2},
-                     {"Totale", "Totale", kAmount, 2}},
-         .totalOf = "Totale",
+         .columns = {{.caption = "Carburante", .shows = field<&SchedaCarburanteRec::Carburante>(), .weight = 3},
+                     {.caption = "Data", .shows = field<&SchedaCarburanteRec::DataRifornimento>(), .weight = 2},
+                     {.caption = "Distanza", .shows = field<&SchedaCarburanteRec::Km>(), .weight = 2},
+                     {.caption = "Q.tà", .shows = field<&SchedaCarburanteRec::Quantita>(), .weight = 2},
+                     {.caption = "Unitario", .shows = field<&SchedaCarburanteRec::PrezzoUnitario>(), .weight = 2},
+                     {.caption = "Totale", .shows = field<&SchedaCarburanteRec::Totale>(), .weight = 2}},
+         .totalOf = field<&SchedaCarburanteRec::Totale>(),
          .footerHeight = kLine + 4},
         {.designer = "ActiveReport_Scadenze_Date",
          .title = "Scadenze a data",
-         .columns = deadlineColumns({"Data scadenza", "DataScadenza", kDate, 3, "FieldDataScad"})},
+         .columns = deadlineColumns({.caption = "Data scadenza",
+                                     .shows = field<&AttivitaRec::DataScadenza>(),
+                                     .weight = 3,
+                                     .name = "FieldDataScad"})},
         {.designer = "ActiveReport_Scadenze_Km",
          .title = "Scadenze a distanze",
-         .columns = deadlineColumns({"Distanza scadenza", "KMScadenza", kDistance, 3, "FieldKmScad"})},
+         .columns = deadlineColumns({.caption = "Distanza scadenza",
+                                     .shows = field<&AttivitaRec::KMScadenza>(),
+                                     .weight = 3,
+                                     .name = "FieldKmScad"})},
         {.designer = "ActiveReport_Km",
          .title = "Rilevazioni",
-         .columns = {{"Data", "Data", kDate, 1}, {"Distanza", "KMRilevati", kDistance, 1}}},
+         .columns = {{.caption = "Data", .shows = field<&RilevamentoKMRec::Data>(), .weight = 1},
+                     {.caption = "Distanza", .shows = field<&RilevamentoKMRec::KMRilevati>(), .weight = 1}}},
         {.designer = "ActiveReport_PartiUsura",
          .title = "Schede parti usura",
-         .columns = {{"Descrizione", "Descrizione", "", 4},
-                     {"Data", "Data", kDate, 2},
-                     {"Distanza inizio", "KMInizio", kDistance, 2},
-                     {"Distanza fine", "KMFine", kDistance, 2}},
+         .columns = {{.caption = "Descrizione", .shows = field<&ParteUsuraRec::Descrizione>(), .weight = 4},
+                     {.caption = "Data", .shows = field<&RilevamentoParteUsuraRec::Data>(), .weight = 2},
+                     {.caption = "Distanza inizio", .shows = field<&RilevamentoParteUsuraRec::KMInizio>(), .weight = 2},
+                     {.caption = "Distanza fine", .shows = field<&RilevamentoParteUsuraRec::KMFine>(), .weight = 2}},
          // An empty band: a little room between the groups of active and retired parts.
          .footerHeight = 6,
          .group = "PartiUsura_Group",
-         .groupField = "Attiva"},
+         .groupField = field<&ParteUsuraRec::Attiva>()},
     };
     return plans[int(s)];
 }
@@ -88,7 +97,8 @@ constexpr qreal kGap = 8;
 
 // Done deadlines print in italics; a row with no answer keeps the style of the row before.
 void italicWhenDone(Section& detail, const FormatContext& ctx) {
-    const QVariant done = ctx.field(QStringLiteral("Controllata"));
+    static const QString controllata = tables::columnOf<&AttivitaRec::Controllata>().name;
+    const QVariant done = ctx.field(controllata);
     if (done.isNull())
         return;
     for (Control& c : detail.controls)
@@ -96,6 +106,20 @@ void italicWhenDone(Section& detail, const FormatContext& ctx) {
 }
 
 } // namespace
+
+QString formatOf(tables::Stored kind) {
+    switch (kind) {
+    case tables::Stored::Day:
+        return QStringLiteral("dd-mmm-yyyy");
+    case tables::Stored::Money:
+        return QStringLiteral("#,##0.00");
+    case tables::Stored::Int32:
+    case tables::Stored::Single: // a fuel quantity prints without decimals
+        return QStringLiteral("#,##0");
+    default:
+        return QString();
+    }
+}
 
 QString sectionTitle(Sezione sezione) {
     return QString::fromUtf8(planOf(sezione).title);
@@ -106,7 +130,7 @@ std::shared_ptr<ReportDefinition> makeSection(Sezione sezione) {
     auto r = std::make_shared<ReportDefinition>();
     r->name = QString::fromUtf8(plan.designer);
     r->titleControl = QStringLiteral("MainLabel");
-    r->groupField = QString::fromUtf8(plan.groupField);
+    r->groupField = plan.groupField ? plan.groupField->name : QString();
 
     Section& header = r->groupHeader;
     header.name = QString::fromUtf8(plan.group);
@@ -130,15 +154,14 @@ std::shared_ptr<ReportDefinition> makeSection(Sezione sezione) {
     for (const ColumnPlan& col : plan.columns) {
         const QRectF cell(x, 0, kWidth * col.weight / weights - 4, kLine);
         x += kWidth * col.weight / weights;
-        const QString format = QString::fromUtf8(col.format);
+        const QString format = formatOf(col.shows.kind);
         const Qt::Alignment align = (format.isEmpty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         Control head =
             labelControl(QString(), QString::fromUtf8(col.caption), cell.translated(0, kGap + kLine + 4), true);
         head.alignment = align;
         header.add(head);
-        const QString name =
-            *col.name ? QString::fromUtf8(col.name) : QStringLiteral("Field") + QString::fromUtf8(col.field);
-        r->detail.add(fieldControl(name, QString::fromUtf8(col.field), format, cell)).alignment = align;
+        const QString name = *col.name ? QString::fromUtf8(col.name) : QStringLiteral("Field") + col.shows.name;
+        r->detail.add(fieldControl(name, col.shows.name, format, cell)).alignment = align;
         last = cell;
     }
     if (sezione == Sezione::ScadenzeDate || sezione == Sezione::ScadenzeKm)
@@ -151,8 +174,8 @@ std::shared_ptr<ReportDefinition> makeSection(Sezione sezione) {
         footer.add(ruleControl(1, kWidth));
         footer.add(labelControl(QString(), QStringLiteral("Totale"), QRectF(0, 3, kWidth / 4, kLine), true));
         // The section lists one vehicle: its grand total is the vehicle's.
-        Control total = fieldControl(QStringLiteral("FieldTotale"), QString::fromUtf8(plan.totalOf),
-                                     QString::fromUtf8(kAmount), last.translated(0, 3));
+        Control total = fieldControl(QStringLiteral("FieldTotale"), plan.totalOf->name, formatOf(plan.totalOf->kind),
+                                     last.translated(0, 3));
         total.summary = Summary::ReportSum;
         total.bold = true;
         total.alignment = Qt::AlignRight | Qt::AlignVCenter;

@@ -41,18 +41,21 @@ public:
     void SelectTab(int index) override { tabs << index; }
 };
 
-using records::Control;
 using records::Read;
-using records::Show;
 
 const records::FieldTable<Nota>& noteFields() {
     static const records::FieldTable<Nota> table{
-        {Control::Text, 0, &Nota::Testo, Read::Text, Read::Text, Show::Text, "", ""},
-        {Control::Text, 1, &Nota::Km, Read::Whole, Read::WholeFilled, Show::Digits, "", "Km"},
-        {Control::Text, 2, &Nota::Importo, Read::Amount, Read::Amount, Show::Currency, "0", "Importo"},
-        {Control::Text, 3, &Nota::Litri, Read::DecimalFilled, Read::DecimalFilled, Show::Single, "0", "Litri"},
-        {Control::Check, 0, &Nota::Fatto, Read::Checked, Read::Checked, Show::Check, "", ""},
-        {Control::Date, 0, &Nota::Data, Read::Date, Read::Date, Show::Date, "", ""},
+        {.box = 0, .field = &Nota::Testo},
+        {.box = 1, .field = &Nota::Km, .onInsert = Read::Whole, .onUpdate = Read::WholeFilled, .name = "Km"},
+        {.box = 2, .field = &Nota::Importo, .cleared = "0", .name = "Importo"},
+        {.box = 3,
+         .field = &Nota::Litri,
+         .onInsert = Read::DecimalFilled,
+         .onUpdate = Read::DecimalFilled,
+         .cleared = "0",
+         .name = "Litri"},
+        {.box = 0, .field = &Nota::Fatto},
+        {.box = 0, .field = &Nota::Data},
     };
     return table;
 }

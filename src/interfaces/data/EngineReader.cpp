@@ -123,7 +123,7 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
     QVarLengthArray<bool, 32> dateColumns;
     if (st.layout) {
         for (int c = 0; c < columns; ++c)
-            dateColumns.append(st.layout->kinds.value(c) == schema::ColumnKind::Date);
+            dateColumns.append(st.layout->kinds.value(c) == Recordset::Kind::Date);
     }
     const bool* dates = dateColumns.isEmpty() ? nullptr : dateColumns.constData();
     QList<QVariant> cells;

@@ -3,6 +3,8 @@
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/Schema.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 
@@ -122,11 +124,6 @@ int requireField(const Recordset& rs, const QString& column) {
     return i;
 }
 
-void checkKind(const QString& table, const QString& column, Stored kind, const FieldRef& field) {
-    if (field.index() != std::size_t(kind))
-        qFatal("Column %s.%s: stored form and field do not match", qPrintable(table), qPrintable(column));
-}
-
 namespace {
 
 // A column kept in a member of the record.
@@ -134,16 +131,23 @@ template <auto Member> FieldRef member(auto& r) {
     return &(r.*Member);
 }
 
+// A column kept in a member of the record; its stored form follows from the member's type.
 template <typename Rec, auto Member>
-Column<Rec> col(const char* name, Stored kind, Use use = Use::ReadWrite, const char* from = "") {
-    return Column<Rec>{QString::fromUtf8(name), kind, &member<Member>, use, QString::fromUtf8(from)};
+Column<Rec> col(const char* name, Use use = Use::ReadWrite, const char* from = "") {
+    using T = typename MemberOf<decltype(Member)>::Type;
+    return Column<Rec>{QString::fromUtf8(name), storedFormOf<T>(), &member<Member>, use, QString::fromUtf8(from)};
 }
 
-// A column kept deeper in the record (the catalogue entry of an activity).
-template <typename Rec>
-Column<Rec> nested(const char* name, Stored kind, FieldRef (*at)(Rec&), Use use = Use::ReadWrite,
-                   const char* from = "") {
-    return Column<Rec>{QString::fromUtf8(name), kind, at, use, QString::fromUtf8(from)};
+// A column kept in a member of a member of the record (the catalogue entry of an activity).
+template <typename Rec, auto Outer, auto Inner> FieldRef nestedMember(Rec& r) {
+    return &((r.*Outer).*Inner);
+}
+
+template <typename Rec, auto Outer, auto Inner>
+Column<Rec> nested(const char* name, Use use = Use::ReadWrite, const char* from = "") {
+    using T = typename MemberOf<decltype(Inner)>::Type;
+    return Column<Rec>{QString::fromUtf8(name), storedFormOf<T>(), &nestedMember<Rec, Outer, Inner>, use,
+                       QString::fromUtf8(from)};
 }
 
 template <typename Rec>
@@ -160,158 +164,224 @@ Table<Rec> table(const char* name, Column<Rec> key, QList<Column<Rec>> columns, 
 
 } // namespace
 
-using enum Stored;
-
 const Table<VeicoloRec>& veicoli() {
     using R = VeicoloRec;
     static const Table<R> t =
-        table<R>("Veicoli", col<R, &R::IDVeicolo>("IDVeicolo", Int32),
+        table<R>("Veicoli", col<R, &R::IDVeicolo>("IDVeicolo"),
                  {
-                     col<R, &R::Classe>("Classe", Text),
-                     col<R, &R::Marca>("Marca", Text),
-                     col<R, &R::Modello>("Modello", Text),
-                     col<R, &R::Descrizione_modello>("Descrizione_modello", Text),
-                     col<R, &R::Cilindrata>("Cilindrata", Text),
-                     col<R, &R::PotenzaFiscale>("PotenzaFiscale", Text),
-                     col<R, &R::PotenzaKW>("PotenzaKW", Text),
-                     col<R, &R::Alimentazione>("Alimentazione", Text),
-                     col<R, &R::Descrizione_motore>("Descrizione_motore", Text),
-                     col<R, &R::Targa>("Targa", Text),
-                     col<R, &R::Matricola>("Matricola", Text),
-                     col<R, &R::Usato>("Usato", Flag),
-                     col<R, &R::Attuale_Proprietario>("Attuale_Proprietario", Text),
-                     col<R, &R::Informazioni_attuale_proprietario>("Informazioni_attuale_ proprietario", Text),
-                     col<R, &R::Ultimo_Proprietario>("Ultimo_Proprietario", Text),
-                     col<R, &R::Informazioni_ultimo_proprietario>("Informazioni_ultimo_proprietario", Text),
-                     col<R, &R::Data_Costruzione>("Data_Costruzione", Day),
-                     col<R, &R::Data_Immatricolazione>("Data_Immatricolazione", Day),
-                     col<R, &R::Località_Immatricolazione>("Località_Immatricolazione", Text),
-                     col<R, &R::Data_Acquisto>("Data_Acquisto", Day),
-                     col<R, &R::Data_Possesso>("Data_Possesso", Day),
-                     col<R, &R::Località_Acquisto>("Località_Acquisto", Text),
-                     col<R, &R::CostoAcquisto>("CostoAcquisto", Money),
-                     col<R, &R::ModalitaAcquisto>("ModalitaAcquisto", Text),
-                     col<R, &R::KmIniziali>("KmIniziali", Int32),
-                     col<R, &R::Attivo>("Attivo", Flag),
-                     col<R, &R::KmPrevistiMese>("KmPrevistiMese", Int32),
-                     col<R, &R::ConsumoMedio>("ConsumoMedio", Single),
-                     col<R, &R::PossessorePrincipale>("PossessorePrincipale", Text),
-                     col<R, &R::PossessoreSecondario>("PossessoreSecondario", Text),
-                     col<R, &R::Aziendale>("Aziendale", Flag),
-                     col<R, &R::ProspettivaVitaKm>("ProspettivaVitaKm", Int32),
-                     col<R, &R::Note>("Note", Text),
-                     col<R, &R::UnitaDistanza>("UnitaDistanza", Text),
-                     col<R, &R::UnitaCapacita>("UnitaCapacita", Text),
+                     col<R, &R::Classe>("Classe"),
+                     col<R, &R::Marca>("Marca"),
+                     col<R, &R::Modello>("Modello"),
+                     col<R, &R::Descrizione_modello>("Descrizione_modello"),
+                     col<R, &R::Cilindrata>("Cilindrata"),
+                     col<R, &R::PotenzaFiscale>("PotenzaFiscale"),
+                     col<R, &R::PotenzaKW>("PotenzaKW"),
+                     col<R, &R::Alimentazione>("Alimentazione"),
+                     col<R, &R::Descrizione_motore>("Descrizione_motore"),
+                     col<R, &R::Targa>("Targa"),
+                     col<R, &R::Matricola>("Matricola"),
+                     col<R, &R::Usato>("Usato"),
+                     col<R, &R::Attuale_Proprietario>("Attuale_Proprietario"),
+                     col<R, &R::Informazioni_attuale_proprietario>("Informazioni_attuale_ proprietario"),
+                     col<R, &R::Ultimo_Proprietario>("Ultimo_Proprietario"),
+                     col<R, &R::Informazioni_ultimo_proprietario>("Informazioni_ultimo_proprietario"),
+                     col<R, &R::Data_Costruzione>("Data_Costruzione"),
+                     col<R, &R::Data_Immatricolazione>("Data_Immatricolazione"),
+                     col<R, &R::Località_Immatricolazione>("Località_Immatricolazione"),
+                     col<R, &R::Data_Acquisto>("Data_Acquisto"),
+                     col<R, &R::Data_Possesso>("Data_Possesso"),
+                     col<R, &R::Località_Acquisto>("Località_Acquisto"),
+                     col<R, &R::CostoAcquisto>("CostoAcquisto"),
+                     col<R, &R::ModalitaAcquisto>("ModalitaAcquisto"),
+                     col<R, &R::KmIniziali>("KmIniziali"),
+                     col<R, &R::Attivo>("Attivo"),
+                     col<R, &R::KmPrevistiMese>("KmPrevistiMese"),
+                     col<R, &R::ConsumoMedio>("ConsumoMedio"),
+                     col<R, &R::PossessorePrincipale>("PossessorePrincipale"),
+                     col<R, &R::PossessoreSecondario>("PossessoreSecondario"),
+                     col<R, &R::Aziendale>("Aziendale"),
+                     col<R, &R::ProspettivaVitaKm>("ProspettivaVitaKm"),
+                     col<R, &R::Note>("Note"),
+                     col<R, &R::UnitaDistanza>("UnitaDistanza"),
+                     col<R, &R::UnitaCapacita>("UnitaCapacita"),
                  });
     return t;
 }
 
 const Table<AttivitaRec>& attivita() {
     using R = AttivitaRec;
-    static const Table<R> t = table<R>(
-        "Attivita Programmate", col<R, &R::IDAttivitaProgrammata>("IDAttivitaProgrammata", Int32),
-        {
-            col<R, &R::IDVeicolo>("IDVeicolo", Int32),
-            nested<R>("IDTipoAttivita", Int32, [](R& a) -> FieldRef { return &a.TipoAttivita.ID; }),
-            nested<R>(
-                "Attivita", Text, [](R& a) -> FieldRef { return &a.TipoAttivita.Attivita; }, Use::ReadOnly, "t"),
-            nested<R>(
-                "Tipo", Text, [](R& a) -> FieldRef { return &a.TipoAttivita.Tipo; }, Use::ReadOnly, "t"),
-            col<R, &R::Importo>("Importo", Money),
-            col<R, &R::DataScadenza>("DataScadenza", Day),
-            col<R, &R::KMScadenza>("KMScadenza", Int32),
-            col<R, &R::Note>("Note", Text),
-            col<R, &R::Periodica>("Periodica", Flag),
-            col<R, &R::OgniKm>("OgniKm", Int32),
-            col<R, &R::OgniMesi>("OgniMesi", Int32),
-            col<R, &R::UsaData>("UsaData", Flag),
-            col<R, &R::UsaKm>("UsaKm", Flag),
-            col<R, &R::PreavvisoKm>("PreavvisoKm", Int32),
-            col<R, &R::PreavvisoGiorni>("PreavvisoGiorni", Int32),
-            // Only marking an activity done or not done changes it.
-            col<R, &R::Controllata>("Controllata", Flag, Use::InsertOnly),
-            col<R, &R::Driver>("Driver", Text),
-        },
-        "a", " JOIN [TipiAttivita] t ON t.[ID] = a.[IDTipoAttivita]");
+    static const Table<R> t =
+        table<R>("Attivita Programmate", col<R, &R::IDAttivitaProgrammata>("IDAttivitaProgrammata"),
+                 {
+                     col<R, &R::IDVeicolo>("IDVeicolo"),
+                     nested<R, &R::TipoAttivita, &TipoAttivitaRec::ID>("IDTipoAttivita"),
+                     nested<R, &R::TipoAttivita, &TipoAttivitaRec::Attivita>("Attivita", Use::ReadOnly, "t"),
+                     nested<R, &R::TipoAttivita, &TipoAttivitaRec::Tipo>("Tipo", Use::ReadOnly, "t"),
+                     col<R, &R::Importo>("Importo"),
+                     col<R, &R::DataScadenza>("DataScadenza"),
+                     col<R, &R::KMScadenza>("KMScadenza"),
+                     col<R, &R::Note>("Note"),
+                     col<R, &R::Periodica>("Periodica"),
+                     col<R, &R::OgniKm>("OgniKm"),
+                     col<R, &R::OgniMesi>("OgniMesi"),
+                     col<R, &R::UsaData>("UsaData"),
+                     col<R, &R::UsaKm>("UsaKm"),
+                     col<R, &R::PreavvisoKm>("PreavvisoKm"),
+                     col<R, &R::PreavvisoGiorni>("PreavvisoGiorni"),
+                     // Only marking an activity done or not done changes it.
+                     col<R, &R::Controllata>("Controllata", Use::InsertOnly),
+                     col<R, &R::Driver>("Driver"),
+                 },
+                 "a", " JOIN [TipiAttivita] t ON t.[ID] = a.[IDTipoAttivita]");
     return t;
 }
 
 const Table<TipoAttivitaRec>& tipiAttivita() {
     using R = TipoAttivitaRec;
-    static const Table<R> t = table<R>("TipiAttivita", col<R, &R::ID>("ID", Int32),
+    static const Table<R> t = table<R>("TipiAttivita", col<R, &R::ID>("ID"),
                                        {
-                                           col<R, &R::Attivita>("Attivita", Text),
-                                           col<R, &R::Tipo>("Tipo", Text),
+                                           col<R, &R::Attivita>("Attivita"),
+                                           col<R, &R::Tipo>("Tipo"),
                                        });
     return t;
 }
 
 const Table<RilevamentoKMRec>& rilevamentiKM() {
     using R = RilevamentoKMRec;
-    static const Table<R> t = table<R>("RilevamentiKM", col<R, &R::IDRilevamento>("IDRilevamento", Int32),
+    static const Table<R> t = table<R>("RilevamentiKM", col<R, &R::IDRilevamento>("IDRilevamento"),
                                        {
-                                           col<R, &R::IDVeicolo>("IDVeicolo", Int32),
-                                           col<R, &R::Data>("Data", Day),
-                                           col<R, &R::KMRilevati>("KMRilevati", Int32),
-                                           col<R, &R::Driver>("Driver", Text),
+                                           col<R, &R::IDVeicolo>("IDVeicolo"),
+                                           col<R, &R::Data>("Data"),
+                                           col<R, &R::KMRilevati>("KMRilevati"),
+                                           col<R, &R::Driver>("Driver"),
                                        });
     return t;
 }
 
 const Table<SchedaCarburanteRec>& schedeCarburante() {
     using R = SchedaCarburanteRec;
-    static const Table<R> t = table<R>("SchedeCarburante", col<R, &R::IDRifornimento>("IDRifornimento", Int32),
+    static const Table<R> t = table<R>("SchedeCarburante", col<R, &R::IDRifornimento>("IDRifornimento"),
                                        {
-                                           col<R, &R::IDVeicolo>("IDVeicolo", Int32),
-                                           col<R, &R::Carburante>("Carburante", Text),
-                                           col<R, &R::DataRifornimento>("DataRifornimento", Day),
-                                           col<R, &R::Quantita>("Quantita", Single),
-                                           col<R, &R::PrezzoUnitario>("PrezzoUnitario", Money),
-                                           col<R, &R::Totale>("Totale", Money),
-                                           col<R, &R::Km>("Km", Int32),
-                                           col<R, &R::Driver>("Driver", Text),
-                                           col<R, &R::Supplier>("Supplier", Text),
+                                           col<R, &R::IDVeicolo>("IDVeicolo"),
+                                           col<R, &R::Carburante>("Carburante"),
+                                           col<R, &R::DataRifornimento>("DataRifornimento"),
+                                           col<R, &R::Quantita>("Quantita"),
+                                           col<R, &R::PrezzoUnitario>("PrezzoUnitario"),
+                                           col<R, &R::Totale>("Totale"),
+                                           col<R, &R::Km>("Km"),
+                                           col<R, &R::Driver>("Driver"),
+                                           col<R, &R::Supplier>("Supplier"),
                                        });
     return t;
 }
 
 const Table<CostoRec>& costi() {
     using R = CostoRec;
-    static const Table<R> t = table<R>("Costi", col<R, &R::IDCosto>("IDCosto", Int32),
+    static const Table<R> t = table<R>("Costi", col<R, &R::IDCosto>("IDCosto"),
                                        {
-                                           col<R, &R::IDVeicolo>("IDVeicolo", Int32),
-                                           col<R, &R::Data>("Data", Day),
-                                           col<R, &R::Km>("Km", Int32),
-                                           col<R, &R::Importo>("Importo", Money),
-                                           col<R, &R::Descrizione>("Descrizione", Text),
-                                           col<R, &R::TipoCosto>("TipoCosto", Text),
-                                           col<R, &R::Note>("Note", Text),
+                                           col<R, &R::IDVeicolo>("IDVeicolo"),
+                                           col<R, &R::Data>("Data"),
+                                           col<R, &R::Km>("Km"),
+                                           col<R, &R::Importo>("Importo"),
+                                           col<R, &R::Descrizione>("Descrizione"),
+                                           col<R, &R::TipoCosto>("TipoCosto"),
+                                           col<R, &R::Note>("Note"),
                                        });
     return t;
 }
 
 const Table<ParteUsuraRec>& partiUsura() {
     using R = ParteUsuraRec;
-    static const Table<R> t = table<R>("PartiUsura", col<R, &R::IDParte>("IDParte", Int32),
+    static const Table<R> t = table<R>("PartiUsura", col<R, &R::IDParte>("IDParte"),
                                        {
-                                           col<R, &R::IDVeicolo>("IDVeicolo", Int32),
-                                           col<R, &R::Descrizione>("Descrizione", Text),
-                                           col<R, &R::Attiva>("Attiva", Flag),
+                                           col<R, &R::IDVeicolo>("IDVeicolo"),
+                                           col<R, &R::Descrizione>("Descrizione"),
+                                           col<R, &R::Attiva>("Attiva"),
                                        });
     return t;
 }
 
 const Table<RilevamentoParteUsuraRec>& rilevamentiParteUsura() {
     using R = RilevamentoParteUsuraRec;
-    static const Table<R> t =
-        table<R>("PartiUsuraRilevamenti", col<R, &R::IDParteRilevamento>("IDParteRilevamento", Int32),
-                 {
-                     col<R, &R::IDParte>("IDParte", Int32),
-                     col<R, &R::KMInizio>("KMInizio", Int32),
-                     col<R, &R::KMFine>("KMFine", Int32),
-                     col<R, &R::Data>("Data", Day),
-                 });
+    static const Table<R> t = table<R>("PartiUsuraRilevamenti", col<R, &R::IDParteRilevamento>("IDParteRilevamento"),
+                                       {
+                                           col<R, &R::IDParte>("IDParte"),
+                                           col<R, &R::KMInizio>("KMInizio"),
+                                           col<R, &R::KMFine>("KMFine"),
+                                           col<R, &R::Data>("Data"),
+                                       });
     return t;
+}
+
+// The descriptions by record kind.
+template <> const Table<VeicoloRec>& descriptionOf<VeicoloRec>() {
+    return veicoli();
+}
+template <> const Table<AttivitaRec>& descriptionOf<AttivitaRec>() {
+    return attivita();
+}
+template <> const Table<TipoAttivitaRec>& descriptionOf<TipoAttivitaRec>() {
+    return tipiAttivita();
+}
+template <> const Table<RilevamentoKMRec>& descriptionOf<RilevamentoKMRec>() {
+    return rilevamentiKM();
+}
+template <> const Table<SchedaCarburanteRec>& descriptionOf<SchedaCarburanteRec>() {
+    return schedeCarburante();
+}
+template <> const Table<CostoRec>& descriptionOf<CostoRec>() {
+    return costi();
+}
+template <> const Table<ParteUsuraRec>& descriptionOf<ParteUsuraRec>() {
+    return partiUsura();
+}
+template <> const Table<RilevamentoParteUsuraRec>& descriptionOf<RilevamentoParteUsuraRec>() {
+    return rilevamentiParteUsura();
+}
+
+namespace {
+
+template <typename Rec> void addKinds(QHash<QString, Stored>& kinds, const Table<Rec>& t) {
+    QList<std::pair<QString, Stored>> all{{t.key.name, t.key.kind}};
+    for (const Column<Rec>& c : t.columns)
+        all.append({c.name, c.kind});
+    for (const auto& [name, kind] : all) {
+        const QString key = name.toLower();
+        // One name, one form: the recordsets find a column by its name alone.
+        if (kinds.contains(key) && kinds.value(key) != kind)
+            qFatal("Column %s is described with two stored forms", qPrintable(name));
+        kinds.insert(key, kind);
+    }
+}
+
+} // namespace
+
+Recordset::Kind cellKind(const QString& column) {
+    static const QHash<QString, Stored> kinds = [] {
+        QHash<QString, Stored> k;
+        addKinds(k, veicoli());
+        addKinds(k, attivita());
+        addKinds(k, tipiAttivita());
+        addKinds(k, rilevamentiKM());
+        addKinds(k, schedeCarburante());
+        addKinds(k, costi());
+        addKinds(k, partiUsura());
+        addKinds(k, rilevamentiParteUsura());
+        // Computed by the database from an activity's due date and notice days (schema revision 2).
+        k.insert(QStringLiteral("datapreavviso"), Stored::Day);
+        return k;
+    }();
+    const auto it = kinds.constFind(column.toLower());
+    if (it == kinds.cend())
+        return Recordset::Kind::Plain;
+    switch (*it) {
+    case Stored::Day:
+        return Recordset::Kind::Date;
+    case Stored::Flag:
+        return Recordset::Kind::Boolean;
+    default:
+        return Recordset::Kind::Plain;
+    }
 }
 
 } // namespace tables

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -28,6 +29,28 @@ enum class Stored { Text, Flag, Day, Money, Single, Int32 };
 // Where a record keeps one column's value; the alternative follows Stored's order.
 using FieldRef = std::variant<QString*, bool*, values::Date*, values::Currency*, float*, qint32*>;
 
+// The stored form of a field of type T: it follows from the field's type, so a description cannot
+// give a column a form its field does not have.
+template <typename T> constexpr Stored storedFormOf() {
+    if constexpr (std::is_same_v<T, QString>)
+        return Stored::Text;
+    else if constexpr (std::is_same_v<T, bool>)
+        return Stored::Flag;
+    else if constexpr (std::is_same_v<T, values::Date>)
+        return Stored::Day;
+    else if constexpr (std::is_same_v<T, values::Currency>)
+        return Stored::Money;
+    else if constexpr (std::is_same_v<T, float>)
+        return Stored::Single;
+    else {
+        static_assert(std::is_same_v<T, qint32>, "a record field of a type no column stores");
+        return Stored::Int32;
+    }
+}
+// The alternatives of FieldRef are in Stored's order.
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(Stored::Day), FieldRef>, values::Date*>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(Stored::Int32), FieldRef>, qint32*>);
+
 enum class Use {
     ReadWrite,  // read, inserted and updated
     InsertOnly, // read and inserted; an update keeps the stored value
@@ -36,7 +59,7 @@ enum class Use {
 
 template <typename Rec> struct Column {
     QString name; // the column's name in the table (as the recordsets give it)
-    Stored kind;
+    Stored kind;  // from the field's type (storedFormOf)
     FieldRef (*at)(Rec&);
     Use use = Use::ReadWrite;
     QString from; // the alias of the table it is read from, when not the record's own
@@ -80,9 +103,6 @@ QString placeholder(const QString& column);
 int requireField(const Recordset& rs, const QString& column);
 // A column as SQL, bracket-quoted, with its table alias when given.
 QString quoted(const QString& column, const QString& alias = QString());
-// Stops the program when a column's stored form does not fit the field it names: a fault of the
-// description that no data could cause.
-void checkKind(const QString& table, const QString& column, Stored kind, const FieldRef& field);
 
 // The SELECT list of the table's columns, key first, the own columns with this alias.
 template <typename Rec> QString selectList(const Table<Rec>& t, const QString& alias = QString()) {
@@ -167,12 +187,8 @@ template <typename Rec> QList<Rec> readRows(const Table<Rec>& t, const Recordset
     return list;
 }
 
-// A description checked and with its statements made, once, when it is first used.
+// A description with its statements made, once, when it is first used.
 template <typename Rec> Table<Rec> described(Table<Rec> t) {
-    Rec probe;
-    checkKind(t.name, t.key.name, t.key.kind, t.key.at(probe));
-    for (const Column<Rec>& c : t.columns)
-        checkKind(t.name, c.name, c.kind, c.at(probe));
     const QString key = placeholder(t.key.name);
     t.sql.select = selectSql(t);
     t.sql.byKey = t.sql.select + QStringLiteral(" WHERE ") + quoted(t.key.name, t.alias) + QStringLiteral(" = ") + key;
@@ -191,5 +207,54 @@ const Table<SchedaCarburanteRec>& schedeCarburante();
 const Table<CostoRec>& costi();
 const Table<ParteUsuraRec>& partiUsura();
 const Table<RilevamentoParteUsuraRec>& rilevamentiParteUsura();
+
+// The description of a record kind, for code that names a column by the record's member.
+template <typename Rec> const Table<Rec>& descriptionOf();
+template <> const Table<VeicoloRec>& descriptionOf<VeicoloRec>();
+template <> const Table<AttivitaRec>& descriptionOf<AttivitaRec>();
+template <> const Table<TipoAttivitaRec>& descriptionOf<TipoAttivitaRec>();
+template <> const Table<RilevamentoKMRec>& descriptionOf<RilevamentoKMRec>();
+template <> const Table<SchedaCarburanteRec>& descriptionOf<SchedaCarburanteRec>();
+template <> const Table<CostoRec>& descriptionOf<CostoRec>();
+template <> const Table<ParteUsuraRec>& descriptionOf<ParteUsuraRec>();
+template <> const Table<RilevamentoParteUsuraRec>& descriptionOf<RilevamentoParteUsuraRec>();
+
+template <typename M> struct MemberOf;
+template <typename Rec, typename T> struct MemberOf<T Rec::*> {
+    using Record = Rec;
+    using Type = T;
+};
+
+// What the lists and the sheet know of a column: its name in the recordsets and its stored form.
+struct ColumnName {
+    QString name;
+    Stored kind;
+};
+
+// The described column of a record's member, key included: `columnOf<&CostoRec::Importo>()`
+// is {"Importo", Money}. A member no column keeps stops the program (a fault of the code).
+template <auto Member> const ColumnName& columnOf() {
+    using Rec = typename MemberOf<decltype(Member)>::Record;
+    static const ColumnName found = [] {
+        const Table<Rec>& t = descriptionOf<Rec>();
+        Rec probe;
+        const void* target = &(probe.*Member);
+        const auto keeps = [&](const Column<Rec>& c) {
+            return std::visit([&](auto* p) { return static_cast<const void*>(p) == target; }, c.at(probe));
+        };
+        if (keeps(t.key))
+            return ColumnName{t.key.name, t.key.kind};
+        for (const Column<Rec>& c : t.columns)
+            if (keeps(c))
+                return ColumnName{c.name, c.kind};
+        qFatal("Table %s: no column keeps this member", qPrintable(t.name));
+    }();
+    return found;
+}
+
+// How the recordsets hand out a column of this name (case ignored): a date for a column the
+// descriptions store as a day, a Boolean for a flag, else as read. Also for the columns the
+// database computes from described ones (DataPreavviso).
+Recordset::Kind cellKind(const QString& column);
 
 } // namespace tables

@@ -1,6 +1,7 @@
 #include "interfaces/data/Recordset.h"
 
 #include "interfaces/data/DataError.h"
+#include "interfaces/data/RecordTables.h"
 #include "interfaces/data/Schema.h"
 
 #include <QDate>
@@ -11,22 +12,22 @@ namespace {
 
 const QString kSource = QStringLiteral("Recordset");
 
-QVariant convertCell(schema::ColumnKind kind, QVariant v) {
+QVariant convertCell(Recordset::Kind kind, QVariant v) {
     if (v.isNull())
         return QVariant();
     switch (kind) {
-    case schema::ColumnKind::Date:
+    case Recordset::Kind::Date:
         if (v.typeId() == QMetaType::QString) {
             const QDate d = schema::dateFromStored(v.toString());
             if (d.isValid())
                 return d;
         }
         return v;
-    case schema::ColumnKind::Boolean:
+    case Recordset::Kind::Boolean:
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return v.toLongLong() != 0;
         return v;
-    case schema::ColumnKind::Plain:
+    case Recordset::Kind::Plain:
         break;
     }
     return v;
@@ -42,8 +43,8 @@ std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList
     layout->kinds.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         layout->index.insert(fields.at(i).toLower(), i);
-        layout->kinds.append(schema::columnKind(fields.at(i)));
-        layout->plain = layout->plain && layout->kinds.last() == schema::ColumnKind::Plain;
+        layout->kinds.append(tables::cellKind(fields.at(i)));
+        layout->plain = layout->plain && layout->kinds.last() == Recordset::Kind::Plain;
     }
     return layout;
 }

@@ -20,12 +20,12 @@
 
 class QSqlQuery;
 
-namespace schema {
-enum class ColumnKind;
-}
-
 class Recordset {
 public:
+    // How a column is handed out: as read, as a date (a stored day) or as a Boolean (a stored
+    // -1/0). Which columns are dates and Booleans the record descriptions say (tables::cellKind).
+    enum class Kind { Plain, Date, Boolean };
+
     class Row {
     public:
         Row(const Recordset* rs, qint32 index) : m_rs(rs), m_index(index) {}
@@ -125,6 +125,6 @@ private:
 struct Recordset::Layout {
     QStringList fields;
     QHash<QString, int> index; // lower-case name -> column
-    QList<schema::ColumnKind> kinds;
+    QList<Recordset::Kind> kinds;
     bool plain = true; // no column needs converting
 };

@@ -4,7 +4,6 @@
 
 #include "Revision1.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -144,26 +143,6 @@ std::optional<int> lowestCompatibleRevision(QSqlDatabase& db) {
     bool ok = false;
     const int lowest = q.value(0).toInt(&ok);
     return ok ? std::optional<int>(lowest) : std::nullopt;
-}
-
-ColumnKind columnKind(const QString& name) {
-    static const QSet<QString> dates = {QStringLiteral("data"),
-                                        QStringLiteral("datascadenza"),
-                                        QStringLiteral("datarifornimento"),
-                                        QStringLiteral("data_costruzione"),
-                                        QStringLiteral("data_immatricolazione"),
-                                        QStringLiteral("data_acquisto"),
-                                        QStringLiteral("data_possesso"),
-                                        QStringLiteral("datapreavviso")};
-    static const QSet<QString> booleans = {
-        QStringLiteral("usato"),   QStringLiteral("attivo"), QStringLiteral("aziendale"),   QStringLiteral("periodica"),
-        QStringLiteral("usadata"), QStringLiteral("usakm"),  QStringLiteral("controllata"), QStringLiteral("attiva")};
-    const QString key = name.toLower();
-    if (dates.contains(key))
-        return ColumnKind::Date;
-    if (booleans.contains(key))
-        return ColumnKind::Boolean;
-    return ColumnKind::Plain;
 }
 
 QString dateToStored(values::Date d, const QString& source) {

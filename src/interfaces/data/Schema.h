@@ -1,11 +1,12 @@
 #pragma once
 
-// The vehicle database's schema: numbered revisions, the stored forms of dates and Booleans, and
-// which columns hold them. Revision n is applied on top of revision n-1 inside the caller's
-// transaction; the revision reached is kept in the file (PRAGMA user_version) beside the mark
-// that the file belongs to this program (PRAGMA application_id). From revision 3 the file also
-// records the lowest revision a program must know to use it (table Compatibilita): a file of a
-// newer program whose later revisions only add indexes or columns stays usable by this one.
+// The vehicle database's schema: numbered revisions and the stored forms of dates and Booleans
+// (which columns hold them the record descriptions say, RecordTables.h). Revision n is applied on
+// top of revision n-1 inside the caller's transaction; the revision reached is kept in the file
+// (PRAGMA user_version) beside the mark that the file belongs to this program (PRAGMA
+// application_id). From revision 3 the file also records the lowest revision a program must know
+// to use it (table Compatibilita): a file of a newer program whose later revisions only add
+// indexes or columns stays usable by this one.
 
 #include "interfaces/values/Values.h"
 
@@ -38,10 +39,6 @@ std::optional<int> lowestCompatibleRevision(QSqlDatabase& db);
 // Applies revisions from+1 .. to and stores the revision reached; DataError on failure (the
 // caller's transaction then rolls everything back).
 void applyRevisions(QSqlDatabase& db, int from, int to);
-
-// How the recordsets hand out a column, found by the column's name.
-enum class ColumnKind { Plain, Date, Boolean };
-ColumnKind columnKind(const QString& name);
 
 // Dates are stored as their day, 'yyyy-mm-dd' text: it sorts and compares as the date does.
 QString dateToStored(values::Date d, const QString& source);

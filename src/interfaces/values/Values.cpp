@@ -492,6 +492,43 @@ QString currencyToText(Currency c, const QLocale& locale) {
     return c < 0 ? l.negativeSign() + s : s;
 }
 
+QString singleToText(float v, const QLocale& locale) {
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(shortestDecimal(v), 'f', QLocale::FloatingPointShortest);
+}
+
+QString displayText(const QVariant& v, Shown kind) {
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return dateToText(fromQDate(v.toDate()));
+    case QMetaType::QDateTime:
+        return dateToText(fromQDateTime(v.toDateTime()));
+    case QMetaType::QString:
+        return v.toString();
+    default:
+        break;
+    }
+    if (!isNumber(v))
+        return v.toString();
+    switch (kind) {
+    case Shown::Amount:
+        if (const auto c = currencyFromDouble(v.toDouble()))
+            return currencyToText(*c);
+        break;
+    case Shown::Single:
+        return singleToText(float(v.toDouble()));
+    case Shown::Any:
+        break;
+    }
+    // Whole numbers as their digits, reals in their shortest form.
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return toText(v.toDouble());
+    return v.toString();
+}
+
 QString dateToText(Date d, const QLocale& locale) {
     const QDateTime dt = toQDateTime(d);
     if (!dt.isValid())

@@ -104,6 +104,18 @@ QString currencyToText(Currency c, const QLocale& locale = programLocale());
 // A date in the locale's short date form (with the time when it has one).
 QString dateToText(Date d, const QLocale& locale = programLocale());
 
+// A Single in its shortest decimal form with the locale's decimal separator, no grouping and no
+// exponent, which reads back to the same Single.
+QString singleToText(float v, const QLocale& locale = programLocale());
+
+// The one text of a value wherever it is shown without a format of its own: the record lists'
+// cells, the editors' boxes (through currencyToText, singleToText, dateToText), the sheet's
+// fields without a format and the exports that take them. `kind` says what a number is: an
+// amount (every one of its four decimals, currencyToText), a Single (singleToText) or any
+// other (toText). Dates in the locale's short form (dateToText), texts as they are; a null gives "".
+enum class Shown { Any, Amount, Single };
+QString displayText(const QVariant& v, Shown kind = Shown::Any);
+
 // The shortest decimal text of a Single read back as a double, so 12.3f is 12.3 and not
 // 12.300000190734863.
 double shortestDecimal(float v);
