@@ -19,7 +19,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
     setTimeSpec(Qt::LocalTime);
     setDateTimeRange(kMin, kMax);
     setValue(values::kEmptyDate);
-    typeDatesWhole(this);
+    m_typing = typeDatesWhole(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
         if (m_fromCode)
             return;
@@ -30,7 +30,16 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
     });
 }
 
+values::Date DatePicker::value() const {
+    // What the user typed is his edit of the box, reported by change() like any other.
+    if (m_typing)
+        m_typing->take();
+    return m_value;
+}
+
 void DatePicker::setValue(values::Date value) {
+    if (m_typing)
+        m_typing->drop();
     QDateTime dt = values::toQDateTime(value);
     if (!dt.isValid() || dt < kMin || dt > kMax) {
         // A value past the last day the program shows counts as the calendar's last day.

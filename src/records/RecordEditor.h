@@ -3,7 +3,9 @@
 // What every record editor of the main window shares: New, Save, Undo and Delete, the new-record
 // flag (a member of the window, so the lists and the other editors see it), the refusals, the
 // questions before a record is overwritten or deleted, the refusal of row clicks while a new
-// record is being entered, the unit captions and the boxes' preparation.
+// record is being entered, the unit captions and the boxes' preparation; the steps every editor
+// takes, each driven by the editor's message IDs (the new-record guard, the vehicle checks, the
+// delete sequence); and the builders every editor's panel is made of.
 //
 // An editor is a child of its window, not a window of its own: it hears the window's language
 // change (sent by TranslateForm after the captions) and puts back the texts it composes itself.

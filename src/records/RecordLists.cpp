@@ -743,30 +743,50 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
             return index >= 0 ? cur.value(index) : cur.field(name);
         };
 
+        // A cell equal to the one above it in its column (a sorted list repeats its days, vehicles
+        // and amounts row after row) shares that cell's text: it is neither read nor formatted again.
+        struct Shown {
+            bool null = true;
+            QString text;
+        };
+        std::vector<Shown> above(def.cells.size() + 1);
+        // Walk a copy: the caller's recordset is not moved.
+        Recordset cur = *rs;
+        auto shown = [&](std::size_t slot, int index, const QString& name, CellForm form,
+                         tables::Stored kind) -> const Shown& {
+            Shown& s = above[slot];
+            const qint32 row = cur.AbsolutePosition();
+            if (index < 0 || row == 0 || !cur.sameCell(row, row - 1, index)) {
+                const QVariant v = value(cur, index, name);
+                s.null = v.isNull();
+                s.text = s.null ? QString() : cellText(v, form, kind);
+            }
+            return s;
+        };
+
         QSet<QString> keys;
         keys.reserve(count);
         rows.reserve(std::size_t(count));
-        // Walk a copy: the caller's recordset is not moved.
-        Recordset cur = *rs;
         cur.MoveFirst();
         while (!cur.Eof()) {
-            const QVariant text = value(cur, textField, def.textField);
-            if (text.isNull())
+            const Shown& text = shown(def.cells.size(), textField, def.textField,
+                                      def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text);
+            if (text.null)
                 throw FillFailed{};
             RowsModel::Row row{MakeID(qint32(value(cur, idField, def.idField).toLongLong())), {}};
             if (keys.contains(row.key))
                 throw FillFailed{}; // a second row with the same record key
             keys.insert(row.key);
             row.cells.resize(width);
-            row.cells[0] = cellText(text, def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text);
+            row.cells[0] = text.text;
             rows.push_back(std::move(row));
             std::vector<QString>& cells = rows.back().cells;
             for (std::size_t i = 0; i < def.cells.size(); ++i) {
                 const CellDef& cell = def.cells[i];
-                const QVariant v = value(cur, fields.at(qsizetype(i)), cell.field);
-                if (v.isNull() || columns.at(qsizetype(i)) == 9999)
+                const Shown& v = shown(i, fields.at(qsizetype(i)), cell.field, cell.form, cell.kind);
+                if (v.null || columns.at(qsizetype(i)) == 9999)
                     continue;
-                cells[std::size_t(columns.at(qsizetype(i)))] = cellText(v, cell.form, cell.kind);
+                cells[std::size_t(columns.at(qsizetype(i)))] = v.text;
             }
             cur.MoveNext();
         }

@@ -219,7 +219,7 @@ QByteArray readLog(const QString& log) {
 // kLargeFileBytes, so it stays small enough for the full check); and the first set-up of a new
 // file, killed before or while the writer sets it up.
 constexpr int kLargeNoteBytes = 200 * 1024;
-constexpr qint64 kLargeFileBytes = 32 * 1024 * 1024;
+constexpr qint64 kLargeFileBytes = SDKDatabase::kFullCheckBytes / 2;
 enum class Run { Small, Large, SetUp };
 
 // Kills the writer at a random moment, kills times: in the runs on an existing file after its first

@@ -607,6 +607,48 @@ private slots:
 
     // --- failures ---
 
+    // A cell equal to the one above it takes that cell's text; each row must still show exactly
+    // what it shows when filled alone, from the engine's cells and from given values.
+    void equalCellsAboveShowTheirOwnText_data() {
+        QTest::addColumn<QString>("rows"); // VALUES rows: IDCosto, TipoCosto, Descrizione, Importo, Data, Km
+        QTest::newRow("repeats and nulls") << "(1,'T','a',1.5,'2025-01-01',5), (2,'T','a',1.5,'2025-01-01',5), "
+                                              "(3,'T',NULL,NULL,NULL,NULL), (4,'T','a',1.5,'2025-01-01',5), "
+                                              "(5,'U',NULL,2,NULL,7), (6,'U',NULL,2,NULL,7), (7,'T','b',NULL,"
+                                              "'2025-01-02',NULL)";
+        QTest::newRow("equal in value, not in type") << "(1,'T','1',1,'2025-01-01',1), (2,'T',1,1.0,'2025-01-01',1.0), "
+                                                        "(3,'T','1 ','1','2025-01-01','1'), (4,'T','1',-0.0,"
+                                                        "'2025-01-01',0), (5,'T','1',0.0,'2025-01-01',0)";
+        QTest::newRow("texts differing in case or space") << "(1,'t','Olio',3,'2025-01-01 ',1), (2,'T','olio',3,"
+                                                             "'2025-01-01',1), (3,'T','olio ',3,'2025-1-1',1), "
+                                                             "(4,'T ','olio ',3,'nessuna',1)";
+    }
+    void equalCellsAboveShowTheirOwnText() {
+        QFETCH(QString, rows);
+        const QString all = QStringLiteral("SELECT column1 AS IDCosto, column2 AS TipoCosto, column3 AS Descrizione, "
+                                           "column4 AS Importo, column5 AS Data, column6 AS Km FROM (VALUES %1)")
+                                .arg(rows);
+        const Recordset engine = m_sdk->OpenRecordset(all);
+        QList<QVariant> given;
+        for (qint32 r = 0; r < engine.RecordCount(); ++r)
+            for (int c = 0; c < engine.FieldCount(); ++c)
+                given << engine.at(r, c);
+        ListView* lv = m_lists->ListView_Costi;
+        ListView alone;
+        m_lists->InitColumnsCosti(alone);
+        for (const Recordset& rs : {engine, Recordset(engine.fieldNames(), given)}) {
+            m_lists->FillListViewCosti(*lv, rs);
+            QCOMPARE(lv->itemCount(), engine.RecordCount());
+            for (qint32 r = 0; r < engine.RecordCount(); ++r) {
+                m_lists->FillListViewCosti(
+                    alone,
+                    m_sdk->OpenRecordset(QStringLiteral("SELECT * FROM (%1) WHERE IDCosto = %2").arg(all).arg(r + 1)));
+                QCOMPARE(alone.itemCount(), 1);
+                for (int c = 0; c < lv->columnCount(); ++c)
+                    QCOMPARE(lv->itemText(r, c), alone.itemText(0, c));
+            }
+        }
+    }
+
     void failingFillKeepsItsRows_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("badRow");

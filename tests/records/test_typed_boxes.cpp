@@ -189,22 +189,10 @@ struct Stored {
     QVariant newest;
 };
 Stored readFile(const QString& file, const QString& table, const QString& column) {
-    Stored s;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("typed"));
-        db.setDatabaseName(file);
-        if (!db.open())
-            qFatal("cannot open %s", qPrintable(file));
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !q.next())
-            qFatal("cannot count %s", qPrintable(table));
-        s.rows = q.value(0).toInt();
-        if (q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(column, table)) && q.next())
-            s.newest = q.value(0);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("typed"));
-    return s;
+    const QVariant rows = editortest::fileValue(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    if (!rows.isValid())
+        qFatal("cannot count %s", qPrintable(table));
+    return {rows.toInt(), editortest::newestInFile(file, table, column)};
 }
 
 // What the file holds for a number read as `read` by a box of kind `kind`; nullopt when the save

@@ -10,6 +10,8 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace editortest {
 
@@ -23,6 +25,29 @@ inline std::unique_ptr<Main> windowWithVehicle(MainFixture& f, const QString& ta
     f.dialogs.clearCalls();
     MainFixture::clearPopups();
     return w;
+}
+
+// The first value of the first row of `sql` on the database file itself, through a connection of
+// its own (not the program's); an invalid QVariant when the query gives no row.
+inline QVariant fileValue(const QString& file, const QString& sql) {
+    QVariant v;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("file-value"));
+        db.setDatabaseName(file);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(file));
+        QSqlQuery q(db);
+        if (q.exec(sql) && q.next())
+            v = q.value(0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("file-value"));
+    return v;
+}
+
+// What the newest row of `table` holds in `column`, read from the file itself.
+inline QVariant newestInFile(const QString& file, const QString& table, const QString& column) {
+    return fileValue(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(column, table));
 }
 
 // Each box emptied, then its text typed into it key by key.

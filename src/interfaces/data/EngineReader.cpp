@@ -4,14 +4,14 @@
 #include "interfaces/data/SDKDatabase.h"
 
 #include "interfaces/data/DataError.h"
-#include "interfaces/data/Schema.h"
 #include "interfaces/data/SqlErrors.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QVarLengthArray>
 
 #include <sqlite3.h>
+
+#include <memory>
 
 SDKDatabase::Statement::~Statement() {
     if (raw)
@@ -81,6 +81,52 @@ struct ResetOnExit {
     }
 };
 
+// Every row of a statement ready to step, its cells kept in the engine's forms: each becomes a value
+// only when it is read. An empty layout is made from the statement's columns.
+Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset::Layout>& layout,
+                   const QString& source) {
+    const int columns = sqlite3_column_count(s);
+    if (!layout) {
+        QStringList fields;
+        for (int c = 0; c < columns; ++c)
+            fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
+        layout = Recordset::makeLayout(fields);
+    }
+    Recordset::EngineCells cells;
+    qint32 rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                cells.appendInteger(sqlite3_column_int64(s, c));
+                break;
+            case SQLITE_FLOAT:
+                cells.appendReal(sqlite3_column_double(s, c));
+                break;
+            case SQLITE_TEXT: {
+                // The pointer first, then its size (the engine's order).
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                cells.appendText(t, sqlite3_column_bytes(s, c));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
+                cells.appendBlob(b, sqlite3_column_bytes(s, c));
+                break;
+            }
+            default:
+                cells.appendNull();
+                break;
+            }
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        throw engineError(h, source);
+    return Recordset::fromEngine(layout, std::move(cells), rows);
+}
+
 } // namespace
 
 Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, const QString& source) {
@@ -113,60 +159,39 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
             throw DataError(DataError::CampoMancante, source, QStringLiteral("Parametro %1 mancante").arg(name));
         bindValue(s, at, values.at(i).second);
     }
-    const int columns = sqlite3_column_count(s);
-    QStringList fields;
-    if (!st.layout) {
-        for (int c = 0; c < columns; ++c)
-            fields.append(QString::fromUtf8(sqlite3_column_name(s, c)).remove(QLatin1Char('"')));
+    Recordset rs = readRows(h, s, st.layout, source);
+    endReadIfDue();
+    return rs;
+}
+
+Recordset SDKDatabase::selectOnce(const QString& sql, const QString& source) {
+    QSqlDatabase& db = openDatabase();
+    beginRead();
+    sqlite3* h = engineHandle(db);
+    if (!h) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw sqlerrors::toDataError(q.lastError(), source);
+        Recordset rs = Recordset::fromQuery(q);
+        q.finish();
+        endReadIfDue();
+        return rs;
     }
-    // Which columns hold stored days, once the statement's layout is known.
-    QVarLengthArray<bool, 32> dateColumns;
-    if (st.layout) {
-        for (int c = 0; c < columns; ++c)
-            dateColumns.append(st.layout->kinds.value(c) == Recordset::Kind::Date);
-    }
-    const bool* dates = dateColumns.isEmpty() ? nullptr : dateColumns.constData();
-    QList<QVariant> cells;
-    qint32 rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                cells.append(QVariant(qlonglong(sqlite3_column_int64(s, c))));
-                break;
-            case SQLITE_FLOAT:
-                cells.append(QVariant(sqlite3_column_double(s, c)));
-                break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                const int n = sqlite3_column_bytes(s, c);
-                // A stored day straight to its date, without a text in between.
-                if (dates && dates[c]) {
-                    const QDate d = values::dayFromStored(t, n);
-                    if (d.isValid()) {
-                        cells.append(QVariant(d));
-                        break;
-                    }
-                }
-                cells.append(QVariant(QString::fromUtf8(t, n)));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
-                cells.append(QVariant(QByteArray(b, sqlite3_column_bytes(s, c))));
-                break;
-            }
-            default:
-                cells.append(QVariant(QMetaType::fromType<QString>())); // a null, typed as QtSql types it
-                break;
-            }
-        }
-        ++rows;
-    }
-    if (rc != SQLITE_DONE)
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, &tail) != SQLITE_OK)
         throw engineError(h, source);
-    Recordset rs = Recordset::fromCells(st.layout, fields, std::move(cells), rows);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(s, sqlite3_finalize);
+    if (!s)
+        throw DataError(DataError::NonGestito, source, QStringLiteral("Il testo SQL non contiene istruzioni"));
+    // One statement a call, as QtSql runs them: what follows the first is refused, not left out.
+    if (!QByteArray(tail).trimmed().isEmpty())
+        throw DataError(DataError::NonGestito, source,
+                        QStringLiteral("Il testo SQL contiene più di un'istruzione: se ne esegue una per volta"));
+    std::shared_ptr<const Recordset::Layout> layout;
+    Recordset rs = readRows(h, s, layout, source);
     endReadIfDue();
     return rs;
 }

@@ -3,10 +3,14 @@
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/RecordTables.h"
 #include "interfaces/data/Schema.h"
+#include "interfaces/values/Values.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <bit>
+#include <optional>
 
 namespace {
 
@@ -35,6 +39,62 @@ QVariant convertCell(Recordset::Kind kind, QVariant v) {
 
 } // namespace
 
+struct Recordset::Data {
+    std::shared_ptr<const Layout> layout;
+    // One of the two, row after row: values given as such, or cells as the engine gave them.
+    QList<QVariant> values;
+    std::optional<EngineCells> engine;
+    qint32 rows = 0;
+};
+
+QVariant Recordset::EngineCells::value(qsizetype cell, Recordset::Kind kind, bool plainLayout) const {
+    const Cell& c = m_cells[std::size_t(cell)];
+    switch (c.type) {
+    case Type::Null:
+        // As QtSql gives a null; a layout with columns to convert hands nulls out untyped.
+        return plainLayout ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    case Type::Integer:
+        if (kind == Recordset::Kind::Boolean)
+            return c.integer != 0;
+        return qlonglong(c.integer);
+    case Type::Real:
+        return c.real;
+    case Type::Text: {
+        const char* text = m_bytes.constData() + c.offset;
+        // A stored day straight to its date, without a text in between.
+        if (kind == Recordset::Kind::Date) {
+            const QDate d = values::dayFromStored(text, c.size);
+            if (d.isValid())
+                return d;
+        }
+        return QString::fromUtf8(text, c.size);
+    }
+    case Type::Blob:
+        return QByteArray(m_bytes.constData() + c.offset, c.size);
+    }
+    return QVariant();
+}
+
+bool Recordset::EngineCells::same(qsizetype cell, qsizetype other) const {
+    const Cell& a = m_cells[std::size_t(cell)];
+    const Cell& b = m_cells[std::size_t(other)];
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case Type::Null:
+        return true;
+    case Type::Integer:
+        return a.integer == b.integer;
+    case Type::Real:
+        return std::bit_cast<quint64>(a.real) == std::bit_cast<quint64>(b.real); // -0 is not 0 in a text
+    case Type::Text:
+    case Type::Blob:
+        return QByteArrayView(m_bytes.constData() + a.offset, a.size) ==
+               QByteArrayView(m_bytes.constData() + b.offset, b.size);
+    }
+    return false;
+}
+
 Recordset::Recordset() = default;
 
 std::shared_ptr<const Recordset::Layout> Recordset::makeLayout(const QStringList& fields) {
@@ -53,7 +113,7 @@ Recordset::Recordset(const QStringList& fields, QList<QVariant> cells) {
     auto data = std::make_shared<Data>();
     data->layout = makeLayout(fields);
     data->rows = fields.isEmpty() ? 0 : qint32(cells.size() / fields.size());
-    data->cells = std::move(cells);
+    data->values = std::move(cells);
     m_data = std::move(data);
     m_open = true;
 }
@@ -74,7 +134,7 @@ Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& 
     const int columns = int(layout->fields.size());
     auto data = std::make_shared<Data>();
     data->layout = layout;
-    QList<QVariant>& cells = data->cells;
+    QList<QVariant>& cells = data->values;
     while (query.next()) {
         if (layout->plain) {
             for (int i = 0; i < columns; ++i)
@@ -91,18 +151,10 @@ Recordset Recordset::fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& 
     return rs;
 }
 
-Recordset Recordset::fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
-                               qint32 rows) {
-    if (!layout)
-        layout = makeLayout(fields);
-    const qsizetype columns = layout->fields.size();
-    if (!layout->plain) {
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            cells[i] = convertCell(layout->kinds.at(i % columns), std::move(cells[i]));
-    }
+Recordset Recordset::fromEngine(std::shared_ptr<const Layout> layout, EngineCells cells, qint32 rows) {
     auto data = std::make_shared<Data>();
-    data->layout = layout;
-    data->cells = std::move(cells);
+    data->layout = std::move(layout);
+    data->engine = std::move(cells);
     data->rows = rows;
     Recordset rs;
     rs.m_data = std::move(data);
@@ -114,6 +166,10 @@ void Recordset::Close() {
     m_data.reset();
     m_pos = 0;
     m_open = false;
+}
+
+std::shared_ptr<const Recordset::Layout> Recordset::layout() const {
+    return m_data ? m_data->layout : nullptr;
 }
 
 qint32 Recordset::RecordCount() const {
@@ -176,7 +232,25 @@ QVariant Recordset::at(qint32 row, int column) const {
     requireRow(row);
     if (column < 0 || column >= FieldCount())
         throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
-    return m_data->cells.at(qsizetype(row) * m_data->layout->fields.size() + column);
+    const Layout& layout = *m_data->layout;
+    const qsizetype cell = qsizetype(row) * layout.fields.size() + column;
+    if (m_data->engine)
+        return m_data->engine->value(cell, layout.kinds.at(column), layout.plain);
+    return m_data->values.at(cell);
+}
+
+bool Recordset::sameCell(qint32 row, qint32 otherRow, int column) const {
+    requireRow(row);
+    requireRow(otherRow);
+    if (column < 0 || column >= FieldCount())
+        throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
+    const qsizetype columns = m_data->layout->fields.size();
+    const qsizetype a = qsizetype(row) * columns + column, b = qsizetype(otherRow) * columns + column;
+    if (m_data->engine)
+        return m_data->engine->same(a, b);
+    const QVariant& x = m_data->values.at(a);
+    const QVariant& y = m_data->values.at(b);
+    return x.typeId() == y.typeId() && x == y;
 }
 
 int Recordset::requireField(const QString& name) const {

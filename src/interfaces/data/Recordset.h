@@ -10,6 +10,7 @@
 // Walk it as the windows do (MoveFirst, Eof, field, MoveNext) or with a range for:
 //     for (const Recordset::Row& row : rs) row.field("Targa");
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -67,11 +69,14 @@ public:
     // earlier run of the same statement saves working it out again; an empty one is filled.
     static Recordset fromQuery(QSqlQuery& query);
     static Recordset fromQuery(QSqlQuery& query, std::shared_ptr<const Layout>& layout);
-    // The same from cells read elsewhere (row after row, as the engine gives them: integers as
-    // qlonglong, reals as double, texts as QString, nulls as null QVariants). An empty layout is
-    // made from fields.
-    static Recordset fromCells(std::shared_ptr<const Layout>& layout, const QStringList& fields, QList<QVariant> cells,
-                               qint32 rows);
+    // The layout of a statement's fields, to be shared by its recordsets.
+    static std::shared_ptr<const Layout> makeLayout(const QStringList& fields);
+
+    // Cells read straight from the engine, row after row, kept as the engine gives them (whole
+    // numbers, reals, UTF-8 texts and blobs in one buffer) until a caller reads them: a long
+    // list's cells cost one small entry each, and only those read become values.
+    class EngineCells;
+    static Recordset fromEngine(std::shared_ptr<const Layout> layout, EngineCells cells, qint32 rows);
 
     bool isOpen() const { return m_open; }
     void Close();
@@ -84,7 +89,7 @@ public:
     int fieldIndex(const QString& name) const;
     // The fields' layout, shared by the recordsets of one statement (null when closed): whoever
     // looks fields up by name for every recordset of a statement can do it once per layout.
-    std::shared_ptr<const Layout> layout() const { return m_data ? m_data->layout : nullptr; }
+    std::shared_ptr<const Layout> layout() const;
 
     // Navigation over the current row.
     bool Eof() const;
@@ -103,19 +108,17 @@ public:
     QVariant at(qint32 row, const QString& name) const;
     QVariant at(qint32 row, int column) const;
 
+    // Whether a cell holds what the same column of another row holds (the same type and value),
+    // found without making a value of either.
+    bool sameCell(qint32 row, qint32 otherRow, int column) const;
+
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, RecordCount()); }
 
 private:
-    struct Data {
-        std::shared_ptr<const Layout> layout;
-        QList<QVariant> cells;
-        qint32 rows = 0;
-    };
+    struct Data;
     int requireField(const QString& name) const;
     void requireRow(qint32 row) const;
-
-    static std::shared_ptr<const Layout> makeLayout(const QStringList& fields);
 
     std::shared_ptr<const Data> m_data;
     qint32 m_pos = 0;
@@ -127,4 +130,44 @@ struct Recordset::Layout {
     QHash<QString, int> index; // lower-case name -> column
     QList<Recordset::Kind> kinds;
     bool plain = true; // no column needs converting
+};
+
+class Recordset::EngineCells {
+public:
+    void reserve(qsizetype cells) { m_cells.reserve(std::size_t(cells)); }
+    void appendNull() { m_cells.push_back(Cell{Type::Null, 0, {0}}); }
+    void appendInteger(qint64 v) { m_cells.push_back(Cell{Type::Integer, 0, {v}}); }
+    void appendReal(double v) {
+        Cell c{Type::Real, 0, {0}};
+        c.real = v;
+        m_cells.push_back(c);
+    }
+    void appendText(const char* text, int size) { appendBytes(Type::Text, text, size); }
+    void appendBlob(const char* bytes, int size) { appendBytes(Type::Blob, bytes, size); }
+
+    // The cell as a value in the column's form (see the top of Recordset.h).
+    QVariant value(qsizetype cell, Kind kind, bool plainLayout) const;
+    // Whether two cells hold the same type and value.
+    bool same(qsizetype cell, qsizetype other) const;
+
+private:
+    enum class Type : quint8 { Null, Integer, Real, Text, Blob };
+    struct Cell {
+        Type type;
+        qint32 size; // of a text or blob, in bytes
+        union {
+            qint64 integer;
+            double real;
+            qint64 offset; // of a text or blob in m_bytes
+        };
+    };
+    void appendBytes(Type type, const char* bytes, int size) {
+        Cell c{type, size, {0}};
+        c.offset = m_bytes.size();
+        m_bytes.append(bytes, size);
+        m_cells.push_back(c);
+    }
+
+    std::vector<Cell> m_cells;
+    QByteArray m_bytes;
 };

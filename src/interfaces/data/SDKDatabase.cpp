@@ -495,20 +495,16 @@ Recordset SDKDatabase::OpenQuery(const QString& sql, const QString& origine, qin
     QSqlDatabase& db = openDatabase();
     beginRead();
     QueryOnlyGuard readOnly(db);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(translateDialect(sql))) {
-        const DataError error = sqlerrors::toDataError(q.lastError(), origine);
+    try {
+        Recordset rs = selectOnce(translateDialect(sql), origine);
+        righe = rs.RecordCount();
+        return rs;
+    } catch (const DataError& error) {
         if (error.number() == DataError::SolaLettura)
             throw DataError(DataError::NonGestito, origine,
                             QStringLiteral("Un elenco può solo leggere: il testo SQL modificherebbe il database"));
-        throw error;
+        throw;
     }
-    Recordset rs = Recordset::fromQuery(q);
-    q.finish();
-    endReadIfDue();
-    righe = rs.RecordCount();
-    return rs;
 }
 
 QStringList SDKDatabase::CompactDatabase() {

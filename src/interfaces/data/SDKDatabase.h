@@ -38,8 +38,10 @@ public:
     static constexpr qint32 kFormatoGiorno = 0;
     // How long a statement waits for another program's lock before it gives up.
     static constexpr int kBusyTimeoutMs = 5000;
-    // Files up to this size get a full page check when they are opened.
-    static constexpr qint64 kFullCheckBytes = 64 * 1024 * 1024;
+    // Files up to this size get a full page and index check when they are opened. The check reads
+    // the whole file (about 10 ms a MiB), so the limit keeps it under about a tenth of a second at a
+    // start; larger files are checked by the compaction.
+    static constexpr qint64 kFullCheckBytes = 8 * 1024 * 1024;
     // Reads that follow each other inside one event-loop turn share one read transaction for at
     // most this long (see beginRead); without a running event loop each read is its own.
     static constexpr int kReadBurstMs = 50;
@@ -99,6 +101,8 @@ public:
     QSqlQuery& run(const QString& sql, const NamedValues& values, const QString& source);
     // Rows of a prepared statement with values bound by name (or in order), read whole.
     Recordset select(const QString& sql, const NamedValues& values, const QString& source);
+    // Rows of an SQL text run once and not kept prepared (texts made by callers, one statement).
+    Recordset selectOnce(const QString& sql, const QString& source);
     // The same with values bound in order (a list of values, not braces: {} means NamedValues).
     template <typename List>
     requires std::same_as<List, QVariantList> Recordset select(const QString& sql, const List& values,

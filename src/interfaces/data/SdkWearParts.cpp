@@ -116,12 +116,16 @@ Recordset VeltranovaSDK::OpenPartiUsuraRilevamenti(const QString& targa, QList<P
             p.Rilevamenti = rilevamentiParte(m_db, p.IDParte);
     }
     // Active parts first, then by description, each part's latest reading first.
-    return m_db.select(
-        QStringLiteral("SELECT r.IDParteRilevamento, r.IDParte, p.Descrizione, r.KMInizio, r.KMFine, r.Data, p.Attiva "
-                       "FROM PartiUsuraRilevamenti r JOIN PartiUsura p ON p.IDParte = r.IDParte "
+    // Every column of the readings, and the part's description and state.
+    static const QString sql =
+        QStringLiteral("SELECT ") + selectList(rilevamentiParteUsura(), QStringLiteral("r")) + QStringLiteral(", ") +
+        quoted(columnOf<&ParteUsuraRec::Descrizione>().name, QStringLiteral("p")) + QStringLiteral(", ") +
+        quoted(columnOf<&ParteUsuraRec::Attiva>().name, QStringLiteral("p")) +
+        QStringLiteral(" FROM PartiUsuraRilevamenti r JOIN PartiUsura p ON p.IDParte = r.IDParte "
                        "WHERE p.IDVeicolo = :IDVeicolo AND (:IDParte = 0 OR r.IDParte = :IDParte) "
-                       "ORDER BY p.Attiva, p.Descrizione COLLATE NOCASE, r.Data DESC, r.IDParteRilevamento DESC"),
-        {{QStringLiteral(":IDVeicolo"), idVeicolo}, {QStringLiteral(":IDParte"), idParte}}, kSource);
+                       "ORDER BY p.Attiva, p.Descrizione COLLATE NOCASE, r.Data DESC, r.IDParteRilevamento DESC");
+    return m_db.select(sql, {{QStringLiteral(":IDVeicolo"), idVeicolo}, {QStringLiteral(":IDParte"), idParte}},
+                       kSource);
 }
 
 RilevamentoParteUsuraRec VeltranovaSDK::ReadRilevamentoParteUsura(qint32 id) {

@@ -867,8 +867,9 @@ void TestSdkRecords::recordsetFieldsWhateverTheCase() {
 }
 
 void TestSdkRecords::componentReadsTypeValuesAsQtSql_data() {
-    // The component reads its own lists on the engine straight; the fixed SQL texts go through
-    // QtSql. Both must hand out the same names, types and values.
+    // The component reads its own lists and the callers' SQL texts (OpenQuery) on the engine
+    // straight, keeping the cells as the engine gives them until they are read. Both must hand out
+    // the same names, types and values as QtSql.
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariant>("bound");
     QTest::newRow("integer") << "SELECT 42 AS n" << QVariant();
@@ -877,6 +878,12 @@ void TestSdkRecords::componentReadsTypeValuesAsQtSql_data() {
     QTest::newRow("text") << "SELECT 'l''olio è' AS n" << QVariant();
     QTest::newRow("null") << "SELECT NULL AS n" << QVariant();
     QTest::newRow("blob") << "SELECT x'00ff41' AS n" << QVariant();
+    QTest::newRow("empty blob") << "SELECT x'' AS n" << QVariant();
+    QTest::newRow("empty text") << "SELECT '' AS n" << QVariant();
+    QTest::newRow("null day") << "SELECT NULL AS DataScadenza" << QVariant();
+    QTest::newRow("null beside a day") << "SELECT NULL AS n, '2024-01-02' AS Data" << QVariant();
+    QTest::newRow("text in a Boolean column") << "SELECT 'sì' AS Controllata" << QVariant();
+    QTest::newRow("real in a Boolean column") << "SELECT 0.5 AS Controllata" << QVariant();
     QTest::newRow("stored day") << "SELECT '2024-02-29' AS DataScadenza" << QVariant();
     QTest::newRow("not a day") << "SELECT '2024-02-30' AS Data" << QVariant();
     QTest::newRow("null day") << "SELECT NULL AS Data" << QVariant();
@@ -908,6 +915,16 @@ void TestSdkRecords::componentReadsTypeValuesAsQtSql() {
         QCOMPARE(a.isNull(), b.isNull());
         QCOMPARE(a.typeId(), b.typeId());
         QCOMPARE(a, b);
+        if (values.isEmpty()) {
+            qint32 rows = 0;
+            const Recordset once = f.db->OpenQuery(sql, QStringLiteral("test"), rows);
+            QCOMPARE(rows, 1);
+            QCOMPARE(once.fieldNames(), qt.fieldNames());
+            const QVariant c = once.at(0, 0);
+            QCOMPARE(c.isNull(), b.isNull());
+            QCOMPARE(c.typeId(), b.typeId());
+            QCOMPARE(c, b);
+        }
     }
 }
 
