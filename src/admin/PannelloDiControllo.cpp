@@ -2,12 +2,14 @@
 
 #include "frame/AppEnd.h"
 #include "frame/FunzioniVeltranova.h"
+#include "frame/KX_Language_shared.h"
 #include "frame/MainHook.h"
 #include "frame/SharedForm.h"
 #include "frame/StartFile.h"
 #include "interfaces/data/DataError.h"
 #include "interfaces/data/DatabaseConfig.h"
 #include "interfaces/data/SDKDatabase.h"
+#include "interfaces/language/LanguageManager.h"
 #include "interfaces/settings/SettingsStore.h"
 #include "platform/ButtonPlus.h"
 #include "platform/Dialogs.h"
@@ -54,10 +56,14 @@ QPixmap led(const QColor& colour) {
     return picture;
 }
 
-QLineEdit* marginBox(QFormLayout* form, const QString& caption, const QString& tooltip) {
+// A margin box and its label, named as the language file names them (the label "Label_" + the box).
+QLineEdit* marginBox(QFormLayout* form, const QString& name, const QString& caption, const QString& tooltip) {
     auto* box = new QLineEdit(QStringLiteral("0"));
+    box->setObjectName(name);
     box->setToolTip(tooltip);
-    form->addRow(caption, box);
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("Label_") + name);
+    form->addRow(label, box);
     return box;
 }
 
@@ -120,6 +126,8 @@ PannelloDiControllo::PannelloDiControllo(QWidget* parent) : QMainWindow(parent) 
     resize(520, 360);
 
     PrepareForm(this, false, true);
+    // The panel's captions in the language the main window shows.
+    TranslateForm(this);
     ShowMargini();
 }
 
@@ -127,12 +135,17 @@ void PannelloDiControllo::buildVari() {
     auto* page = SmartTab_Opzioni->page(SmartTab_Opzioni->addTab(QStringLiteral("Vari")));
     auto* column = new QVBoxLayout(page);
     LabelReport = new QLabel(QStringLiteral("Margini di stampa"));
+    LabelReport->setObjectName(QStringLiteral("LabelReport"));
     column->addWidget(LabelReport);
     auto* form = new QFormLayout;
-    Textsx = marginBox(form, QStringLiteral("Sinistro"), QStringLiteral("Distanza dal margine sinistro"));
-    Textrx = marginBox(form, QStringLiteral("Destro"), QStringLiteral("Distanza dal margine destro"));
-    Texttop = marginBox(form, QStringLiteral("Superiore"), QStringLiteral("Distanza dal margine superiore"));
-    Textbottom = marginBox(form, QStringLiteral("Inferiore"), QStringLiteral("Distanza dal margine inferiore"));
+    Textsx = marginBox(form, QStringLiteral("Textsx"), QStringLiteral("Sinistro"),
+                       QStringLiteral("Distanza dal margine sinistro"));
+    Textrx = marginBox(form, QStringLiteral("Textrx"), QStringLiteral("Destro"),
+                       QStringLiteral("Distanza dal margine destro"));
+    Texttop = marginBox(form, QStringLiteral("Texttop"), QStringLiteral("Superiore"),
+                        QStringLiteral("Distanza dal margine superiore"));
+    Textbottom = marginBox(form, QStringLiteral("Textbottom"), QStringLiteral("Inferiore"),
+                           QStringLiteral("Distanza dal margine inferiore"));
     column->addLayout(form);
     ButtonPlus_Options = new ButtonPlus(QStringLiteral("Blocca scrolling"));
     ButtonPlus_Options->setObjectName(QStringLiteral("ButtonPlus_Options"));
@@ -229,6 +242,10 @@ void PannelloDiControllo::set_OnlySetUp() {
             [](const QString& message) { ShowPopUpMessage(message, 10, 1); });
     skipOnDataError([] { Impostazioni() = sharedSettingsStore().ReadImpostazioni(true); });
     Impostazioni().Versione = VersionText();
+    // No main window has loaded the language file: the panel speaks the language last chosen.
+    if (sharedLanguageManager().GetLanguageCount() == 0)
+        InitLanguage(LanguageFilePath());
+    TranslateForm(QStringLiteral("Veltranova"), this, Impostazioni().Lingua);
     ShowMargini();
 }
 

@@ -126,7 +126,11 @@ void ApplyLayout(ListView& list, const ListViewLayoutRec& layout) {
     QList<int> order;
     const int count = qMin(int(layout.Colonne.size()), list.columnCount());
     for (int i = 0; i < count; ++i) {
-        list.setColumnWidth(i, layout.Colonne[i].Width);
+        // A stored width other than the one the column was built with is the user's and holds;
+        // the built one stays the program's, which widens to the column's texts.
+        const double width = layout.Colonne[i].Width;
+        if (float(list.columnWidth(i)) != float(width))
+            list.setColumnUserWidth(i, width);
         list.setColumnAlignment(i, layout.Colonne[i].Alignment);
     }
     for (const ColonnaLayoutRec& col : layout.Colonne)

@@ -521,15 +521,8 @@ void Main::Form_Load() {
         home.chop(1);
     setWindowTitle(GetVersione() + QStringLiteral(" - ") + home);
 
+    InitColumnsListe();
     RecordLists& l = *m_lists;
-    l.InitColumnsAttivitaProgrammate(*l.ListView_AttivitaProgrammate);
-    l.InitColumnsRilevamentiKM(*l.ListView_RilevamentiKM);
-    l.InitColumnsScadenzeData(*l.ListView_ScadenzeData);
-    l.InitColumnsScadenzeKM(*l.ListView_ScadenzeKM);
-    l.InitColumnsCosti(*l.ListView_Costi);
-    l.InitColumnsSchedeCarburante(*l.ListView_SchedeCarburante);
-    l.InitColumnsPartiUsuraRilevamenti(*l.ListView_PartiUsuraRilevamenti);
-
     for (ListView* list : {l.ListView_AttivitaProgrammate.data(), l.ListView_ScadenzeData.data(),
                            l.ListView_ScadenzeKM.data(), l.ListView_RilevamentiKM.data(), l.ListView_Costi.data(),
                            l.ListView_SchedeCarburante.data(), l.ListView_PartiUsuraRilevamenti.data()})
@@ -556,9 +549,36 @@ void Main::Form_Activate() {
                          10, 0);
 }
 
+void Main::InitColumnsListe() {
+    RecordLists& l = *m_lists;
+    l.InitColumnsAttivitaProgrammate(*l.ListView_AttivitaProgrammate);
+    l.InitColumnsRilevamentiKM(*l.ListView_RilevamentiKM);
+    l.InitColumnsScadenzeData(*l.ListView_ScadenzeData);
+    l.InitColumnsScadenzeKM(*l.ListView_ScadenzeKM);
+    l.InitColumnsCosti(*l.ListView_Costi);
+    l.InitColumnsSchedeCarburante(*l.ListView_SchedeCarburante);
+    l.InitColumnsPartiUsuraRilevamenti(*l.ListView_PartiUsuraRilevamenti);
+}
+
+void Main::retranslate() {
+    BarRetranslate();
+    // A rebuild of the same columns keeps the rows and the user's layout; the headers get the
+    // texts of the language now current.
+    InitColumnsListe();
+    // The cells, the picker bars' groups and the caption's km are composed from message texts
+    // when the lists are loaded.
+    if (!TargaCorrente().isEmpty())
+        skipOnDataError([this] { m_lists->RefreshDatiVeicolo(); });
+    else if (m_lists->hooks.BarInitAttivita)
+        skipOnDataError([this] { m_lists->hooks.BarInitAttivita(); });
+}
+
 void Main::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && m_loaded && isActiveWindow())
         Form_Activate();
+    // What the window composes from message texts follows a language picked from the menu.
+    if (event->type() == QEvent::LanguageChange && m_loaded)
+        retranslate();
     QMainWindow::changeEvent(event);
 }
 

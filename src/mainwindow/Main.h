@@ -203,6 +203,8 @@ public:
     // The same with the answer of HasScadenze already known.
     void BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze);
     void BarRemoveSub(const QString& CarTag);
+    // The bar's texts in the current language, entries and states kept.
+    void BarRetranslate();
     void BarExpandSection(const QString& key, bool chiudi);
     void vbalExplorerBarCtl_Main_ItemClick(ExplorerBarEntry* entry);
     void vbalExplorerBarCtl_Main_BarStateChange(ExplorerBarSection* section);
@@ -328,6 +330,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The seven lists' column sets, in the current language.
+    void InitColumnsListe();
+    // What the window composes itself from message texts, in the current language.
+    void retranslate();
     void buildWindow();
     void buildMenus();
     void connectReportMenus();

@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QStyle>
 
+#include <array>
+
 namespace {
 
 const QString kGestioneVeicoli = QStringLiteral("GestioneVeicoli");
@@ -24,6 +26,26 @@ const QString kInfo = QStringLiteral("[#VeicoloInfo]");
 const QString kCoda = QStringLiteral("[#VeicoloCoda#]");
 constexpr quint32 kRed = 255; // 0x00BBGGRR
 constexpr int kSpaceAfterVehicle = 4;
+
+// The command entries of the vehicle-management section, in the current language.
+struct Command {
+    QString key;
+    QString text;
+    QString tooltip;
+    int icon;
+};
+std::array<Command, 4> commands() {
+    return {{
+        {QStringLiteral("NuovoVeicolo"), GetText("405"), GetText("406"), 0},
+        {QStringLiteral("SalvaVeicolo"), GetText("408"), GetText("409"), 1},
+        {QStringLiteral("EliminaVeicolo"), GetText("414"), GetText("415"), 3},
+        {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
+    }};
+}
+
+QString plateTooltip(const QString& marcaModello, const QString& targa) {
+    return GetText("148") + marcaModello + GetText("149") + targa;
+}
 
 // Entry icons: 0 new, 1 save, 2 duplicate, 3 delete, 4 vehicle.
 QList<QIcon> entryIcons() {
@@ -76,19 +98,7 @@ void Main::BarInitGestioneVeicoli() {
         ExplorerBarSection* s = bar->addSection(kGestioneVeicoli, GetText("402"));
         s->setTooltip(GetText("403"));
         s->setSpecial(true);
-        struct Command {
-            QString key;
-            QString text;
-            QString tooltip;
-            int icon;
-        };
-        const Command commands[] = {
-            {QStringLiteral("NuovoVeicolo"), GetText("405"), GetText("406"), 0},
-            {QStringLiteral("SalvaVeicolo"), GetText("408"), GetText("409"), 1},
-            {QStringLiteral("EliminaVeicolo"), GetText("414"), GetText("415"), 3},
-            {QStringLiteral("DuplicaVeicolo"), GetText("411"), GetText("412"), 2},
-        };
-        for (const Command& c : commands)
+        for (const Command& c : commands())
             s->addEntry(c.key, c.text, c.icon)->setTooltip(c.tooltip);
 
         // Before the user ever opened or closed the section nothing is stored: it starts open.
@@ -180,8 +190,7 @@ void Main::BarAddVeicoloItems(VeicoloRec& veicolo, ExplorerBarSection* section) 
 void Main::BarAddVeicoloItems(const VeicoloRec& veicolo, ExplorerBarSection* section, bool scadenze) {
     const QString id = QString::number(veicolo.IDVeicolo);
     ExplorerBarEntry* last = section->addEntry(kDaLeggere + id, veicolo.Targa, 4);
-    last->setTooltip(GetText("148") + veicolo.Marca + QStringLiteral(" ") + veicolo.Modello + GetText("149") +
-                     veicolo.Targa);
+    last->setTooltip(plateTooltip(veicolo.Marca + QStringLiteral(" ") + veicolo.Modello, veicolo.Targa));
     last->setTag(veicolo.Targa);
     last->setBold(true);
 
@@ -232,6 +241,37 @@ void Main::BarRemoveSub(const QString& CarTag) {
                 keys << e->key();
         for (const QString& k : keys)
             s->removeEntry(k);
+    }
+    // The title counts the vehicles left, not the one just deleted.
+    if (ExplorerBarSection* s = barSection(kVeicoli))
+        skipOnDataError([&] { BarSetTitoloVeicoli(s); });
+}
+
+void Main::BarRetranslate() {
+    if (ExplorerBarSection* s = barSection(kGestioneVeicoli)) {
+        s->setTitle(GetText("402"));
+        s->setTooltip(GetText("403"));
+        for (const Command& c : commands())
+            if (ExplorerBarEntry* e = s->entry(c.key)) {
+                e->setText(c.text);
+                e->setTooltip(c.tooltip);
+            }
+    }
+    ExplorerBarSection* s = barSection(kVeicoli);
+    if (!s)
+        return;
+    skipOnDataError([&] { BarSetTitoloVeicoli(s); });
+    s->setTooltip(GetText("155"));
+    for (ExplorerBarEntry* e : s->entries()) {
+        const QString key = e->key();
+        if (key.startsWith(kDaLeggere)) {
+            // The make and model the tooltip names are the text of the vehicle's next entry.
+            const ExplorerBarEntry* info = s->entry(kInfo + key.mid(kDaLeggere.size()));
+            e->setTooltip(plateTooltip(info ? info->text() : QString(), e->tag()));
+        } else if (key.startsWith(kCoda)) {
+            e->setText(GetText("151"));
+            e->setTooltip(GetText("151"));
+        }
     }
 }
 

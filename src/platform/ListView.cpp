@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -49,11 +50,12 @@ ListView::ListView(QWidget* parent) : QWidget(parent) {
     QHeaderView* header = m_view->header();
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { emit columnClick(logical); });
-    // A width the user drags is kept in twips; our own resizes already match the stored value.
+    // A width the user drags is kept in twips and holds from then on.
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!validColumn(logical))
+        if (m_ownResize || !validColumn(logical))
             return;
         auto& look = m_looks[size_t(logical)];
+        look.userWidth = true;
         if (qRound(look.widthTwips / twipsPerPixel()) != newSize)
             look.widthTwips = newSize * twipsPerPixel();
     });
@@ -86,8 +88,11 @@ int ListView::addColumn(const QString& key, const QString& text, double widthTwi
     col.key = key;
     col.text = text;
     col.alignment = qtAlignment(AlignLeft);
+    m_ownResize = true;
     const int index = m_model->appendColumn(col);
+    m_ownResize = false;
     applyColumnLook(index);
+    textsChanged();
     return index;
 }
 
@@ -96,6 +101,7 @@ void ListView::clearColumns() {
     m_model->keepFirstCells();
     m_looks.clear();
     m_view->header()->setSortIndicatorShown(false);
+    textsChanged();
 }
 
 int ListView::columnIndex(const QString& key) const {
@@ -117,6 +123,7 @@ void ListView::setColumnText(int column, const QString& text) {
     if (!validColumn(column))
         return;
     m_model->setColumnText(column, text);
+    textsChanged();
 }
 
 double ListView::columnWidth(int column) const {
@@ -124,10 +131,32 @@ double ListView::columnWidth(int column) const {
 }
 
 void ListView::setColumnWidth(int column, double widthTwips) {
+    setWidth(column, widthTwips, false);
+}
+
+void ListView::setColumnUserWidth(int column, double widthTwips) {
+    setWidth(column, widthTwips, true);
+}
+
+void ListView::setWidth(int column, double widthTwips, bool user) {
     if (!validColumn(column) || !std::isfinite(widthTwips))
         return;
-    m_looks[size_t(column)].widthTwips = std::max(0.0, widthTwips);
+    auto& look = m_looks[size_t(column)];
+    look.widthTwips = std::max(0.0, widthTwips);
+    look.userWidth = user;
     applyColumnLook(column);
+}
+
+bool ListView::columnUserWidth(int column) const {
+    return validColumn(column) && m_looks[size_t(column)].userWidth;
+}
+
+int ListView::columnPixels(int column) {
+    if (!validColumn(column))
+        return 0;
+    if (!m_fitted)
+        fitColumns();
+    return m_view->header()->sectionSize(column);
 }
 
 int ListView::columnAlignment(int column) const {
@@ -178,7 +207,43 @@ bool ListView::headerClickable() const {
 }
 
 void ListView::applyColumnLook(int column) {
-    m_view->header()->resizeSection(column, qRound(m_looks[size_t(column)].widthTwips / twipsPerPixel()));
+    const ColumnLook& look = m_looks[size_t(column)];
+    int pixels = qRound(std::min(look.widthTwips / twipsPerPixel(), double(INT_MAX / 2)));
+    if (!look.userWidth)
+        pixels = std::max(pixels, look.needPixels);
+    m_ownResize = true;
+    m_view->header()->resizeSection(column, pixels);
+    m_ownResize = false;
+}
+
+void ListView::textsChanged() {
+    m_fitted = false;
+    // Measured once the list shows, however many texts a fill changes: a hidden list costs nothing.
+    if (m_fitPosted || !isVisible())
+        return;
+    m_fitPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPosted = false;
+            if (!m_fitted)
+                fitColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListView::fitColumns() {
+    m_fitted = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        m_looks[size_t(c)].needPixels = columnTextPixels(*m_view, *m_model, c);
+        applyColumnLook(c);
+    }
+}
+
+void ListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_fitted)
+        fitColumns();
 }
 
 int ListView::itemCount() const {
@@ -188,15 +253,19 @@ int ListView::itemCount() const {
 int ListView::addItem(const QString& key, const QString& text) {
     if (m_model->findRow(key) >= 0)
         return -1;
-    return m_model->appendRow({key, {text}});
+    const int row = m_model->appendRow({key, {text}});
+    textsChanged();
+    return row;
 }
 
 void ListView::setItems(std::vector<RowsModel::Row> rows) {
     m_model->setRows(std::move(rows));
+    textsChanged();
 }
 
 void ListView::clearItems() {
     m_model->clearRows();
+    textsChanged();
 }
 
 int ListView::findItem(const QString& key) const {
@@ -219,7 +288,10 @@ bool ListView::setItemText(int row, int column, const QString& text) {
     // Column 0 is the row's own text and exists even before any column is added.
     if (column != 0 && !validColumn(column))
         return false;
-    return m_model->setCell(row, column, text);
+    if (!m_model->setCell(row, column, text))
+        return false;
+    textsChanged();
+    return true;
 }
 
 bool ListView::setSubItem(int row, const QString& columnKey, const QString& text) {

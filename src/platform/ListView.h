@@ -4,6 +4,9 @@
 // keeps its header text, width (in twips, as the column builders give it), alignment, sort type
 // and sort order; the user can resize the columns and drag them into another order, and the
 // order can be read and set as an array (element i = index of the column shown at place i).
+// On screen a column is never narrower than its caption and the widest text of its rows need,
+// unless the user chose its width (dragged it, or a saved layout brought it back): the width set
+// is where it starts, and what columnWidth reports.
 // Rows live in the shared rows model (RowsModel) so that thousands of them fill quickly.
 //
 // Indexes of columns and rows count from 0. Column 0 holds each row's own text.
@@ -42,7 +45,13 @@ public:
     QString columnText(int column) const;
     void setColumnText(int column, const QString& text);
     double columnWidth(int column) const;
+    // The width the program gives the column: widened on screen as far as its texts need.
     void setColumnWidth(int column, double widthTwips);
+    // A width the user chose: it holds on screen even where the column's texts need more.
+    void setColumnUserWidth(int column, double widthTwips);
+    bool columnUserWidth(int column) const;
+    // The width in pixels the column has on screen.
+    int columnPixels(int column);
     int columnAlignment(int column) const;
     // An unknown code is taken as left.
     void setColumnAlignment(int column, int alignment);
@@ -115,15 +124,26 @@ signals:
     void columnClick(int column);
     void itemClick(int row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applyColumnLook(int column);
+    void setWidth(int column, double widthTwips, bool user);
     bool validColumn(int column) const;
+    // The texts changed: the columns are measured again once the list is shown.
+    void textsChanged();
+    // Measures what every column's texts need and sizes the columns to it.
+    void fitColumns();
 
     // What the list keeps of a column beside the model: width, alignment code and sort order.
     struct ColumnLook {
         double widthTwips = 1440;
+        bool userWidth = false;
         int alignment = AlignLeft;
         SortOrder sortOrder = SortNone;
+        // Pixels its caption and the texts of its rows need, as last measured.
+        int needPixels = 0;
     };
 
     QTreeView* m_view = nullptr;
@@ -131,4 +151,8 @@ private:
     std::vector<ColumnLook> m_looks;
     QString m_containerName;
     bool m_redraw = true;
+    bool m_ownResize = false;
+    // The columns' needs match the texts; a measuring is already posted.
+    bool m_fitted = true;
+    bool m_fitPosted = false;
 };

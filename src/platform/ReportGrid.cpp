@@ -24,8 +24,6 @@ constexpr int kMinColumnPixels = 24;
 // The rows measured for a column's need: enough to see short codes (a CAP, a prefix) whole without
 // measuring thousands of rows on every fill.
 constexpr int kMeasuredRows = 64;
-// Room for the cell's margins and the header's sort mark.
-constexpr int kTextPadding = 16;
 
 Qt::Alignment qtAlignment(int alignment) {
     switch (alignment) {
@@ -319,21 +317,12 @@ void ReportGrid::populate() {
 }
 
 int ReportGrid::columnNeed(int column, int rows, const std::function<int(const QString&, bool)>& width) const {
-    int need = width(m_model->headerData(column, Qt::Horizontal).toString(), true);
-    for (int r = 0; r < rows; ++r)
-        need = std::max(need, width(m_model->text(r, column), false));
-    return need;
+    return columnTextWidth(*m_model, column, rows, width);
 }
 
 void ReportGrid::measureColumns() {
-    const QFontMetrics rows = m_view->fontMetrics();
-    const QFontMetrics captions = m_view->header()->fontMetrics();
-    const int measured = std::min(m_model->rowCount(), kMeasuredRows);
-    const auto width = [&](const QString& text, bool caption) {
-        return (caption ? captions : rows).horizontalAdvance(text);
-    };
     for (int c = 0; c < columnCount(); ++c)
-        m_looks[size_t(c)].fitPixels = columnNeed(c, measured, width) + kTextPadding;
+        m_looks[size_t(c)].fitPixels = columnTextPixels(*m_view, *m_model, c, kMeasuredRows);
 }
 
 int ReportGrid::rowCount() const {

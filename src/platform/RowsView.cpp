@@ -3,10 +3,19 @@
 #include "platform/RowsModel.h"
 
 #include <QHeaderView>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+// Room for a cell's margins.
+constexpr int kTextPadding = 16;
+} // namespace
 
 void setUpRowsView(QWidget* host, QTreeView* view, RowsModel* model, QAbstractItemView::SelectionMode mode) {
     view->setModel(model);
@@ -58,4 +67,39 @@ bool setHeaderOrder(QHeaderView& header, const QList<int>& order) {
     for (int visual = 0; visual < n; ++visual)
         header.moveSection(header.visualIndex(order[visual]), visual);
     return true;
+}
+
+int columnTextWidth(const RowsModel& model, int column, int rows,
+                    const std::function<int(const QString& text, bool caption)>& width) {
+    int need = width(model.headerData(column, Qt::Horizontal).toString(), true);
+    const int measured = rows < 0 ? model.rowCount() : std::min(model.rowCount(), rows);
+    QSet<QString> seen;
+    for (int r = 0; r < measured; ++r) {
+        const QString text = model.text(r, column);
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        need = std::max(need, width(text, false));
+    }
+    return need;
+}
+
+int columnTextPixels(const QTreeView& view, const RowsModel& model, int column, int rows) {
+    const QFontMetrics cells = view.fontMetrics();
+    const QHeaderView& header = *view.header();
+    // Bold, as the header measures a section: its current section may be drawn bold.
+    QFont bold = header.font();
+    bold.setBold(true);
+    const QFontMetrics captions(bold);
+    return columnTextWidth(model, column, rows, [&](const QString& text, bool caption) {
+        if (!caption)
+            return cells.horizontalAdvance(text) + kTextPadding;
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.text = text;
+        option.fontMetrics = captions;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        option.section = column;
+        return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+    });
 }

@@ -100,9 +100,12 @@ protected:
     void showRecord(qint32 id) override { ShowAttivita(id); }
     void reloadRecord() override;
     bool newAfterUndo() const override { return false; }
+    void retranslate() override;
 
 private:
     void buildPanel(QWidget* page);
+    // The caption of the toggle between every activity and those not done, in the current language.
+    void showAttivitaSvolteCaption();
     // The record from the boxes (insert or update conversions), its catalogue entry asked of the
     // data component; the empty notice boxes receive their defaults on the way. DataError on a
     // failing step.

@@ -84,10 +84,17 @@ void AttivitaEditor::SetAttivitaNonSvolta() {
 
 void AttivitaEditor::ButtonPlus_AttivitaSvolte_Click() {
     ButtonPlus_AttivitaSvolte->setPressed(!ButtonPlus_AttivitaSvolte->isPressed());
-    // The caption names the view a further click gives.
-    ButtonPlus_AttivitaSvolte->setCaption(ButtonPlus_AttivitaSvolte->isPressed() ? QStringLiteral("Tutte")
-                                                                                 : QStringLiteral("Non svolte"));
+    showAttivitaSvolteCaption();
     refreshLists();
+}
+
+void AttivitaEditor::showAttivitaSvolteCaption() {
+    // The caption names the view a further click gives: every activity, or those not done.
+    ButtonPlus_AttivitaSvolte->setCaption(ButtonPlus_AttivitaSvolte->isPressed() ? GetText("1002") : GetText("1001"));
+}
+
+void AttivitaEditor::retranslate() {
+    showAttivitaSvolteCaption();
 }
 
 bool AttivitaEditor::attivitaSvoltePremuto() const {

@@ -325,6 +325,34 @@ def deadlines(r):
     check(d.box_beside("Attività").text() == "Cinghia distribuzione", "a deadline row opened another activity")
 
 
+def ink_margins(r, node):
+    """The blank pixels left and right of the text a cell shows, read off the screen: a text cut to
+    fit its column fills the cell up to its margins."""
+    from PIL import ImageGrab
+
+    x, y, w, h = node.extents()
+    cell = ImageGrab.grab(bbox=(x, y, x + w, y + h), xdisplay=r.d.display).convert("RGB")
+    background = max(cell.getcolors(w * h), key=lambda c: c[0])[1]
+    # Ink: far from the background (the light grey grid lines are not).
+    inked = [cx for cx in range(1, w - 1) for cy in range(1, h - 1)
+             if max(abs(a - b) for a, b in zip(cell.getpixel((cx, cy)), background)) > 80]
+    if not inked:
+        raise Failure(f"no text seen in the cell {node.name!r} at {x},{y} {w}x{h}")
+    return min(inked), w - 1 - max(inked)
+
+
+def list_columns(r):
+    # The periodic activity's next occurrence is due at 10900 km: five digits, in a column built
+    # 40 px wide, and a caption longer than that. Both show whole, with the cell's margins beside.
+    d = r.d
+    d.click(d.find("page tab", "Attività"))
+    for role, name in (("table cell", "10900"), ("table column header", "Km scadenza")):
+        node = d.find(role, name)
+        left, right = ink_margins(r, node)
+        check(left + right >= 12, f"{name!r} is cut in its column: {left} and {right} px blank beside it, "
+                                  f"{node.extents()[2]} px wide")
+
+
 def readers(r, name):
     return os.path.join(r.sources, "tests", "export", name)
 
@@ -523,9 +551,10 @@ def language(r):
     r.main_window()
     d = r.d
     r.menu("Navigazione", "n", "Lingua", sub="English")
-    # The captions change at once; the texts the program composes (the vehicle bar) at the next start.
+    # The captions change at once, and so do the texts the program composes (the vehicle bar).
     d.find("menu item", "Navigation")
     d.find("page tab", "Vehicle")
+    d.find("label", "Vehicle management")
     leave(r)
     r.start_program()
     r.main_window()
@@ -535,7 +564,7 @@ def language(r):
 
 
 STEPS = [first_start, new_vehicle, activities, mark_done, fuel_record, cost_from_activity, wear_part, deadlines,
-         export_sheet, every_vehicle, leave, compaction, restart, reference, language]
+         list_columns, export_sheet, every_vehicle, leave, compaction, restart, reference, language]
 
 
 def check_locale():

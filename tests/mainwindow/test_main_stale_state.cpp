@@ -2,13 +2,16 @@
 // the vehicle again: the caption's km after a reading is saved, deleted or made from a fuel
 // record; the deadline lists after the current vehicle's view is chosen; and, after the jump
 // from a deadline row, the activities list marks the activity the editor shows, so that the
-// mark-done button acts on it at once.
+// mark-done button acts on it at once. The vehicle bar: its title counts the vehicles left after a
+// deletion, and its sections open and close with the tabs as they did before a language switch.
 
 #include "support/MainFixture.h"
 
 #include "interfaces/language/LanguageManager.h"
 #include "platform/ButtonPlus.h"
+#include "platform/ExplorerBar.h"
 #include "platform/ListView.h"
+#include "platform/TabStrip.h"
 #include "records/AttivitaEditor.h"
 #include "records/RecordLists.h"
 #include "records/RilevamentiEditor.h"
@@ -164,6 +167,62 @@ private slots:
             QCOMPARE(selected, shown);
         for (auto it = m_attivita.cbegin(); it != m_attivita.cend(); ++it)
             QVERIFY2(f->sdk().ReadAttivita(it.value()).Controllata == (it.key() == done), qPrintable(it.key()));
+    }
+
+    void barAsLeft_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("title");      // of the vehicle section
+        QTest::addColumn<QStringList>("plates"); // the plate entries under it
+        QTest::newRow("at start") << QStringList{} << "Veicoli: 2" << QStringList{kA, kB};
+        QTest::newRow("a vehicle deleted") << QStringList{"load:" + kA, "delete"} << "Veicoli: 1" << QStringList{kB};
+        QTest::newRow("a switch to English") << QStringList{"language:1"} << "Vehicles: 2" << QStringList{kA, kB};
+        QTest::newRow("a switch to English and back")
+            << QStringList{"language:1", "language:0"} << "Veicoli: 2" << QStringList{kA, kB};
+    }
+
+    void barAsLeft() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, title);
+        QFETCH(QStringList, plates);
+        addVehicle(kA);
+        addVehicle(kB);
+        auto w = f->newMain();
+        for (const QString& step : steps) {
+            const QString arg = step.section(QLatin1Char(':'), 1);
+            if (step.startsWith(QLatin1String("load:"))) {
+                MainFixture::clickPlate(*w, arg);
+            } else if (step == QLatin1String("delete")) {
+                f->dialogs.queueAnswer(dialogs::Answer::Yes);
+                MainFixture::clickEntry(*w, QStringLiteral("EliminaVeicolo"));
+            } else if (step.startsWith(QLatin1String("language:"))) {
+                w->menu_kx_languages[arg.toInt()]->trigger();
+            } else {
+                QFAIL(qPrintable(step));
+            }
+        }
+        ExplorerBarSection* veicoli = w->barSection(QStringLiteral("Veicoli"));
+        ExplorerBarSection* gestione = w->barSection(QStringLiteral("GestioneVeicoli"));
+        QCOMPARE(veicoli->title(), title);
+        QStringList shown;
+        for (const ExplorerBarEntry* e : veicoli->entries())
+            if (e->key().startsWith(QLatin1String("[#VeicoloDaLeggere#]")))
+                shown << e->text();
+        QCOMPARE(shown, plates);
+
+        // The vehicle tab opens the command section, the record tabs the vehicles; a change
+        // between two record tabs leaves the bar as it is. (A record tab first, so that the walk
+        // starts with a change whatever tab is shown.)
+        w->SmartTab_Main->selectTab(1);
+        const QList<int> walk{0, 1, 2, 0, 3, 6};
+        const QStringList expected{"open|closed", "closed|open", "closed|open",
+                                   "open|closed", "closed|open", "closed|open"};
+        QStringList states;
+        for (int tab : walk) {
+            w->SmartTab_Main->selectTab(tab);
+            states << QString::fromLatin1(gestione->isOpen() ? "open|" : "closed|") +
+                          QString::fromLatin1(veicoli->isOpen() ? "open" : "closed");
+        }
+        QCOMPARE(states, expected);
     }
 };
 

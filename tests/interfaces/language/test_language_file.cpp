@@ -142,23 +142,33 @@ void TestLanguageFile::languagesHoldTheSameKeys() {
         ids.sort();
         QCOMPARE(ids, reference);
     }
-    // Each caption of the first language is translated in the others: the file's own text is
-    // checked line by line, since formCaptions() fills gaps from the first language.
+    // Each caption of the first language, of every window, is translated in the others with a
+    // text of its own: the file's own text is checked line by line, since formCaptions() fills
+    // gaps from the first language.
     QFile f(shippedFile());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QMap<QString, QSet<QString>> captionKeys;
     QString block;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
-        if (t.startsWith(QLatin1Char('[')))
+        const QString key = t.section(QLatin1Char('='), 0, 0).trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
             block = t;
-        else if (t.startsWith(QStringLiteral("Main.")))
-            captionKeys[block].insert(t.section(QLatin1Char('='), 0, 0).trimmed());
+        } else if (!t.startsWith(QLatin1Char('#')) && !t.startsWith(QLatin1Char(';')) &&
+                   key.contains(QLatin1Char('.'))) {
+            captionKeys[block].insert(key);
+            QVERIFY2(!t.section(QLatin1Char('='), 1).trimmed().isEmpty(), qPrintable(block + key));
+        }
     }
     QVERIFY(captionKeys.size() >= 2);
     for (const auto& keys : captionKeys)
         QCOMPARE(keys, captionKeys.first());
-    QCOMPARE(qsizetype(captionKeys.first().size()), refCaptions.size());
+    qsizetype mainKeys = 0;
+    for (const QString& key : captionKeys.first())
+        mainKeys += key.startsWith(QLatin1String("Main.")) ? 1 : 0;
+    QCOMPARE(mainKeys, refCaptions.size());
+    // The control panel's captions are in the file too.
+    QVERIFY(!m_lm.formCaptions(QStringLiteral("PannelloDiControllo"), QStringLiteral("English")).isEmpty());
 }
 
 void TestLanguageFile::sectionKeysAreTheSameInEveryLanguage() {
