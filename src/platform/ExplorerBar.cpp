@@ -507,6 +507,8 @@ ExplorerBarSection::ExplorerBarSection(ExplorerBar* bar, const QString& key, con
     m_pictureLabel = new QLabel(m_header);
     m_pictureLabel->hide();
     m_titleLabel = new QLabel(title, m_header);
+    // A title longer than the bar is wide takes a second line rather than running past its edge.
+    m_titleLabel->setWordWrap(true);
     QFont tf = m_titleLabel->font();
     tf.setBold(true);
     m_titleLabel->setFont(tf);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -277,6 +278,33 @@ private slots:
             QCOMPARE(s->entryView()->rowAt(r.center()), s->entryModel()->rowOf(e));
             y = r.top();
         }
+    }
+
+    // A title longer than the bar is wide shows whole, on more lines, inside the bar.
+    void longTitleShowsWhole() {
+        ExplorerBar bar;
+        bar.resize(220, 400);
+        const QString title = QStringLiteral("Costi: Manutenzione straordinaria programmata");
+        ExplorerBarSection* s = bar.addSection("Costi", title);
+        s->addEntry("k", "entry");
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCoreApplication::processEvents();
+        QLabel* label = nullptr;
+        for (QLabel* l : s->findChildren<QLabel*>())
+            if (l->text() == title)
+                label = l;
+        QVERIFY(label);
+        QVERIFY2(label->mapTo(&bar, QPoint(label->width(), 0)).x() <= bar.viewport()->width(),
+                 "the title runs past the bar");
+        const QRect needed =
+            label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, title);
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label->width())
+                                .arg(label->height())));
     }
 
     // A section of thousands of entries is one view: its widgets do not grow with the entries,
