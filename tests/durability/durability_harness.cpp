@@ -3,8 +3,9 @@
 //                                        writes, again and again: small saves on one file, saves
 //                                        of a 200 KB note that make a second file longer, and the
 //                                        first set-up of a third, new file
-//   concurrent <writer> <file> <seconds> two writers on the same file at once, while this program
-//                                        also holds the file locked longer than a writer waits
+//   concurrent <writer> <file> <seconds> two writers on the same new file at once, while this
+//                                        program also holds the file locked until each writer has
+//                                        refused a save for the busy error
 //   check <file> <log>                   checks one writer's log against the file
 // After each run the program's own open must accept the file (rolling back a save cut short, as
 // the next start does) before anything else touches it; then the file must pass integrity_check,
@@ -270,17 +271,34 @@ int crash(const QString& writer, const QString& file, int kills) {
     return f.clean() ? 0 : 1;
 }
 
+// Whether the part of a writer's log from this offset on holds a save refused with the busy error.
+bool refusedBusySince(const QByteArray& log, qsizetype from) {
+    const QList<QByteArray> lines = log.mid(from).split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QStringList parts = QString::fromUtf8(lines.at(i)).split(QLatin1Char(' '));
+        if (parts.size() > 3 && parts.at(0) == QLatin1String("FAILED") && isBusy(parts.mid(3).join(QLatin1Char(' '))))
+            return true;
+    }
+    return false;
+}
+
 // Two writers at once for the given time; meanwhile this program takes the file's write lock
-// once for longer than a writer waits, so that both have to refuse saves and say why.
+// until each writer has had to refuse a save and say why. The writers write until this program
+// tells them to stop (a file beside the database), so that the lock falls inside their run
+// however long they took to open the file and this program to get the lock on a loaded machine.
 int concurrent(const QString& writer, const QString& file, int seconds) {
+    const QString stop = file + QStringLiteral(".stop");
     QFile::remove(file);
+    QFile::remove(stop);
     QElapsedTimer clock;
     clock.start();
+    // Only a bound for a writer left behind when this program is ended before it says stop.
+    const int writerSeconds = seconds * 3 + 60;
     QProcess first, second;
     QProcess* writers[2] = {&first, &second};
     const QString prefixes[2] = {QStringLiteral("P1"), QStringLiteral("P2")};
-    const QStringList logs{startWriter(first, writer, file, prefixes[0], seconds),
-                           startWriter(second, writer, file, prefixes[1], seconds)};
+    const QStringList logs{startWriter(first, writer, file, prefixes[0], writerSeconds),
+                           startWriter(second, writer, file, prefixes[1], writerSeconds)};
     // Both writers must be open before the time counts: while one saves back to back the other
     // may wait at its open for longer than the engine's busy timeout and give up (a second
     // program can be starved at its start); such a writer is started again, and counted.
@@ -295,27 +313,52 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
             if (writers[i]->exitStatus() != QProcess::NormalExit || writers[i]->exitCode() != 3)
                 break; // said below, with its output
             ++startsRefused;
-            startWriter(*writers[i], writer, file, prefixes[i], seconds);
+            startWriter(*writers[i], writer, file, prefixes[i], writerSeconds);
         }
     }
     QThread::msleep(seconds * 1000 / 3);
+    // Each writer that is still writing must refuse a save within its wait of the lock: the lock
+    // is held until both have, or for four times that wait.
+    bool refusedWhileLocked[2] = {false, false};
+    bool endedWhileLocked[2] = {false, false};
+    qint64 heldMs = 0;
     {
         Inspector blocker(file);
         QSqlQuery q(blocker.db());
         // The writers commit back to back: the lock may take more than one busy timeout to get.
-        int attempts = 0;
+        QDeadlineTimer patience(60000);
         while (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-            if (++attempts == 6)
+            if (patience.hasExpired())
                 qFatal("cannot lock the file: %s", qPrintable(q.lastError().text()));
         }
-        QThread::msleep(SDKDatabase::kBusyTimeoutMs + 1500);
+        QElapsedTimer held;
+        held.start();
+        const qsizetype from[2] = {readLog(logs.at(0)).size(), readLog(logs.at(1)).size()};
+        while (held.elapsed() < 4 * SDKDatabase::kBusyTimeoutMs) {
+            bool allSeen = true;
+            for (int i = 0; i < 2; ++i) {
+                refusedWhileLocked[i] = refusedWhileLocked[i] || refusedBusySince(readLog(logs.at(i)), from[i]);
+                endedWhileLocked[i] = writers[i]->state() != QProcess::Running;
+                allSeen = allSeen && (refusedWhileLocked[i] || endedWhileLocked[i]);
+            }
+            if (allSeen)
+                break;
+            QThread::msleep(50);
+        }
+        heldMs = held.elapsed();
         q.exec(QStringLiteral("COMMIT"));
     }
+    QThread::msleep(seconds * 1000 * 2 / 3);
+    QFile(stop).open(QIODevice::WriteOnly);
     Figures f;
     int doneBefore = 0;
     QStringList shares;
-    for (QProcess* p : writers)
-        p->waitForFinished(seconds * 1000 + 60000);
+    for (QProcess* p : writers) {
+        if (!p->waitForFinished(60000))
+            p->kill();
+        p->waitForFinished();
+    }
+    QFile::remove(stop);
     for (int i = 0; i < 2; ++i) {
         QProcess* p = writers[i];
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
@@ -326,14 +369,22 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
         checkLog(file, readLog(logs.at(i)), f);
         shares.append(QStringLiteral("%1 %2").arg(prefixes[i]).arg(f.done - doneBefore));
         doneBefore = f.done;
+        // A writer still writing while the file was locked for four times its wait, and no save
+        // refused: a save that waited past the busy timeout, or one reported otherwise.
+        if (!refusedWhileLocked[i]) {
+            ++f.unexplained;
+            f.problems.append(endedWhileLocked[i]
+                                  ? QStringLiteral("writer %1 ended while the file was locked").arg(prefixes[i])
+                                  : QStringLiteral("writer %1 refused no save while the file was locked for %2 ms")
+                                        .arg(prefixes[i])
+                                        .arg(heldMs));
+        }
     }
     // How the saves were shared between the two, and how often one was starved at its start.
-    std::printf("concurrent: saves done by writer: %s; starts refused busy and repeated: %d\n",
-                qPrintable(shares.join(QStringLiteral(", "))), startsRefused);
-    if (f.busy == 0) {
-        ++f.unexplained;
-        f.problems.append(QStringLiteral("no save was refused while the file was locked"));
-    }
+    std::printf("concurrent: saves done by writer: %s; starts refused busy and repeated: %d; file locked by this "
+                "program for %.1f s, a save refused by each writer meanwhile: %s\n",
+                qPrintable(shares.join(QStringLiteral(", "))), startsRefused, double(heldMs) / 1000.0,
+                refusedWhileLocked[0] && refusedWhileLocked[1] ? "yes" : "no");
     print("concurrent", f, clock.elapsed());
     return f.clean() ? 0 : 1;
 }

@@ -10,7 +10,9 @@
 //
 // Usage: durability_writer <database file> <key prefix> [seconds] [note bytes]
 // Exit status 3: the file could not be opened because another program kept it locked.
-// Without seconds (or with 0) it writes until it is killed. With note bytes every vehicle carries
+// It ends after the given seconds, or earlier, between two saves, once a file named as the
+// database file with ".stop" added exists. Without seconds (or with 0) it writes until it is killed
+// or told to stop that way. With note bytes every vehicle carries
 // a note that long, so that each save makes the file longer by about as much.
 
 #include "interfaces/data/DataError.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,8 +53,9 @@ template <typename Step> bool save(const char* kind, const QString& key, Step&& 
 
 class Writer : public QObject {
 public:
-    Writer(const QString& prefix, int seconds, int noteBytes)
-        : m_prefix(prefix), m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever),
+    Writer(const QString& file, const QString& prefix, int seconds, int noteBytes)
+        : m_stopFile(file + QStringLiteral(".stop")), m_prefix(prefix),
+          m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever),
           m_note(noteBytes, QLatin1Char('n')) {
         // The vehicle's save answers false and says why through this signal.
         connect(&m_sdk, &VeltranovaSDK::Error, this, [this](const QString& message) { m_lastError = message; });
@@ -61,7 +65,7 @@ public:
     // reading and a cost per turn of the event loop, as the windows save them (the reads of a turn
     // share one read transaction).
     void step() {
-        if (m_deadline.hasExpired()) {
+        if (m_deadline.hasExpired() || QFileInfo::exists(m_stopFile)) {
             QCoreApplication::quit();
             return;
         }
@@ -157,6 +161,7 @@ private:
     }
 
     VeltranovaSDK m_sdk;
+    QString m_stopFile;
     QString m_prefix;
     QDeadlineTimer m_deadline;
     QString m_note;
@@ -182,7 +187,8 @@ int main(int argc, char** argv) {
         return e.number() == DataError::Occupato || e.description().contains(QLatin1String("database is locked")) ? 3
                                                                                                                   : 1;
     }
-    Writer writer(args.at(2), args.size() > 3 ? args.at(3).toInt() : 0, args.size() > 4 ? args.at(4).toInt() : 0);
+    Writer writer(args.at(1), args.at(2), args.size() > 3 ? args.at(3).toInt() : 0,
+                  args.size() > 4 ? args.at(4).toInt() : 0);
     QTimer::singleShot(0, &writer, &Writer::step);
     return app.exec();
 }

@@ -74,6 +74,44 @@ HeaderCheck checkHeader(const QString& path, bool judgeSize) {
     return result;
 }
 
+// The header judged again while no program writes the file: under the read lock of a connection
+// that can write nothing (so that no stray journal is rolled into a file that is not a database),
+// instead of a half-made file read while another program sets it up or saves into it. firstLook is
+// what the header said without the lock. A file that SQLite cannot read under its own lock either
+// keeps the first look's reason; a file kept busy for longer than the wait gives the busy error's.
+HeaderCheck checkHeaderUnwritten(const QString& path, const HeaderCheck& firstLook) {
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("veltranova-look-%1").arg(++counter);
+    HeaderCheck result = firstLook;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(SDKDatabase::kBusyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("PRAGMA schema_version"))) {
+                q.finish();
+                // Another program's set-up rolled back leaves the file empty: it is set up anew.
+                result = QFileInfo(path).size() == 0 ? HeaderCheck{true, QString()} : checkHeader(path, true);
+            } else {
+                const DataError error = sqlerrors::toDataError(q.lastError(), kSource);
+                if (error.number() == DataError::Occupato)
+                    result.problem = error.description();
+                else if (error.number() == DataError::SolaLettura)
+                    // A journal left by a program that has ended, so none writes the file now: the
+                    // open rolls it back into a file that is a database, and then judges its size.
+                    result = checkHeader(path, false);
+            }
+            q.finish();
+            q.exec(QStringLiteral("COMMIT"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
 // How many pages the file had before the save whose journal is beside it (the journal's header:
 // magic, record count, nonce, then this count); -1 when the header cannot be read.
 qint64 journalStartPages(const QString& path) {
@@ -235,9 +273,15 @@ bool SDKDatabase::openChecked(bool allowWrite) {
     // SQLite has read it and rolled that save back.
     const bool journal = !create && hasJournal(path);
     if (!create) {
-        const HeaderCheck header = checkHeader(path, !journal);
+        // A first look without any lock: another program may be setting the file up or saving
+        // into it at this moment (two starts on a new shared file), so what it refuses is judged
+        // again while no program writes the file.
+        HeaderCheck header = checkHeader(path, !journal);
+        if (!header.ok)
+            header = checkHeaderUnwritten(path, header);
         if (!header.ok)
             return fail(header.problem);
+        create = QFileInfo(path).size() == 0;
     }
     // The folder as this user may use it (access()): the file is created there, and the engine
     // keeps its journal beside the file.
@@ -276,6 +320,11 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             execOrThrow(m_db, QStringLiteral("PRAGMA cache_size = -65536"), kSource);
             // The temporary store stays the engine's default: held in memory, a large sort was
             // slower and kept all of its rows resident.
+            // The file is judged in one read transaction: its read lock keeps any other program
+            // from writing it meanwhile, so the header, the mark, the revision and the tables are
+            // all of one state of the file (another program's set-up is either all there or not
+            // yet at all, and then set up again under the write lock below).
+            execOrThrow(m_db, QStringLiteral("BEGIN"), kSource);
             appId = pragmaInt(m_db, QStringLiteral("application_id")); // the first read: rolls back
         } catch (const DataError& e) {
             // Looking only, the journal cannot be rolled back here; the next start does it, and
@@ -292,7 +341,7 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             }
             throw;
         }
-        if (journal && QFileInfo(path).size() > 0) {
+        if (QFileInfo(path).size() > 0) {
             const HeaderCheck header = checkHeader(path, true);
             if (!header.ok)
                 return fail(header.problem);
@@ -313,12 +362,18 @@ bool SDKDatabase::openChecked(bool allowWrite) {
         if (revision < 0 || (revision == 0 && objects != 0))
             return fail(QStringLiteral("Il database %1 ha una revisione %2 sconosciuta").arg(path).arg(revision));
         // A newer program's file is used as it stands when it says this revision is enough for it.
-        if (revision > schema::kCurrentRevision &&
-            schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::kCurrentRevision)
+        auto tooNew = [&] {
+            return revision > schema::kCurrentRevision &&
+                   schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::kCurrentRevision;
+        };
+        auto refuseNewer = [&] {
             return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
                                        "(revisione %2)")
                             .arg(path)
                             .arg(revision));
+        };
+        if (tooNew())
+            return refuseNewer();
         // Damage inside the file's pages or its indexes (the header and schema may still read
         // well; a damaged index answers look-ups wrongly and lets a duplicate plate in). The check
         // reads the whole file: above kFullCheckBytes it is left to the compaction, and a damaged
@@ -328,11 +383,14 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             if (damage != QStringList{QStringLiteral("ok")})
                 return fail(describeDamage(path, damage));
         }
+        execOrThrow(m_db, QStringLiteral("COMMIT"), kSource);
         if (revision < schema::kCurrentRevision && allowWrite) {
             Transaction t(*this, kSource);
             // Another program may have set up or upgraded the file since it was read above (two
             // starts on a new shared file): the revision counts as it stands under the write lock.
             revision = pragmaInt(m_db, QStringLiteral("user_version"));
+            if (tooNew())
+                return refuseNewer();
             if (revision < schema::kCurrentRevision)
                 schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
             t.commit();

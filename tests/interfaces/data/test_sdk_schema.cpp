@@ -8,9 +8,12 @@
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -51,6 +54,36 @@ template <typename Rec> void compareWithFile(SDKDatabase& db, const tables::Tabl
     QVERIFY(!t.sql.update.contains(QLatin1Char('?')));
 }
 
+// How this program's open went while another program held the set-up of a new file.
+struct OpenOutcome {
+    bool opened = false;
+    QString why;
+    bool committed = false; // the other program's commit after meanwhile
+};
+
+// Opens the file as the program does, on another thread, while first holds its write lock; first
+// runs meanwhile and then commits.
+OpenOutcome openWhileSettingUp(ConcurrentWriter& first, const std::function<void(QSqlDatabase&)>& meanwhile) {
+    OpenOutcome outcome;
+    outcome.committed = first.whileWaiting(
+        [&](VeltranovaSDK& sdk) {
+            outcome.opened = sdk.database().CheckConnessione();
+            outcome.why = sdk.database().lastError();
+        },
+        meanwhile);
+    return outcome;
+}
+
+// A new file two programs started on: it opens, set up once to the current revision with the mark.
+void checkSetUpOnce(const QString& file) {
+    SdkFixture check;
+    check.open(file);
+    QVERIFY(check.db->CheckConnessione());
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
+}
+
 } // namespace
 
 class TestSdkSchema : public QObject {
@@ -64,6 +97,8 @@ private slots:
     void newerProgramsFiles_data();
     void newerProgramsFiles();
     void fileSetUpMeanwhileByAnotherProgram();
+    void fileHalfWrittenByAnotherProgramsSetUp_data();
+    void fileHalfWrittenByAnotherProgramsSetUp();
 };
 
 void TestSdkSchema::unknownRevisionIsRefusedUntouched_data() {
@@ -209,24 +244,53 @@ void TestSdkSchema::newerProgramsFiles() {
 void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shared.db"));
-    bool opened = false;
-    QString why;
+    OpenOutcome outcome;
     {
         ConcurrentWriter first(file);
         QVERIFY(first.locked());
-        QVERIFY(first.whileWaiting(
-            [&](VeltranovaSDK& sdk) {
-                opened = sdk.database().CheckConnessione();
-                why = sdk.database().lastError();
-            },
-            [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); }));
+        outcome = openWhileSettingUp(first,
+                                     [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); });
     }
-    QVERIFY2(opened, qPrintable(why));
-    SdkFixture check;
-    check.open(file);
-    QVERIFY(check.db->CheckConnessione());
-    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
-    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
+    QVERIFY(outcome.committed);
+    QVERIFY2(outcome.opened, qPrintable(outcome.why));
+    checkSetUpOnce(file);
+}
+
+void TestSdkSchema::fileHalfWrittenByAnotherProgramsSetUp_data() {
+    QTest::addColumn<bool>("setUpCommitted");
+    QTest::newRow("its set-up is committed") << true;
+    QTest::newRow("its set-up is rolled back") << false;
+}
+
+void TestSdkSchema::fileHalfWrittenByAnotherProgramsSetUp() {
+    // Another program is setting up the new shared file, and its set-up outgrows its page cache:
+    // part of it is already in the file (not the header, written at its commit), with the journal
+    // beside it. A program starting now waits for that set-up to end instead of refusing the
+    // file as foreign, and then uses the file as the other one set it up, or sets it up itself.
+    QFETCH(bool, setUpCommitted);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    OpenOutcome outcome;
+    {
+        ConcurrentWriter first(file);
+        QVERIFY(first.locked());
+        QSqlDatabase db = first.db();
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = 1")));
+        schema::applyRevisions(db, 0, schema::kCurrentRevision);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.size() > 0);
+        QVERIFY(!written.read(16).startsWith("SQLite format 3"));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-journal")));
+        outcome = openWhileSettingUp(first, [&](QSqlDatabase& conn) {
+            if (!setUpCommitted)
+                QSqlQuery(conn).exec(QStringLiteral("ROLLBACK"));
+        });
+    }
+    // Its commit after a rollback finds no transaction left to commit.
+    QCOMPARE(outcome.committed, setUpCommitted);
+    QVERIFY2(outcome.opened, qPrintable(outcome.why));
+    checkSetUpOnce(file);
 }
 
 int main(int argc, char** argv) {
