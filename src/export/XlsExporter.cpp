@@ -44,9 +44,9 @@ struct SheetBuilder {
         measure(column, shown);
         const NumberFormat day = format.isEmpty() ? NumberFormat::ShortDate : NumberFormat::Date;
         if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
-            put(column, values::fromQDate(v.toDate()), font, day);
+            put(column, values::fromQDate(v.toDate()).days(), font, day);
         else if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
-            put(column, values::fromQDateTime(v.toDateTime()), font, day);
+            put(column, values::fromQDateTime(v.toDateTime()).days(), font, day);
         else if (shown.isEmpty())
             return;
         else if (values::isNumber(v))

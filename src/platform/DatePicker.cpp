@@ -43,7 +43,7 @@ void DatePicker::setValue(values::Date value) {
     QDateTime dt = values::toQDateTime(value);
     if (!dt.isValid() || dt < kMin || dt > kMax) {
         // A value past the last day the program shows counts as the calendar's last day.
-        const QDateTime outside = std::isfinite(value) && value > 0 ? kMax : kMin;
+        const QDateTime outside = std::isfinite(value.days()) && value.days() > 0 ? kMax : kMin;
         dt = std::clamp(dt.isValid() ? dt : outside, kMin, kMax);
         value = values::fromQDateTime(dt);
     }

@@ -28,13 +28,13 @@ double dateValue(const QString& text) {
     if (t.isEmpty())
         return kBeforeAll;
     if (const auto d = values::toDate(t))
-        return *d;
+        return d->days();
     // The lists write dates as day/month/year with whatever separator the locale uses; slashes
     // are read by values::toDate above.
     for (const QString& f : {QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd.MM.yyyy")}) {
         const QDate d = QDate::fromString(t, f);
         if (d.isValid())
-            return values::fromQDate(d);
+            return values::fromQDate(d).days();
     }
     return kBeforeAll;
 }

@@ -109,7 +109,7 @@ QString GraficoKm::rowLabel(const QVariant& data) {
         break;
     }
     if (values::isNumber(data))
-        return values::dateToText(data.toDouble());
+        return values::dateToText(values::Date(data.toDouble()));
     return data.toString();
 }
 

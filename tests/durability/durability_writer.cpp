@@ -85,7 +85,7 @@ private:
         v.Note = m_note;
         if (!saveOrSay("vehicle", targa, [&] { return m_sdk.WriteVeicolo(v); }))
             return;
-        const values::Date today = values::fromQDate(QDate(2026, 3, 1)) + n % 300;
+        const values::Date today = values::Date(values::fromQDate(QDate(2026, 3, 1)).days() + n % 300);
 
         save("activity", targa + QStringLiteral("-A"), [&] {
             AttivitaRec a;
@@ -93,7 +93,7 @@ private:
             TipoAttivitaRec voce{0, QStringLiteral("Tagliando"), QStringLiteral("Motore")};
             qint32 aggiungi = -1;
             a.TipoAttivita = m_sdk.ReadTipoAttivita(m_sdk.GetIDTipoAttivita(voce, aggiungi));
-            a.DataScadenza = today + 365;
+            a.DataScadenza = values::Date(today.days() + 365);
             a.KMScadenza = n + 15000;
             a.UsaData = true;
             a.UsaKm = true;

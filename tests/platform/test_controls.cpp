@@ -208,8 +208,8 @@ private slots:
         QFETCH(QDate, shown);
         DatePicker p;
         QSignalSpy spy(&p, &DatePicker::change);
-        p.setValue(value);
-        QCOMPARE(p.value(), value);
+        p.setValue(values::Date(value));
+        QCOMPARE(p.value().days(), value);
         QCOMPARE(p.date(), shown);
         QCOMPARE(p.text(), shown.toString("dd/MM/yyyy"));
         QCOMPARE(spy.count(), 0);
@@ -217,10 +217,10 @@ private slots:
 
     void valuesOutsideTheCalendarAreBroughtIn() {
         DatePicker p;
-        p.setValue(-200000); // before 1601
+        p.setValue(values::Date(-200000)); // before 1601
         QCOMPARE(p.date(), QDate(1601, 1, 1));
-        QCOMPARE(p.value(), values::fromQDate(QDate(1601, 1, 1)));
-        p.setValue(5e6); // after 9999
+        QCOMPARE(p.value().days(), values::fromQDate(QDate(1601, 1, 1)).days());
+        p.setValue(values::Date(5e6)); // after 9999
         QCOMPARE(p.date(), QDate(9999, 12, 31));
     }
 

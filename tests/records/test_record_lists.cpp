@@ -1203,7 +1203,7 @@ private slots:
         QStringList got;
         m_lists->hooks.ShowRilevamentoParteUsura = [&](const QString& d, const QString& a, const QString& b,
                                                        values::Date data) {
-            got << d << a << b << QString::number(data);
+            got << d << a << b << QString::number(data.days());
         };
         m_lists->ListView_PartiUsuraRilevamenti->clickItem(0);
         QCOMPARE(got, (QStringList{"", "0", "0", "0"}));

@@ -124,7 +124,7 @@ const QList<Editor>& editors() {
 QDate storedDay(const QString& file, const QString& table, const QString& column) {
     const QVariant v = editortest::newestInFile(file, table, column);
     return v.typeId() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate)
-                                            : values::toQDate(v.toDouble());
+                                            : values::toQDate(values::Date(v.toDouble()));
 }
 
 // The editing line of a date box, clicked on the year as a user clicks into it.

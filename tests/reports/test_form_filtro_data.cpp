@@ -41,10 +41,12 @@ private slots:
         QTest::addColumn<double>("fine");
         QTest::addColumn<double>("shownInizio");
         QTest::addColumn<double>("shownFine");
-        const double today = day(2024, 3, 15);
-        QTest::newRow("first use") << values::kEmptyDate << values::kEmptyDate << today << today;
-        QTest::newRow("stored days") << day(2024, 1, 1) << day(2024, 1, 31) << day(2024, 1, 1) << day(2024, 1, 31);
-        QTest::newRow("only the last") << values::kEmptyDate << day(2024, 2, 2) << today << day(2024, 2, 2);
+        const double today = day(2024, 3, 15).days();
+        QTest::newRow("first use") << values::kEmptyDate.days() << values::kEmptyDate.days() << today << today;
+        QTest::newRow("stored days") << day(2024, 1, 1).days() << day(2024, 1, 31).days() << day(2024, 1, 1).days()
+                                     << day(2024, 1, 31).days();
+        QTest::newRow("only the last") << values::kEmptyDate.days() << day(2024, 2, 2).days() << today
+                                       << day(2024, 2, 2).days();
     }
 
     void presetSkipsEmptyDates() {
@@ -53,16 +55,16 @@ private slots:
         QFETCH(double, shownInizio);
         QFETCH(double, shownFine);
         Form_FiltroData f;
-        f.set_LocalDTPIckers(inizio, fine);
-        QCOMPARE(f.DTPicker_Inizio->value(), shownInizio);
-        QCOMPARE(f.DTPicker_Fine->value(), shownFine);
+        f.set_LocalDTPIckers(values::Date(inizio), values::Date(fine));
+        QCOMPARE(f.DTPicker_Inizio->value().days(), shownInizio);
+        QCOMPARE(f.DTPicker_Fine->value().days(), shownFine);
     }
 
     void okStoresTheDaysOnly() {
         FiltroDataReport().Attivo = true;
         Form_FiltroData f;
         // A time of day in a picker is dropped; a last day before the first is kept as it is.
-        f.DTPicker_Inizio->setValue(day(2024, 3, 10) + 0.75);
+        f.DTPicker_Inizio->setValue(values::Date(day(2024, 3, 10).days() + 0.75));
         f.DTPicker_Fine->setValue(day(2024, 3, 1));
         QTest::mouseClick(f.Command_OK, Qt::LeftButton);
         QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 3, 10), day(2024, 3, 1)}));
@@ -75,13 +77,13 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* f = qobject_cast<Form_FiltroData*>(QApplication::activeModalWidget());
             QVERIFY(f);
-            shownInizio = f->DTPicker_Inizio->value();
-            shownFine = f->DTPicker_Fine->value();
+            shownInizio = f->DTPicker_Inizio->value().days();
+            shownFine = f->DTPicker_Fine->value().days();
             f->Command_OK->click();
         });
         Form_FiltroData::Mostra(nullptr);
-        QCOMPARE(shownInizio, day(2024, 1, 5));
-        QCOMPARE(shownFine, day(2024, 3, 15));
+        QCOMPARE(shownInizio, day(2024, 1, 5).days());
+        QCOMPARE(shownFine, day(2024, 3, 15).days());
         QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 1, 5), day(2024, 3, 15)}));
     }
 

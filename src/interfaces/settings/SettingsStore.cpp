@@ -57,7 +57,7 @@ template <typename T> T readIntOf(const QJsonObject& o, const QString& name) {
 
 values::Date readDate(const QJsonObject& o, const QString& name) {
     const QJsonValue v = o.value(name);
-    const double d = v.isDouble() ? v.toDouble() : values::kEmptyDate;
+    const values::Date d = v.isDouble() ? values::Date(v.toDouble()) : values::kEmptyDate;
     return values::inDateRange(d) ? d : values::kEmptyDate;
 }
 
@@ -94,13 +94,13 @@ QJsonObject recordToJson(const ImpostazioniRec& r) {
     o.insert(QStringLiteral("Riservato3"), QString::number(r.Riservato3));
     o.insert(QStringLiteral("Versione"), r.Versione);
     o.insert(QStringLiteral("Riservato5"), r.Riservato5);
-    o.insert(QStringLiteral("DataPromemoriaBackup"), r.DataPromemoriaBackup);
+    o.insert(QStringLiteral("DataPromemoriaBackup"), r.DataPromemoriaBackup.days());
     o.insert(QStringLiteral("Riservato7"), QString::number(r.Riservato7));
     o.insert(QStringLiteral("Riservato8"), QString::number(r.Riservato8));
     o.insert(QStringLiteral("Lingua"), r.Lingua);
     o.insert(QStringLiteral("BloccaScrolling"), r.BloccaScrolling);
     o.insert(QStringLiteral("NumeroAvvii"), r.NumeroAvvii);
-    o.insert(QStringLiteral("UltimoAvvio"), r.UltimoAvvio);
+    o.insert(QStringLiteral("UltimoAvvio"), r.UltimoAvvio.days());
     QJsonObject m;
     m.insert(QStringLiteral("Sinistro"), r.Margini.Left);
     m.insert(QStringLiteral("Destro"), r.Margini.Right);

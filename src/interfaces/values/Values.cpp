@@ -110,7 +110,7 @@ QDate baseDate() {
 Date fromQDate(const QDate& d) {
     if (!d.isValid())
         return kEmptyDate;
-    return double(baseDate().daysTo(d));
+    return Date(double(baseDate().daysTo(d)));
 }
 
 Date fromQDateTime(const QDateTime& dt) {
@@ -119,37 +119,38 @@ Date fromQDateTime(const QDateTime& dt) {
     const double days = double(baseDate().daysTo(dt.date()));
     const double frac = double(dt.time().msecsSinceStartOfDay()) / double(kMsPerDay);
     // Before the base date the fraction still counts forward from midnight, as the run time does.
-    return days >= 0 ? days + frac : days - frac;
+    return Date(days >= 0 ? days + frac : days - frac);
 }
 
 bool inDateRange(Date d) {
     // Before the base date the fraction counts forward from midnight, so the first day's times
     // lie between kFirstDay - 1 and kFirstDay.
-    return std::isfinite(d) && d > kFirstDay - 1.0 && d < kPastLastDay;
+    const double days = d.days();
+    return std::isfinite(days) && days > kFirstDay.days() - 1.0 && days < kPastLastDay.days();
 }
 
 QDate toQDate(Date d) {
     if (!inDateRange(d))
         return QDate();
-    return baseDate().addDays(qint64(std::trunc(d)));
+    return baseDate().addDays(qint64(std::trunc(d.days())));
 }
 
 QDateTime toQDateTime(Date d) {
     if (!inDateRange(d))
         return QDateTime();
-    const double whole = std::trunc(d);
-    const double frac = std::fabs(d - whole);
+    const double whole = std::trunc(d.days());
+    const double frac = std::fabs(d.days() - whole);
     qint64 ms = qint64(std::llround(frac * double(kMsPerDay)));
     qint64 days = qint64(whole);
     if (ms >= kMsPerDay) {
         ms -= kMsPerDay;
-        days += d >= 0 ? 1 : -1;
+        days += d.days() >= 0 ? 1 : -1;
     }
     return QDateTime(baseDate().addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 Date dayOf(Date d) {
-    return std::trunc(d);
+    return Date(std::trunc(d.days()));
 }
 
 bool isEmptyDate(Date d) {

@@ -46,9 +46,19 @@ constexpr qint64 kCurrencyScale = 10000;
 std::optional<Currency> currencyFromDouble(double v);
 double currencyToDouble(Currency c);
 
-// Date: days since 30/12/1899, the fraction being the time of day. 0 is the empty date.
-using Date = double;
-constexpr Date kEmptyDate = 0.0;
+// Date: days since 30/12/1899, the fraction being the time of day. 0 is the empty date. A type of
+// its own, so no number becomes a date without saying it is a count of days.
+class Date {
+public:
+    constexpr Date() = default;
+    constexpr explicit Date(double days) : m_days(days) {}
+    constexpr double days() const { return m_days; }
+    friend constexpr auto operator<=>(Date, Date) = default;
+
+private:
+    double m_days = 0.0;
+};
+constexpr Date kEmptyDate{};
 QDate baseDate();
 Date fromQDate(const QDate& d);
 Date fromQDateTime(const QDateTime& dt);
@@ -58,8 +68,8 @@ QDateTime toQDateTime(Date d);
 Date dayOf(Date d);
 bool isEmptyDate(Date d);
 // Days of 1/1/100 and of the day after 31/12/9999: the dates the program can show and store.
-constexpr Date kFirstDay = -657434.0;
-constexpr Date kPastLastDay = 2958466.0;
+constexpr Date kFirstDay{-657434.0};
+constexpr Date kPastLastDay{2958466.0};
 // True for a finite date from 1/1/100 (any time of that day) to 31/12/9999; toQDate and
 // toQDateTime give an invalid value for any other.
 bool inDateRange(Date d);

@@ -800,9 +800,9 @@ void TestSdkDatabase::dateLiteralsCompareWithStoredDates() {
 
 void TestSdkDatabase::dateLiteralOfOtherDialectRefused() {
     SDKDatabase db;
-    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(45000.0, 1, 0));
-    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(45000.0, 0, 1));
-    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(std::numeric_limits<double>::infinity(), 0, 0));
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(values::Date(45000.0), 1, 0));
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(values::Date(45000.0), 0, 1));
+    QVERIFY_THROWS_EXCEPTION(DataError, db.FormatDataSql(values::Date(std::numeric_limits<double>::infinity()), 0, 0));
 }
 
 void TestSdkDatabase::writeRollsBackWhole() {
@@ -810,7 +810,7 @@ void TestSdkDatabase::writeRollsBackWhole() {
     // leaves neither.
     SdkFixture f;
     AttivitaRec a = f.activity(f.addVehicle(QStringLiteral("AA111AA")), QStringLiteral("Nuova voce"));
-    a.DataScadenza = std::numeric_limits<double>::quiet_NaN();
+    a.DataScadenza = values::Date(std::numeric_limits<double>::quiet_NaN());
     QVERIFY_THROWS_EXCEPTION(DataError, f.sdk->WriteAttivita(a));
     QVERIFY(f.sdk->GetTipiAttivita().isEmpty());
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM [Attivita Programmate]")), 0);
@@ -831,7 +831,8 @@ void TestSdkDatabase::failedInnerWriteRollsBackOnlyItself() {
         ParteUsuraRec p;
         p.Descrizione = QStringLiteral("Freni");
         // The part is inserted, then its reading with a date out of range fails.
-        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, std::numeric_limits<double>::quiet_NaN()}};
+        p.Rilevamenti = {
+            RilevamentoParteUsuraRec{0, 0, 10, 20, values::Date(std::numeric_limits<double>::quiet_NaN())}};
         QVERIFY(!f.sdk->AddParteUsura(p, QStringLiteral("AA111AA")));
         f.addReading(id, SdkFixture::date(2024, 2, 1), 2000);
         outer.commit();

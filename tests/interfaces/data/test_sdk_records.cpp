@@ -699,13 +699,13 @@ void TestSdkRecords::writesRefuseValuesBeyondRange() {
         case 3: {
             RilevamentoKMRec r;
             r.IDVeicolo = id;
-            r.Data = std::numeric_limits<double>::quiet_NaN();
+            r.Data = values::Date(std::numeric_limits<double>::quiet_NaN());
             f.sdk->WriteRilevamentoKM(r);
             break;
         }
         default: {
             AttivitaRec a = f.activity(id, QStringLiteral("X"));
-            a.DataScadenza = 3000000.0;
+            a.DataScadenza = values::Date(3000000.0);
             f.sdk->WriteAttivita(a);
             break;
         }

@@ -107,7 +107,7 @@ void TestSettingsStore::recordRoundTripsWhole() {
     QCOMPARE(back.Riservato2, r.Riservato2);
     QCOMPARE(back.Riservato3, r.Riservato3);
     QCOMPARE(back.Riservato8, r.Riservato8);
-    QCOMPARE(back.UltimoAvvio, r.UltimoAvvio);
+    QCOMPARE(back.UltimoAvvio.days(), r.UltimoAvvio.days());
     QCOMPARE(back.Margini, r.Margini);
     QVERIFY(back == r);
 
@@ -126,12 +126,12 @@ void TestSettingsStore::readsStoredFile() {
     QCOMPARE(r.Riservato3, std::numeric_limits<qint64>::min());
     QCOMPARE(r.Versione, QStringLiteral("2.1.37"));
     QCOMPARE(r.Riservato5, QStringLiteral("kept as it is"));
-    QCOMPARE(r.DataPromemoriaBackup, 46000.0);
+    QCOMPARE(r.DataPromemoriaBackup.days(), 46000.0);
     QCOMPARE(r.Riservato7, 9007199254740993LL);
     QCOMPARE(r.Lingua, QStringLiteral("English"));
     QCOMPARE(r.BloccaScrolling, true);
     QCOMPARE(r.NumeroAvvii, qint16(32767));
-    QCOMPARE(r.UltimoAvvio, 46000.5);
+    QCOMPARE(r.UltimoAvvio.days(), 46000.5);
     QCOMPARE(r.Margini, (MarginiRec{10, 20, -30, 40}));
     checkKeyedValuesOfGoodFixture(*s.store);
 }
@@ -180,7 +180,7 @@ void TestSettingsStore::wrongFieldTypesReadEmpty() {
     QCOMPARE(r.Lingua, QStringLiteral("Italiano")); // the readable field survives
     QCOMPARE(r.Versione, QString());
     QCOMPARE(r.NumeroAvvii, qint16(0)); // beyond 16 bits
-    QCOMPARE(r.UltimoAvvio, values::kEmptyDate);
+    QCOMPARE(r.UltimoAvvio.days(), values::kEmptyDate.days());
     QCOMPARE(r.Riservato2, (std::array<quint8, 16>{}));
     QCOMPARE(r.Margini, MarginiRec());
     QCOMPARE(r.BloccaScrolling, false);
@@ -234,8 +234,8 @@ void TestSettingsStore::numbersBeyondTheirFieldReadEmpty() {
     QCOMPARE(r.NumeroAvvii, as16);
     QCOMPARE(r.Margini.Bottom, as16);
     QCOMPARE(r.Riservato3, as64);
-    QCOMPARE(r.UltimoAvvio, asDate);
-    QCOMPARE(r.DataPromemoriaBackup, asDate);
+    QCOMPARE(r.UltimoAvvio.days(), asDate);
+    QCOMPARE(r.DataPromemoriaBackup.days(), asDate);
     QCOMPARE(s.store->GetIntValue(QStringLiteral("n")), as16);
     // The other fields are read as usual (unless the file itself is damaged).
     QCOMPARE(r.Lingua, s.store->lastError().isEmpty() ? QStringLiteral("Italiano") : QString());

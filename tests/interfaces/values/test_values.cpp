@@ -190,28 +190,28 @@ void TestValues::dates_data() {
 void TestValues::dates() {
     QFETCH(QDate, date);
     QFETCH(double, serial);
-    QCOMPARE(fromQDate(date), serial);
-    QCOMPARE(toQDate(serial), date);
+    QCOMPARE(fromQDate(date).days(), serial);
+    QCOMPARE(toQDate(Date(serial)), date);
 }
 
 void TestValues::dateTimeRoundTrip() {
     const QDateTime dt(QDate(2026, 12, 19), QTime(18, 0, 0));
     const Date d = fromQDateTime(dt);
-    QCOMPARE(d, 46375.75);
+    QCOMPARE(d.days(), 46375.75);
     QCOMPARE(toQDateTime(d), dt);
-    QCOMPARE(dayOf(d), 46375.0);
+    QCOMPARE(dayOf(d).days(), 46375.0);
     QVERIFY(isEmptyDate(fromQDate(QDate())));
-    QCOMPARE(toQDateTime(46375.999999999), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+    QCOMPARE(toQDateTime(Date(46375.999999999)), QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
 }
 
 void TestValues::datesOutsideTheShownYears_data() {
     QTest::addColumn<double>("serial");
     QTest::addColumn<QDate>("date");
-    QTest::newRow("1/1/100") << kFirstDay << QDate(100, 1, 1);
-    QTest::newRow("1/1/100 at noon") << kFirstDay - 0.5 << QDate(100, 1, 1);
-    QTest::newRow("31/12/9999") << kPastLastDay - 1.0 << QDate(9999, 12, 31);
-    QTest::newRow("31/12/99") << kFirstDay - 1.0 << QDate();
-    QTest::newRow("1/1/10000") << kPastLastDay << QDate();
+    QTest::newRow("1/1/100") << kFirstDay.days() << QDate(100, 1, 1);
+    QTest::newRow("1/1/100 at noon") << kFirstDay.days() - 0.5 << QDate(100, 1, 1);
+    QTest::newRow("31/12/9999") << kPastLastDay.days() - 1.0 << QDate(9999, 12, 31);
+    QTest::newRow("31/12/99") << kFirstDay.days() - 1.0 << QDate();
+    QTest::newRow("1/1/10000") << kPastLastDay.days() << QDate();
     QTest::newRow("huge") << 3.43e179 << QDate();
     QTest::newRow("huge negative") << -1e300 << QDate();
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QDate();
@@ -222,10 +222,10 @@ void TestValues::datesOutsideTheShownYears() {
     // Values from outside files (settings, databases) reach these: none may overflow a day count.
     QFETCH(double, serial);
     QFETCH(QDate, date);
-    QCOMPARE(inDateRange(serial), date.isValid());
-    QCOMPARE(toQDate(serial), date);
-    QCOMPARE(toQDateTime(serial).date(), date);
-    QCOMPARE(formatDate(serial, QStringLiteral("dd/mm/yyyy")).isEmpty(), !date.isValid());
+    QCOMPARE(inDateRange(Date(serial)), date.isValid());
+    QCOMPARE(toQDate(Date(serial)), date);
+    QCOMPARE(toQDateTime(Date(serial)).date(), date);
+    QCOMPARE(formatDate(Date(serial), QStringLiteral("dd/mm/yyyy")).isEmpty(), !date.isValid());
 }
 
 void TestValues::dateFormats_data() {
@@ -283,12 +283,12 @@ void TestValues::numberFormats() {
 
 void TestValues::typedDates() {
     const QLocale it(QLocale::Italian, QLocale::Italy);
-    QCOMPARE(toDate(QStringLiteral("19/12/2026"), it).value(), 46375.0);
-    QCOMPARE(toDate(QStringLiteral("19/12/2026 18:00"), it).value(), 46375.75);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026"), it).value().days(), 46375.0);
+    QCOMPARE(toDate(QStringLiteral("19/12/2026 18:00"), it).value().days(), 46375.75);
     QVERIFY(!toDate(QStringLiteral("31/02/2026"), it).has_value());
     QVERIFY(!toDate(QStringLiteral("domani"), it).has_value());
-    QCOMPARE(dateToText(46375.0, it), QStringLiteral("19/12/2026"));
-    QCOMPARE(dateToText(46375.75, it), QStringLiteral("19/12/2026 18:00:00"));
+    QCOMPARE(dateToText(Date(46375.0), it), QStringLiteral("19/12/2026"));
+    QCOMPARE(dateToText(Date(46375.75), it), QStringLiteral("19/12/2026 18:00:00"));
 }
 
 QTEST_GUILESS_MAIN(TestValues)
