@@ -18,12 +18,13 @@ void convertNumber(double v) {
     values::roundHalfEven(v);
     values::roundHalfEven(v, 2);
     // The same double as a date.
-    values::toQDate(v);
-    values::toQDateTime(v);
-    values::dayOf(v);
-    values::dateToText(v);
+    const values::Date d(v);
+    values::toQDate(d);
+    values::toQDateTime(d);
+    values::dayOf(d);
+    values::dateToText(d);
     for (const char* format : {"dd/mm/yyyy", "dd-mmm-yyyy", "dd/mmm/yyyy"})
-        values::formatDate(v, QString::fromLatin1(format));
+        values::formatDate(d, QString::fromLatin1(format));
 }
 
 } // namespace
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto cur = values::toCurrency(text, *locale))
             values::currencyToText(*cur, *locale);
         if (const auto date = values::toDate(text, *locale))
-            convertNumber(*date);
+            convertNumber(date->days());
     }
     convertNumber(values::readNumber(text));
     values::dayFromStored(text);
