@@ -145,9 +145,6 @@ bool VeltranovaSDK::WriteRilevamentoParteUsura(RilevamentoParteUsuraRec& r, bool
         inserito = insert;
         return true;
     } catch (const DataError& e) {
-        if (e.number() == DataError::ModificatoAltrove)
-            throw;
-        emit Error(e.description());
-        return false;
+        return writeFailed(e);
     }
 }

@@ -110,12 +110,15 @@ bool VeltranovaSDK::WriteVeicolo(VeicoloRec& veicolo, const VeicoloRec* letto) {
         veicolo.IDVeicolo = id;
         return true;
     } catch (const DataError& e) {
-        // The editor offers to reload a vehicle another program changed.
-        if (e.number() == DataError::ModificatoAltrove)
-            throw;
-        emit Error(e.description());
-        return false;
+        return writeFailed(e);
     }
+}
+
+bool VeltranovaSDK::writeFailed(const DataError& e) {
+    if (e.number() == DataError::ModificatoAltrove)
+        throw;
+    emit Error(e.description());
+    return false;
 }
 
 void VeltranovaSDK::RemoveVeicolo(const QString& targa) {

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+class DataError;
 class SDKDatabase;
 
 class VeltranovaSDK : public QObject {
@@ -127,5 +128,10 @@ signals:
     void Error(const QString& message);
 
 private:
+    // Called from a write's handler: tells the failure through Error and answers false, except a
+    // save refused because another program changed the record, which goes on to the editor so it
+    // can offer to reload it.
+    bool writeFailed(const DataError& e);
+
     SDKDatabase& m_db;
 };
