@@ -202,8 +202,8 @@ const Table<VeicoloRec>& veicoli() {
                      col<R, &R::Aziendale>("Aziendale"),
                      col<R, &R::ProspettivaVitaKm>("ProspettivaVitaKm"),
                      col<R, &R::Note>("Note"),
-                     col<R, &R::UnitaDistanza>("UnitaDistanza"),
-                     col<R, &R::UnitaCapacita>("UnitaCapacita"),
+                     col<R, &R::UnitaDistanza>("UnitaDistanza").since(2),
+                     col<R, &R::UnitaCapacita>("UnitaCapacita").since(2),
                  });
     return t;
 }
@@ -341,32 +341,40 @@ template <> const Table<RilevamentoParteUsuraRec>& descriptionOf<RilevamentoPart
 
 namespace {
 
-template <typename Rec> void addKinds(QHash<QString, Stored>& kinds, const Table<Rec>& t) {
-    QList<std::pair<QString, Stored>> all{{t.key.name, t.key.kind}};
+template <typename Rec> void addColumns(QList<DescribedColumn>& all, const Table<Rec>& t) {
+    all.append({t.name, t.key.name, t.key.kind, t.key.use, t.key.revision});
     for (const Column<Rec>& c : t.columns)
-        all.append({c.name, c.kind});
-    for (const auto& [name, kind] : all) {
-        const QString key = name.toLower();
-        // One name, one form: the recordsets find a column by its name alone.
-        if (kinds.contains(key) && kinds.value(key) != kind)
-            qFatal("Column %s is described with two stored forms", qPrintable(name));
-        kinds.insert(key, kind);
-    }
+        all.append({t.name, c.name, c.kind, c.use, c.revision});
 }
 
 } // namespace
 
+const QList<DescribedColumn>& describedColumns() {
+    static const QList<DescribedColumn> all = [] {
+        QList<DescribedColumn> a;
+        addColumns(a, veicoli());
+        addColumns(a, attivita());
+        addColumns(a, tipiAttivita());
+        addColumns(a, rilevamentiKM());
+        addColumns(a, schedeCarburante());
+        addColumns(a, costi());
+        addColumns(a, partiUsura());
+        addColumns(a, rilevamentiParteUsura());
+        return a;
+    }();
+    return all;
+}
+
 Recordset::Kind cellKind(const QString& column) {
     static const QHash<QString, Stored> kinds = [] {
         QHash<QString, Stored> k;
-        addKinds(k, veicoli());
-        addKinds(k, attivita());
-        addKinds(k, tipiAttivita());
-        addKinds(k, rilevamentiKM());
-        addKinds(k, schedeCarburante());
-        addKinds(k, costi());
-        addKinds(k, partiUsura());
-        addKinds(k, rilevamentiParteUsura());
+        for (const DescribedColumn& c : describedColumns()) {
+            const QString key = c.name.toLower();
+            // One name, one form: the recordsets find a column by its name alone.
+            if (k.contains(key) && k.value(key) != c.kind)
+                qFatal("Column %s is described with two stored forms", qPrintable(c.name));
+            k.insert(key, c.kind);
+        }
         // Computed by the database from an activity's due date and notice days (schema revision 2).
         k.insert(QStringLiteral("datapreavviso"), Stored::Day);
         return k;

@@ -63,6 +63,16 @@ template <typename Rec> struct Column {
     FieldRef (*at)(Rec&);
     Use use = Use::ReadWrite;
     QString from; // the alias of the table it is read from, when not the record's own
+    // The schema revision that added the column to its table (1: the first file's). A revision
+    // after the written ones (schema.h) is made from the columns that name it.
+    int revision = 1;
+
+    // The column as added to its table by schema revision r.
+    Column since(int r) const {
+        Column c = *this;
+        c.revision = r;
+        return c;
+    }
 };
 
 template <typename Rec> struct Table {
@@ -251,6 +261,17 @@ template <auto Member> const ColumnName& columnOf() {
     }();
     return found;
 }
+
+// A column of one of the descriptions, as the schema and the recordsets know it.
+struct DescribedColumn {
+    QString table;
+    QString name;
+    Stored kind;
+    Use use;
+    int revision;
+};
+// Every column of every description, key included, each table's in its order.
+const QList<DescribedColumn>& describedColumns();
 
 // How the recordsets hand out a column of this name (case ignored): a date for a column the
 // descriptions store as a day, a Boolean for a flag, else as read. Also for the columns the

@@ -363,8 +363,8 @@ bool SDKDatabase::openChecked(bool allowWrite) {
             return fail(QStringLiteral("Il database %1 ha una revisione %2 sconosciuta").arg(path).arg(revision));
         // A newer program's file is used as it stands when it says this revision is enough for it.
         auto tooNew = [&] {
-            return revision > schema::kCurrentRevision &&
-                   schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::kCurrentRevision;
+            return revision > schema::currentRevision() &&
+                   schema::lowestCompatibleRevision(m_db).value_or(revision) > schema::currentRevision();
         };
         auto refuseNewer = [&] {
             return fail(QStringLiteral("Il database %1 è stato creato da una versione più recente di Veltranova "
@@ -384,15 +384,15 @@ bool SDKDatabase::openChecked(bool allowWrite) {
                 return fail(describeDamage(path, damage));
         }
         execOrThrow(m_db, QStringLiteral("COMMIT"), kSource);
-        if (revision < schema::kCurrentRevision && allowWrite) {
+        if (revision < schema::currentRevision() && allowWrite) {
             Transaction t(*this, kSource);
             // Another program may have set up or upgraded the file since it was read above (two
             // starts on a new shared file): the revision counts as it stands under the write lock.
             revision = pragmaInt(m_db, QStringLiteral("user_version"));
             if (tooNew())
                 return refuseNewer();
-            if (revision < schema::kCurrentRevision)
-                schema::applyRevisions(m_db, revision, schema::kCurrentRevision);
+            if (revision < schema::currentRevision())
+                schema::applyRevisions(m_db, revision, schema::currentRevision());
             t.commit();
         }
     } catch (const DataError& e) {

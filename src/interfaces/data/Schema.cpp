@@ -1,12 +1,14 @@
 #include "interfaces/data/Schema.h"
 
 #include "interfaces/data/DataError.h"
+#include "interfaces/data/RecordTables.h"
 
 #include "Revision1.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -76,7 +78,64 @@ QStringList revision4() {
     };
 }
 
+// A revision after the written ones: the described columns that name it.
+QStringList addedColumns(int revision) {
+    QStringList statements;
+    for (const tables::DescribedColumn& c : tables::describedColumns()) {
+        if (c.revision == revision && c.use != tables::Use::ReadOnly)
+            statements.append(addColumnSql(c.table, c.name, c.kind));
+    }
+    return statements;
+}
+
 } // namespace
+
+int currentRevision() {
+    static const int current = [] {
+        int highest = kLastWrittenRevision;
+        for (const tables::DescribedColumn& c : tables::describedColumns())
+            highest = std::max(highest, c.revision);
+        return highest;
+    }();
+    return current;
+}
+
+namespace {
+
+// How a column of each stored form is declared, as the first revision declares them: {name} is the
+// column's name, {column} the column quoted.
+const char* declarationOf(tables::Stored kind) {
+    switch (kind) {
+    case tables::Stored::Text:
+        return "TEXT NOT NULL DEFAULT ''";
+    case tables::Stored::Flag:
+        return "BOOLEAN NOT NULL DEFAULT 0 CONSTRAINT [{name} non Booleano] CHECK ({column} IN (-1, 0))";
+    case tables::Stored::Day:
+        return "DATE CONSTRAINT [{name} non e' una data] CHECK ({column} IS NULL OR ({column} GLOB "
+               "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' AND date({column}, '+0 days') = {column}))";
+    case tables::Stored::Money:
+        static_assert(kMaxImporto == 900000000000.0);
+        return "REAL NOT NULL DEFAULT 0 CONSTRAINT [{name} fuori intervallo] CHECK (typeof({column}) = 'real' AND "
+               "{column} BETWEEN -900000000000 AND 900000000000)";
+    case tables::Stored::Single:
+        return "REAL NOT NULL DEFAULT 0 CONSTRAINT [{name} fuori intervallo] CHECK (typeof({column}) = 'real' AND "
+               "abs({column}) <= 3.4028234663852886e38)";
+    case tables::Stored::Int32:
+        return "INTEGER NOT NULL DEFAULT 0 CONSTRAINT [{name} fuori intervallo] CHECK (typeof({column}) = 'integer' "
+               "AND {column} BETWEEN -2147483648 AND 2147483647)";
+    }
+    return "";
+}
+
+} // namespace
+
+QString addColumnSql(const QString& table, const QString& column, tables::Stored kind) {
+    const QString quoted = tables::quoted(column);
+    const QString declaration = QString::fromUtf8(declarationOf(kind))
+                                    .replace(QStringLiteral("{name}"), column)
+                                    .replace(QStringLiteral("{column}"), quoted);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tables::quoted(table), quoted, declaration);
+}
 
 QString revisionOneText() {
     // The file's statements, without its comments and before the fixture's own rows.
@@ -103,15 +162,15 @@ QStringList revisionStatements(int revision) {
     case 4:
         return revision4();
     default:
-        return {};
+        return revision > kLastWrittenRevision ? addedColumns(revision) : QStringList();
     }
 }
 
 int lowestCompatibleOf(int revision) {
     // Revision 2's columns are read by every list, and revision 3 is where the record starts.
     // A revision that only adds indexes or columns with defaults keeps the value of the one before
-    // it: revision 4 adds indexes only.
-    return revision == 4 ? 3 : revision;
+    // it: revision 4 adds indexes only, and each after it columns only.
+    return revision >= 4 ? 3 : revision;
 }
 
 void applyRevisions(QSqlDatabase& db, int from, int to) {

@@ -207,7 +207,7 @@ void TestSdkDatabase::firstStartCreatesCurrentSchemaInDefaultFolder() {
     config.AttachSDKDatabase(db);
     QVERIFY2(db.CheckConnessione(), qPrintable(db.lastError()));
     QVERIFY(QFile::exists(DatabaseConfig::defaultDatabasePath()));
-    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA user_version")), schema::currentRevision());
     QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
     QCOMPARE(SdkFixture::scalar(db, QStringLiteral("PRAGMA foreign_keys")), 1);
     db.close();
@@ -555,7 +555,7 @@ void TestSdkDatabase::olderRevisionIsUpgradedWithoutLoss() {
     const QString path = f.copyFixture(QStringLiteral("revision1.db"));
     f.open(path);
     QVERIFY2(f.db->CheckConnessione(), qPrintable(f.db->lastError()));
-    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA user_version")), schema::currentRevision());
 
     const VeicoloRec panda = f.sdk->ReadVeicolo(QStringLiteral("AB123CD"), true, true, true, true, true);
     QCOMPARE(panda.Marca, QStringLiteral("Fiat"));

@@ -79,7 +79,7 @@ void checkSetUpOnce(const QString& file) {
     SdkFixture check;
     check.open(file);
     QVERIFY(check.db->CheckConnessione());
-    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+    QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA user_version")), schema::currentRevision());
     QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("PRAGMA application_id")), schema::kApplicationId);
     QCOMPARE(SdkFixture::scalar(*check.db, QStringLiteral("SELECT count(*) FROM Compatibilita")), 1);
 }
@@ -94,6 +94,8 @@ private slots:
     void revisionOneIsTheFrozenText();
     void newFileHasTheSchemaOfAnUpgradedOne();
     void descriptionsCoverEveryColumn();
+    void addedColumnOfEachStoredForm_data();
+    void addedColumnOfEachStoredForm();
     void newerProgramsFiles_data();
     void newerProgramsFiles();
     void fileSetUpMeanwhileByAnotherProgram();
@@ -164,9 +166,9 @@ void TestSdkSchema::newFileHasTheSchemaOfAnUpgradedOne() {
     QVERIFY(objects.size() > 20);
     QCOMPARE(schemaOf(*upgraded.db), objects);
     for (SDKDatabase* db : {fresh.db.get(), upgraded.db.get()}) {
-        QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("PRAGMA user_version")), schema::kCurrentRevision);
+        QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("PRAGMA user_version")), schema::currentRevision());
         QCOMPARE(SdkFixture::scalar(*db, QStringLiteral("SELECT RevisioneMinima FROM Compatibilita")),
-                 schema::lowestCompatibleOf(schema::kCurrentRevision));
+                 schema::lowestCompatibleOf(schema::currentRevision()));
     }
 }
 
@@ -185,14 +187,98 @@ void TestSdkSchema::descriptionsCoverEveryColumn() {
              QStringLiteral(":Informazioni_attuale__proprietario"));
 }
 
+void TestSdkSchema::addedColumnOfEachStoredForm_data() {
+    // A column added by a later revision: declared as the first revision declares the columns of
+    // its form (where the frozen file has one of that name), an older row reading back as the
+    // empty value of the field, a value of the field stored, and what the form refuses refused.
+    QTest::addColumn<int>("kind");      // tables::Stored
+    QTest::addColumn<QString>("first"); // "table.column" of the first revision with this form
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("refused"); // an SQL value the column does not take; "" = none
+    using tables::Stored;
+    QTest::newRow("text") << int(Stored::Text) << QString() << QVariant(QStringLiteral("Rossi ricambi")) << QString();
+    QTest::newRow("flag") << int(Stored::Flag) << QStringLiteral("Veicoli.Usato") << QVariant(true)
+                          << QStringLiteral("1");
+    QTest::newRow("day") << int(Stored::Day) << QStringLiteral("Costi.Data")
+                         << QVariant::fromValue(values::fromQDate(QDate(2026, 7, 1))) << QStringLiteral("'2026-7-1'");
+    QTest::newRow("money") << int(Stored::Money) << QStringLiteral("Costi.Importo")
+                           << QVariant::fromValue(values::Currency(12345600)) << QStringLiteral("'1234,56'");
+    QTest::newRow("single") << int(Stored::Single) << QStringLiteral("Veicoli.ConsumoMedio") << QVariant(12.5f)
+                            << QStringLiteral("'dodici'");
+    QTest::newRow("whole number") << int(Stored::Int32) << QStringLiteral("Costi.Km") << QVariant(15000)
+                                  << QStringLiteral("15000.5");
+}
+
+void TestSdkSchema::addedColumnOfEachStoredForm() {
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refused);
+    const auto stored = tables::Stored(kind);
+    if (!first.isEmpty()) {
+        const QStringList at = first.split(QLatin1Char('.'));
+        const QString sql = schema::addColumnSql(at[0], at[1], stored);
+        const QString definition = sql.mid(sql.indexOf(QStringLiteral(" ADD COLUMN ")) + 12);
+        QVERIFY2(schema::revisionOneText().contains(QStringLiteral("    ") + definition + QStringLiteral(",\n")),
+                 qPrintable(definition));
+    }
+
+    // The field of each form, and its empty value.
+    struct Fields {
+        QString text;
+        bool flag = false;
+        values::Date day = values::kEmptyDate;
+        values::Currency money;
+        float single = 0.0f;
+        qint32 whole = 0;
+        tables::FieldRef ref(tables::Stored k) {
+            const tables::FieldRef all[] = {&text, &flag, &day, &money, &single, &whole};
+            return all[int(k)];
+        }
+    };
+    const QString column = QStringLiteral("Colonna nuova");
+    Fields empty;
+    Fields given;
+    if (stored == tables::Stored::Day)
+        given.day = value.value<values::Date>();
+    else if (stored == tables::Stored::Money)
+        given.money = value.value<values::Currency>();
+    else
+        tables::fromStored(stored, given.ref(stored), value, column);
+
+    SdkFixture f;
+    QSqlQuery q(f.db->connection());
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE [Prova] ([ID] INTEGER PRIMARY KEY)")));
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO [Prova] ([ID]) VALUES (1)")));
+    QVERIFY2(q.exec(schema::addColumnSql(QStringLiteral("Prova"), column, stored)), qPrintable(q.lastError().text()));
+    // The older row.
+    QVERIFY(q.exec(QStringLiteral("SELECT [Colonna nuova] FROM [Prova] WHERE [ID] = 1")) && q.next());
+    Fields older;
+    older.text = QStringLiteral("x");
+    older.flag = true;
+    tables::fromStored(stored, older.ref(stored), q.value(0), column);
+    QCOMPARE(tables::toStored(stored, older.ref(stored), column), tables::toStored(stored, empty.ref(stored), column));
+    // A new one, read back.
+    q.prepare(QStringLiteral("INSERT INTO [Prova] ([ID], [Colonna nuova]) VALUES (2, :v)"));
+    q.bindValue(QStringLiteral(":v"), tables::toStored(stored, given.ref(stored), column));
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec(QStringLiteral("SELECT [Colonna nuova] FROM [Prova] WHERE [ID] = 2")) && q.next());
+    Fields back;
+    tables::fromStored(stored, back.ref(stored), q.value(0), column);
+    QCOMPARE(tables::toStored(stored, back.ref(stored), column), tables::toStored(stored, given.ref(stored), column));
+    if (!refused.isEmpty())
+        QVERIFY2(!q.exec(QStringLiteral("INSERT INTO [Prova] ([ID], [Colonna nuova]) VALUES (3, %1)").arg(refused)),
+                 qPrintable(refused));
+}
+
 void TestSdkSchema::newerProgramsFiles_data() {
     // A file that a newer program upgraded by two revisions (an index and a column), and what it
     // records as the lowest revision that can use it.
     QTest::addColumn<QString>("lowest"); // the record's SQL value; "" = no record
     QTest::addColumn<bool>("usable");
-    QTest::newRow("newer revisions only add") << QString::number(schema::kCurrentRevision) << true;
-    QTest::newRow("older revision enough") << QString::number(schema::kCurrentRevision - 1) << true;
-    QTest::newRow("needs a newer program") << QString::number(schema::kCurrentRevision + 1) << false;
+    QTest::newRow("newer revisions only add") << QString::number(schema::currentRevision()) << true;
+    QTest::newRow("older revision enough") << QString::number(schema::currentRevision() - 1) << true;
+    QTest::newRow("needs a newer program") << QString::number(schema::currentRevision() + 1) << false;
     QTest::newRow("no record") << QString() << false;
 }
 
@@ -203,7 +289,7 @@ void TestSdkSchema::newerProgramsFiles() {
     f.addVehicle(QStringLiteral("AA111AA"));
     const QString path = f.path();
     f.db->close();
-    const int newer = schema::kCurrentRevision + 2;
+    const int newer = schema::currentRevision() + 2;
     QVERIFY(SdkFixture::rawSql(
         path, {QStringLiteral("CREATE INDEX Costi_Note ON Costi(Note)"),
                QStringLiteral("ALTER TABLE Veicoli ADD COLUMN Colore TEXT NOT NULL DEFAULT 'bianco'"),
@@ -248,8 +334,8 @@ void TestSdkSchema::fileSetUpMeanwhileByAnotherProgram() {
     {
         ConcurrentWriter first(file);
         QVERIFY(first.locked());
-        outcome = openWhileSettingUp(first,
-                                     [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::kCurrentRevision); });
+        outcome = openWhileSettingUp(
+            first, [](QSqlDatabase& db) { schema::applyRevisions(db, 0, schema::currentRevision()); });
     }
     QVERIFY(outcome.committed);
     QVERIFY2(outcome.opened, qPrintable(outcome.why));
@@ -276,7 +362,7 @@ void TestSdkSchema::fileHalfWrittenByAnotherProgramsSetUp() {
         QVERIFY(first.locked());
         QSqlDatabase db = first.db();
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = 1")));
-        schema::applyRevisions(db, 0, schema::kCurrentRevision);
+        schema::applyRevisions(db, 0, schema::currentRevision());
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.size() > 0);
