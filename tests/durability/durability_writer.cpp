@@ -90,7 +90,7 @@ private:
         save("activity", targa + QStringLiteral("-A"), [&] {
             AttivitaRec a;
             a.IDVeicolo = m_sdk.GetIDVeicolo(targa);
-            TipoAttivitaRec voce{0, QStringLiteral("Tagliando"), QStringLiteral("Motore")};
+            TipoAttivitaRec voce{.Attivita = QStringLiteral("Tagliando"), .Tipo = QStringLiteral("Motore")};
             qint32 aggiungi = -1;
             a.TipoAttivita = m_sdk.ReadTipoAttivita(m_sdk.GetIDTipoAttivita(voce, aggiungi));
             a.DataScadenza = values::Date(today.days() + 365);
@@ -127,7 +127,7 @@ private:
             ParteUsuraRec parte;
             parte.Descrizione = targa + QStringLiteral("-P");
             parte.Attiva = true;
-            parte.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, n, n + 1200, today}};
+            parte.Rilevamenti = {RilevamentoParteUsuraRec{.KMInizio = n, .KMFine = n + 1200, .Data = today}};
             return m_sdk.AddParteUsura(parte, targa);
         });
         save("cost", targa + QStringLiteral("-C"), [&] {

@@ -6,6 +6,7 @@
 #include "interfaces/services/Clock.h"
 #include "interfaces/settings/SettingsStore.h"
 #include "platform/TabStrip.h"
+#include "support/ValuePrinters.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -18,6 +18,7 @@
 #include "interfaces/settings/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/SplashControl.h"
+#include "support/ValuePrinters.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "platform/FramePlus.h"
 #include "platform/LogoBox.h"
 #include "platform/TabStrip.h"
+#include "support/ValuePrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -62,7 +62,7 @@ class TestPartiUsuraEditor : public QObject {
         ParteUsuraRec p;
         p.Descrizione = descrizione;
         p.Attiva = attiva;
-        p.Rilevamenti.append({0, 0, kmInizio, kmFine, values::fromQDate(data)});
+        p.Rilevamenti.append({.KMInizio = kmInizio, .KMFine = kmFine, .Data = values::fromQDate(data)});
         if (!f->sdk().AddParteUsura(p, kTarga))
             qFatal("part not written");
         return p.Rilevamenti.first().IDParteRilevamento;

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "records/FieldTable.h"
 #include "records/RecordsHost.h"
+#include "support/ValuePrinters.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -72,7 +72,7 @@ class TestRecordListWidths : public QObject {
         ParteUsuraRec p;
         p.Descrizione = QStringLiteral("Pneumatici anteriori");
         p.Attiva = true;
-        p.Rilevamenti.append({0, 0, 30000, 130000, values::fromQDate(QDate(2024, 1, 5))});
+        p.Rilevamenti.append({.KMInizio = 30000, .KMFine = 130000, .Data = values::fromQDate(QDate(2024, 1, 5))});
         if (!f->sdk().AddParteUsura(p, kTarga))
             qFatal("part not written");
     }

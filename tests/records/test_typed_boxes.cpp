@@ -373,7 +373,7 @@ private slots:
         ParteUsuraRec parte;
         parte.Descrizione = QStringLiteral("Gomme");
         parte.Attiva = true;
-        parte.Rilevamenti.append({0, 0, 14200, 38500, values::fromQDate(QDate(2024, 3, 3))});
+        parte.Rilevamenti.append({.KMInizio = 14200, .KMFine = 38500, .Data = values::fromQDate(QDate(2024, 3, 3))});
         QVERIFY(f->sdk().AddParteUsura(parte, kTarga));
         CostoRec c;
         c.IDVeicolo = v.IDVeicolo;

@@ -5,6 +5,7 @@
 #include "platform/DatePicker.h"
 #include "reports/Form_FiltroData.h"
 #include "reports/ReportOptions.h"
+#include "support/ValuePrinters.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,12 +68,14 @@ private slots:
         f.DTPicker_Inizio->setValue(values::Date(day(2024, 3, 10).days() + 0.75));
         f.DTPicker_Fine->setValue(day(2024, 3, 1));
         QTest::mouseClick(f.Command_OK, Qt::LeftButton);
-        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 3, 10), day(2024, 3, 1)}));
+        QCOMPARE(FiltroDataReport(),
+                 (FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 3, 10), .DataFine = day(2024, 3, 1)}));
         QCOMPARE(f.result(), int(QDialog::Accepted));
     }
 
     void shownModalWithTheStoredDays() {
-        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 5), values::kEmptyDate};
+        FiltroDataReport() =
+            FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 5), .DataFine = values::kEmptyDate};
         double shownInizio = 0, shownFine = 0;
         QTimer::singleShot(0, [&] {
             auto* f = qobject_cast<Form_FiltroData*>(QApplication::activeModalWidget());
@@ -84,11 +87,12 @@ private slots:
         Form_FiltroData::Mostra(nullptr);
         QCOMPARE(shownInizio, day(2024, 1, 5).days());
         QCOMPARE(shownFine, day(2024, 3, 15).days());
-        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 1, 5), day(2024, 3, 15)}));
+        QCOMPARE(FiltroDataReport(),
+                 (FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 5), .DataFine = day(2024, 3, 15)}));
     }
 
     void closingWithoutOkStoresNothing() {
-        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 5), day(2024, 1, 6)};
+        FiltroDataReport() = FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 5), .DataFine = day(2024, 1, 6)};
         QTimer::singleShot(0, [] {
             auto* f = qobject_cast<Form_FiltroData*>(QApplication::activeModalWidget());
             QVERIFY(f);
@@ -96,7 +100,8 @@ private slots:
             f->close();
         });
         Form_FiltroData::Mostra(nullptr);
-        QCOMPARE(FiltroDataReport(), (FiltroDataRec{true, day(2024, 1, 5), day(2024, 1, 6)}));
+        QCOMPARE(FiltroDataReport(),
+                 (FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 5), .DataFine = day(2024, 1, 6)}));
     }
 };
 

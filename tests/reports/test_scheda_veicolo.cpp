@@ -125,11 +125,11 @@ class TestSchedaVeicolo : public QObject {
         ParteUsuraRec p;
         p.Descrizione = QStringLiteral("Freni");
         p.Attiva = true;
-        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 1000, 5000, day(2023, 6, 1)}};
+        p.Rilevamenti = {RilevamentoParteUsuraRec{.KMInizio = 1000, .KMFine = 5000, .Data = day(2023, 6, 1)}};
         QVERIFY(fx.sdk().AddParteUsura(p, targa));
         ParteUsuraRec old;
         old.Descrizione = QStringLiteral("Frizione");
-        old.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 0, 90000, day(2022, 6, 1)}};
+        old.Rilevamenti = {RilevamentoParteUsuraRec{.KMInizio = 0, .KMFine = 90000, .Data = day(2022, 6, 1)}};
         QVERIFY(fx.sdk().AddParteUsura(old, targa));
     }
 
@@ -245,7 +245,7 @@ private slots:
 
     void dateFilterKeepsBothBounds() {
         fullVehicle(QStringLiteral("AB123CD"));
-        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 1), day(2024, 1, 31)};
+        FiltroDataReport() = FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 1), .DataFine = day(2024, 1, 31)};
         const PageModel m = SchedaVeicolo::run(QStringLiteral("AB123CD"));
         QCOMPARE(column(*table(m, QStringLiteral("Costi")), 2),
                  QStringList({QStringLiteral("31-gen-2024"), QStringLiteral("01-gen-2024")}));
@@ -265,7 +265,7 @@ private slots:
     void doneDeadlinesPrintInItalics() {
         fullVehicle(QStringLiteral("AB123CD"));
         // Filtered, the period's deadlines come done or not.
-        FiltroDataReport() = FiltroDataRec{true, day(2024, 1, 1), day(2024, 1, 31)};
+        FiltroDataReport() = FiltroDataRec{.Attivo = true, .DataInizio = day(2024, 1, 1), .DataFine = day(2024, 1, 31)};
         const PageModel m = SchedaVeicolo::run(QStringLiteral("AB123CD"));
         const Table* t = table(m, QStringLiteral("Scadenze a data"));
         QCOMPARE(column(*t, 0), QStringList({QStringLiteral("Revisione"), QStringLiteral("Tagliando")}));

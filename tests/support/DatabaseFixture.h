@@ -8,6 +8,7 @@
 #include "interfaces/data/SDKDatabase.h"
 #include "interfaces/data/VeltranovaSDK.h"
 #include "interfaces/services/Clock.h"
+#include "support/ValuePrinters.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -146,7 +147,7 @@ struct SdkFixture {
         sdk->WriteSchedaCarburante(s);
         ParteUsuraRec p;
         p.Descrizione = QStringLiteral("Freni");
-        p.Rilevamenti = {RilevamentoParteUsuraRec{0, 0, 10, 20, date(2024, 2, 2)}};
+        p.Rilevamenti = {RilevamentoParteUsuraRec{.KMInizio = 10, .KMFine = 20, .Data = date(2024, 2, 2)}};
         if (!sdk->AddParteUsura(p, targa))
             qFatal("wear part not written");
     }

@@ -19,6 +19,7 @@
 #include "mainwindow/Main.h"
 #include "platform/Dialogs.h"
 #include "platform/ExplorerBar.h"
+#include "support/ValuePrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -117,7 +117,7 @@ qint32 VeltranovaSDK::GetIDTipoAttivita(TipoAttivitaRec& voce, qint32& aggiungi)
         SDKDatabase::Transaction t(m_db, kSource);
         found = find();
         if (!found) {
-            TipoAttivitaRec nuova{0, voce.Attivita.trimmed(), voce.Tipo.trimmed()};
+            TipoAttivitaRec nuova{.Attivita = voce.Attivita.trimmed(), .Tipo = voce.Tipo.trimmed()};
             nuova.ID = write(m_db, tipiAttivita(), nuova, QString());
             aggiungi = -1;
             found = nuova;

@@ -33,11 +33,26 @@ NamedValues period(const FiltroDataRec& filtro) {
             {QStringLiteral(":DataFine"), storedDay(values::dayOf(filtro.DataFine))}};
 }
 
-const QString kScadenzeColumns = QStringLiteral(
-    "SELECT a.IDAttivitaProgrammata, a.IDVeicolo, v.Targa, v.Marca, v.Modello, t.Attivita, t.Tipo, a.DataScadenza, "
-    "a.KMScadenza, a.Importo, a.Controllata");
-const QString kScadenzeFrom = QStringLiteral(" FROM [Attivita Programmate] a JOIN Veicoli v ON v.IDVeicolo = "
-                                             "a.IDVeicolo JOIN TipiAttivita t ON t.ID = a.IDTipoAttivita");
+// What the deadline lists and sections read: every described column of the activity with its
+// catalogue entry, and the vehicle's plate, make and model.
+const QString& scadenzeColumns() {
+    static const QString sql = [] {
+        const Table<AttivitaRec>& a = attivita();
+        QStringList list{selectList(a, a.alias)};
+        for (const ColumnName* c :
+             {&columnOf<&VeicoloRec::Targa>(), &columnOf<&VeicoloRec::Marca>(), &columnOf<&VeicoloRec::Modello>()})
+            list.append(quoted(c->name, QStringLiteral("v")));
+        return QStringLiteral("SELECT ") + list.join(QStringLiteral(", "));
+    }();
+    return sql;
+}
+
+const QString& scadenzeFrom() {
+    static const QString sql = QStringLiteral(" FROM [Attivita Programmate] a JOIN Veicoli v ON v.IDVeicolo = "
+                                              "a.IDVeicolo") +
+                               attivita().joins;
+    return sql;
+}
 
 } // namespace
 
@@ -153,7 +168,7 @@ QSet<QString> VeltranovaSDK::TargheConScadenze() {
 }
 
 Recordset VeltranovaSDK::OpenScadenzeData(bool tuttiVeicoli, FiltroDataRec& filtro, QString& targa) {
-    QString sql = kScadenzeColumns + kScadenzeFrom;
+    QString sql = scadenzeColumns() + scadenzeFrom();
     NamedValues values;
     if (filtro.Attivo) {
         // The period's deadlines by date, done or not.
@@ -188,8 +203,8 @@ Recordset VeltranovaSDK::OpenScadenzeKM(bool tuttiVeicoli, FiltroDataRec& filtro
         vehicles += QStringLiteral(" WHERE v.IDVeicolo = :IDVeicolo");
         values.append({QStringLiteral(":IDVeicolo"), GetIDVeicolo(targa)});
     }
-    QString sql = QStringLiteral("WITH km AS MATERIALIZED (") + vehicles + QStringLiteral(") ") + kScadenzeColumns +
-                  kScadenzeFrom + QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
+    QString sql = QStringLiteral("WITH km AS MATERIALIZED (") + vehicles + QStringLiteral(") ") + scadenzeColumns() +
+                  scadenzeFrom() + QStringLiteral(" JOIN km ON km.IDVeicolo = a.IDVeicolo");
     if (filtro.Attivo)
         sql += QStringLiteral(" WHERE a.UsaKm <> 0 AND a.KMScadenza > km.KmDa AND a.KMScadenza <= km.KmA");
     else

@@ -62,7 +62,7 @@ bool VeltranovaSDK::AddParteUsura(ParteUsuraRec& parte, const QString& targa) {
             throw DataError(
                 DataError::FuoriIntervallo, kSource,
                 QStringLiteral("La parte d'usura \"%1\" esiste già per il veicolo %2").arg(descrizione, targa));
-        ParteUsuraRec nuova{0, idVeicolo, descrizione, parte.Attiva, {}};
+        ParteUsuraRec nuova{.IDVeicolo = idVeicolo, .Descrizione = descrizione, .Attiva = parte.Attiva};
         const qint32 id = write(m_db, partiUsura(), nuova, QString());
         QList<RilevamentoParteUsuraRec> rilevamenti = parte.Rilevamenti;
         for (RilevamentoParteUsuraRec& r : rilevamenti) {

@@ -831,8 +831,8 @@ void TestSdkDatabase::failedInnerWriteRollsBackOnlyItself() {
         ParteUsuraRec p;
         p.Descrizione = QStringLiteral("Freni");
         // The part is inserted, then its reading with a date out of range fails.
-        p.Rilevamenti = {
-            RilevamentoParteUsuraRec{0, 0, 10, 20, values::Date(std::numeric_limits<double>::quiet_NaN())}};
+        p.Rilevamenti = {RilevamentoParteUsuraRec{
+            .KMInizio = 10, .KMFine = 20, .Data = values::Date(std::numeric_limits<double>::quiet_NaN())}};
         QVERIFY(!f.sdk->AddParteUsura(p, QStringLiteral("AA111AA")));
         f.addReading(id, SdkFixture::date(2024, 2, 1), 2000);
         outer.commit();

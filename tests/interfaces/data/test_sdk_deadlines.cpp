@@ -204,20 +204,23 @@ void TestSdkDeadlines::periodFilterByDate() {
     f.sdk->MarkAttivitaSvolta(ids[2]); // done deadlines of the period are printed too
 
     QString targa = QStringLiteral("AA111AA");
-    FiltroDataRec period{true, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))};
+    FiltroDataRec period{.Attivo = true,
+                         .DataInizio = values::fromQDate(QDate(2024, 1, 1)),
+                         .DataFine = values::fromQDate(QDate(2024, 1, 31))};
     const Recordset rs = f.sdk->OpenScadenzeData(false, period, targa);
     QCOMPARE(rs.RecordCount(), 3);
     QCOMPARE(rs.at(0, QStringLiteral("DataScadenza")), QVariant(QDate(2024, 1, 1)));
     QCOMPARE(rs.at(1, QStringLiteral("Controllata")), QVariant(true));
     QCOMPARE(rs.at(2, QStringLiteral("DataScadenza")), QVariant(QDate(2024, 1, 31)));
     // The filter record is only read.
-    QCOMPARE(period,
-             (FiltroDataRec{true, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))}));
+    QCOMPARE(period, (FiltroDataRec{.Attivo = true,
+                                    .DataInizio = values::fromQDate(QDate(2024, 1, 1)),
+                                    .DataFine = values::fromQDate(QDate(2024, 1, 31))}));
     // Off, the same activities are the due ones: not done, notice reached.
     FiltroDataRec off;
     QCOMPARE(f.sdk->OpenScadenzeData(false, off, targa).RecordCount(), 4);
     // A reversed period holds nothing.
-    FiltroDataRec reversed{true, period.DataFine, period.DataInizio};
+    FiltroDataRec reversed{.Attivo = true, .DataInizio = period.DataFine, .DataFine = period.DataInizio};
     QCOMPARE(f.sdk->OpenScadenzeData(false, reversed, targa).RecordCount(), 0);
 }
 
@@ -239,14 +242,18 @@ void TestSdkDeadlines::periodFilterByDistance() {
     f.sdk->MarkAttivitaSvolta(ids[1]);
     QString targa = QStringLiteral("AA111AA");
     // January: from the 10000 km reached before it to the 13000 of its last day.
-    FiltroDataRec january{true, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))};
+    FiltroDataRec january{.Attivo = true,
+                          .DataInizio = values::fromQDate(QDate(2024, 1, 1)),
+                          .DataFine = values::fromQDate(QDate(2024, 1, 31))};
     const Recordset rs = f.sdk->OpenScadenzeKM(false, january, targa);
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs.at(0, QStringLiteral("KMScadenza")).toInt(), 10001);
     QCOMPARE(rs.at(0, QStringLiteral("Controllata")), QVariant(true));
     QCOMPARE(rs.at(1, QStringLiteral("KMScadenza")).toInt(), 13000);
     // Before any reading the vehicle stood at its starting km.
-    FiltroDataRec early{true, values::fromQDate(QDate(2023, 1, 1)), values::fromQDate(QDate(2023, 12, 20))};
+    FiltroDataRec early{.Attivo = true,
+                        .DataInizio = values::fromQDate(QDate(2023, 1, 1)),
+                        .DataFine = values::fromQDate(QDate(2023, 12, 20))};
     QCOMPARE(f.sdk->OpenScadenzeKM(false, early, targa).RecordCount(), 1);
 }
 
@@ -306,12 +313,18 @@ void TestSdkDeadlines::statistics_data() {
     QTest::addColumn<int>("kmIniziali");
     QTest::addColumn<int>("lastKm"); // -1: no reading
     QTest::addColumn<StatisticheRec>("expected");
-    QTest::newRow("a year, 1000 km") << kToday.addDays(-365) << 2000 << 3000 << StatisticheRec{365, 1000, 1000};
-    QTest::newRow("held from today") << kToday << 2000 << 2500 << StatisticheRec{0, 500, 0};
-    QTest::newRow("no readings") << kToday.addDays(-100) << 2000 << -1 << StatisticheRec{100, 0, 0};
-    QTest::newRow("half a year") << kToday.addDays(-146) << 0 << 4000 << StatisticheRec{146, 4000, 10000};
-    QTest::newRow("reading below the start") << kToday.addDays(-10) << 5000 << 100 << StatisticheRec{10, 0, 0};
-    QTest::newRow("possession not set") << QDate(1899, 12, 30) << 0 << 100 << StatisticheRec{0, 100, 0};
+    QTest::newRow("a year, 1000 km") << kToday.addDays(-365) << 2000 << 3000
+                                     << StatisticheRec{.GiorniPossesso = 365, .KmPercorsi = 1000, .KmMediAnnui = 1000};
+    QTest::newRow("held from today") << kToday << 2000 << 2500
+                                     << StatisticheRec{.GiorniPossesso = 0, .KmPercorsi = 500, .KmMediAnnui = 0};
+    QTest::newRow("no readings") << kToday.addDays(-100) << 2000 << -1
+                                 << StatisticheRec{.GiorniPossesso = 100, .KmPercorsi = 0, .KmMediAnnui = 0};
+    QTest::newRow("half a year") << kToday.addDays(-146) << 0 << 4000
+                                 << StatisticheRec{.GiorniPossesso = 146, .KmPercorsi = 4000, .KmMediAnnui = 10000};
+    QTest::newRow("reading below the start") << kToday.addDays(-10) << 5000 << 100
+                                             << StatisticheRec{.GiorniPossesso = 10, .KmPercorsi = 0, .KmMediAnnui = 0};
+    QTest::newRow("possession not set") << QDate(1899, 12, 30) << 0 << 100
+                                        << StatisticheRec{.GiorniPossesso = 0, .KmPercorsi = 100, .KmMediAnnui = 0};
 }
 
 void TestSdkDeadlines::statistics() {

@@ -90,27 +90,28 @@ void TestSdkFixedSql::init() {
                                QDate(2024, 2, 1)};
     for (int i = 0; i < days.size(); ++i) {
         const values::Date d = values::fromQDate(days[i]);
-        RilevamentoKMRec r{0, 1000 * (i + 1), d, m_id, i % 2 ? QStringLiteral("Luca") : QStringLiteral("Anna")};
+        RilevamentoKMRec r{.KMRilevati = 1000 * (i + 1),
+                           .Data = d,
+                           .IDVeicolo = m_id,
+                           .Driver = i % 2 ? QStringLiteral("Luca") : QStringLiteral("Anna")};
         f->sdk->WriteRilevamentoKM(r);
-        SchedaCarburanteRec s{0,
-                              m_id,
-                              QStringLiteral("Benzina verde"),
-                              d,
-                              30.0f,
-                              values::Currency(18000),
-                              values::Currency(540000),
-                              1000 * (i + 1),
-                              QStringLiteral("Anna"),
-                              i % 2 ? QStringLiteral("Q8") : QStringLiteral("Eni")};
+        SchedaCarburanteRec s{.IDVeicolo = m_id,
+                              .Carburante = QStringLiteral("Benzina verde"),
+                              .DataRifornimento = d,
+                              .Quantita = 30.0f,
+                              .PrezzoUnitario = values::Currency(18000),
+                              .Totale = values::Currency(540000),
+                              .Km = 1000 * (i + 1),
+                              .Driver = QStringLiteral("Anna"),
+                              .Supplier = i % 2 ? QStringLiteral("Q8") : QStringLiteral("Eni")};
         f->sdk->WriteSchedaCarburante(s);
-        CostoRec c{0,
-                   m_id,
-                   d,
-                   1000 * (i + 1),
-                   values::Currency(100000 * (i + 1)),
-                   i % 2 ? QStringLiteral("L'olio") : QStringLiteral("Gomme"),
-                   QStringLiteral("Ricambi"),
-                   QString()};
+        CostoRec c{.IDVeicolo = m_id,
+                   .Data = d,
+                   .Km = 1000 * (i + 1),
+                   .Importo = values::Currency(100000 * (i + 1)),
+                   .Descrizione = i % 2 ? QStringLiteral("L'olio") : QStringLiteral("Gomme"),
+                   .TipoCosto = QStringLiteral("Ricambi"),
+                   .Note = QString()};
         f->sdk->WriteCosto(c);
     }
     AttivitaRec a = f->activity(m_id, QStringLiteral("Tagliando"));
@@ -118,9 +119,9 @@ void TestSdkFixedSql::init() {
     a.UsaData = true;
     a.DataScadenza = values::fromQDate(QDate(2024, 1, 20));
     f->sdk->WriteAttivita(a);
-    ParteUsuraRec p{0, 0, QStringLiteral("Freni"), true, {}};
+    ParteUsuraRec p{.Descrizione = QStringLiteral("Freni"), .Attiva = true};
     QVERIFY(f->sdk->AddParteUsura(p, kPlate));
-    ParteUsuraRec q{0, 0, QStringLiteral("Cinghia"), true, {}};
+    ParteUsuraRec q{.Descrizione = QStringLiteral("Cinghia"), .Attiva = true};
     QVERIFY(f->sdk->AddParteUsura(q, QStringLiteral("ZZ999ZZ")));
 }
 
@@ -237,7 +238,9 @@ void TestSdkFixedSql::sheetSections() {
     QFETCH(int, section);
     QFETCH(bool, filtered);
     QFETCH(QList<int>, km);
-    FiltroDataRec filtro{filtered, values::fromQDate(QDate(2024, 1, 1)), values::fromQDate(QDate(2024, 1, 31))};
+    FiltroDataRec filtro{.Attivo = filtered,
+                         .DataInizio = values::fromQDate(QDate(2024, 1, 1)),
+                         .DataFine = values::fromQDate(QDate(2024, 1, 31))};
     const Recordset rs = SDKDatabase::openReportRecordset(f->sdk->GetConnectionStringReport(0),
                                                           sectionSql(*f->db, section, filtro, kPlate));
     QList<int> got;

@@ -431,13 +431,13 @@ void TestSdkRecords::catalogueMatchesWithoutCaseAndBlanks() {
     QFETCH(QString, tipo);
     QFETCH(bool, same);
     SdkFixture f;
-    TipoAttivitaRec first{0, QStringLiteral("Verifica unità"), QStringLiteral("Freni")};
+    TipoAttivitaRec first{.Attivita = QStringLiteral("Verifica unità"), .Tipo = QStringLiteral("Freni")};
     qint32 add = -1;
     const qint32 id = f.sdk->GetIDTipoAttivita(first, add);
     QCOMPARE(add, -1);
     QCOMPARE(first.ID, id);
 
-    TipoAttivitaRec second{0, attivita, tipo};
+    TipoAttivitaRec second{.Attivita = attivita, .Tipo = tipo};
     add = -1;
     const qint32 id2 = f.sdk->GetIDTipoAttivita(second, add);
     QCOMPARE(id2 == id, same);
@@ -453,7 +453,7 @@ void TestSdkRecords::catalogueMatchesWithoutCaseAndBlanks() {
 
 void TestSdkRecords::catalogueNotAddedWhenAskedNotTo() {
     SdkFixture f;
-    TipoAttivitaRec entry{0, QStringLiteral("Lavaggio"), QStringLiteral("Pulizia")};
+    TipoAttivitaRec entry{.Attivita = QStringLiteral("Lavaggio"), .Tipo = QStringLiteral("Pulizia")};
     qint32 add = 0;
     QCOMPARE(f.sdk->GetIDTipoAttivita(entry, add), 0);
     QVERIFY(f.sdk->GetTipiAttivita().isEmpty());
@@ -474,7 +474,7 @@ void TestSdkRecords::catalogueEntryAddedMeanwhileByAnotherProgram() {
         QVERIFY(other.locked());
         QVERIFY(other.whileWaiting(
             [&](VeltranovaSDK& sdk) {
-                TipoAttivitaRec voce{0, QStringLiteral("Tagliando"), QStringLiteral("Motore")};
+                TipoAttivitaRec voce{.Attivita = QStringLiteral("Tagliando"), .Tipo = QStringLiteral("Motore")};
                 skipOnDataError([&] { id = sdk.GetIDTipoAttivita(voce, add); });
             },
             [](QSqlDatabase& db) {
@@ -582,34 +582,33 @@ void TestSdkRecords::readingFuelCostRoundTrips() {
     SdkFixture f;
     const qint32 id = f.addVehicle(QStringLiteral("AA111AA"));
 
-    RilevamentoKMRec r{0, 123456, SdkFixture::date(2024, 2, 29), id, QStringLiteral("Anna")};
+    RilevamentoKMRec r{
+        .KMRilevati = 123456, .Data = SdkFixture::date(2024, 2, 29), .IDVeicolo = id, .Driver = QStringLiteral("Anna")};
     f.sdk->WriteRilevamentoKM(r);
     QCOMPARE(f.sdk->ReadRilevamentoKM(r.IDRilevamento), r);
     r.KMRilevati = 123999;
     f.sdk->WriteRilevamentoKM(r);
     QCOMPARE(f.sdk->ReadRilevamentoKM(r.IDRilevamento).KMRilevati, 123999);
 
-    SchedaCarburanteRec s{0,
-                          id,
-                          QStringLiteral("Gasolio"),
-                          SdkFixture::date(2024, 3, 1),
-                          42.37f,
-                          values::Currency(17890),
-                          values::Currency(758000),
-                          124000,
-                          QStringLiteral("Anna"),
-                          QStringLiteral("Eni Bologna")};
+    SchedaCarburanteRec s{.IDVeicolo = id,
+                          .Carburante = QStringLiteral("Gasolio"),
+                          .DataRifornimento = SdkFixture::date(2024, 3, 1),
+                          .Quantita = 42.37f,
+                          .PrezzoUnitario = values::Currency(17890),
+                          .Totale = values::Currency(758000),
+                          .Km = 124000,
+                          .Driver = QStringLiteral("Anna"),
+                          .Supplier = QStringLiteral("Eni Bologna")};
     f.sdk->WriteSchedaCarburante(s);
     QCOMPARE(f.sdk->ReadSchedaCarburante(s.IDRifornimento), s);
 
-    CostoRec c{0,
-               id,
-               SdkFixture::date(2024, 3, 2),
-               124100,
-               values::Currency(1234500),
-               QStringLiteral("Gomme"),
-               QStringLiteral("Ricambi"),
-               QStringLiteral("invernali")};
+    CostoRec c{.IDVeicolo = id,
+               .Data = SdkFixture::date(2024, 3, 2),
+               .Km = 124100,
+               .Importo = values::Currency(1234500),
+               .Descrizione = QStringLiteral("Gomme"),
+               .TipoCosto = QStringLiteral("Ricambi"),
+               .Note = QStringLiteral("invernali")};
     f.sdk->WriteCosto(c);
     QCOMPARE(f.sdk->ReadCosto(c.IDCosto), c);
 
@@ -818,15 +817,17 @@ void TestSdkRecords::wearPartAddedMeanwhileByAnotherProgram() {
 void TestSdkRecords::wearPartReadingsList() {
     SdkFixture f;
     f.addVehicle(QStringLiteral("AA111AA"));
-    ParteUsuraRec freni{0, 0, QStringLiteral("Freni"), false, {}};
-    ParteUsuraRec gomme{0, 0, QStringLiteral("Gomme"), true, {}};
+    ParteUsuraRec freni{.Descrizione = QStringLiteral("Freni"), .Attiva = false};
+    ParteUsuraRec gomme{.Descrizione = QStringLiteral("Gomme"), .Attiva = true};
     QVERIFY(f.sdk->AddParteUsura(freni, QStringLiteral("AA111AA")));
     QVERIFY(f.sdk->AddParteUsura(gomme, QStringLiteral("AA111AA")));
     bool inserted = false;
-    RilevamentoParteUsuraRec r1{0, freni.IDParte, 0, 30000, SdkFixture::date(2023, 1, 1)};
+    RilevamentoParteUsuraRec r1{
+        .IDParte = freni.IDParte, .KMInizio = 0, .KMFine = 30000, .Data = SdkFixture::date(2023, 1, 1)};
     QVERIFY(f.sdk->WriteRilevamentoParteUsura(r1, inserted));
     QVERIFY(inserted);
-    RilevamentoParteUsuraRec r2{0, gomme.IDParte, 1000, 41000, SdkFixture::date(2024, 1, 1)};
+    RilevamentoParteUsuraRec r2{
+        .IDParte = gomme.IDParte, .KMInizio = 1000, .KMFine = 41000, .Data = SdkFixture::date(2024, 1, 1)};
     QVERIFY(f.sdk->WriteRilevamentoParteUsura(r2, inserted));
     r2.KMFine = 42000;
     QVERIFY(f.sdk->WriteRilevamentoParteUsura(r2, inserted));
@@ -856,7 +857,7 @@ void TestSdkRecords::wearPartReadingsList() {
         0);
 
     // A reading for a part that does not exist: false, the event, nothing written.
-    RilevamentoParteUsuraRec bad{0, 999, 0, 1, SdkFixture::date(2024, 1, 1)};
+    RilevamentoParteUsuraRec bad{.IDParte = 999, .KMInizio = 0, .KMFine = 1, .Data = SdkFixture::date(2024, 1, 1)};
     QVERIFY(!f.sdk->WriteRilevamentoParteUsura(bad, inserted));
     QCOMPARE(f.errors.size(), 1);
     f.sdk->RemoveRilevamentoParteUsura(r1.IDParteRilevamento);

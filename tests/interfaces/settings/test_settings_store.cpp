@@ -1,4 +1,5 @@
 #include "interfaces/settings/SettingsStore.h"
+#include "support/ValuePrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

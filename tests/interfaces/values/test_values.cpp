@@ -1,4 +1,5 @@
 #include "interfaces/values/Values.h"
+#include "support/ValuePrinters.h"
 
 #include <QtTest>
 
