@@ -350,10 +350,13 @@ void rawStartup(Db& db) {
     benchmark::DoNotOptimize(plates.readAll() + vehicles.readAll() + due.readAll());
 }
 
+// What the data component reads of a deadline: every column of the activity with its catalogue entry,
+// and the vehicle's plate, make and model.
 const char* kScadenzeSelect =
-    "SELECT a.IDAttivitaProgrammata, a.IDVeicolo, v.Targa, v.Marca, v.Modello, t.Attivita, t.Tipo, a.DataScadenza, "
-    "a.KMScadenza, a.Importo, a.Controllata FROM [Attivita Programmate] a JOIN Veicoli v ON v.IDVeicolo = a.IDVeicolo "
-    "JOIN TipiAttivita t ON t.ID = a.IDTipoAttivita";
+    "SELECT a.IDAttivitaProgrammata, a.IDVeicolo, a.IDTipoAttivita, t.Attivita, t.Tipo, a.Importo, a.DataScadenza, "
+    "a.KMScadenza, a.Note, a.Periodica, a.OgniKm, a.OgniMesi, a.UsaData, a.UsaKm, a.PreavvisoKm, a.PreavvisoGiorni, "
+    "a.Controllata, a.Driver, v.Targa, v.Marca, v.Modello FROM [Attivita Programmate] a JOIN Veicoli v ON "
+    "v.IDVeicolo = a.IDVeicolo JOIN TipiAttivita t ON t.ID = a.IDTipoAttivita";
 
 int rawDeadlines(Db& db, sqlite3_int64 vehicle) {
     const std::string one = vehicle ? " AND a.IDVeicolo = ?" : "";

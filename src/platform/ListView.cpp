@@ -258,8 +258,8 @@ int ListView::addItem(const QString& key, const QString& text) {
     return row;
 }
 
-void ListView::setItems(std::vector<RowsModel::Row> rows) {
-    m_model->setRows(std::move(rows));
+void ListView::setItems(std::vector<RowsModel::Row> rows, std::shared_ptr<const RowsModel::Source> source) {
+    m_model->setRows(std::move(rows), std::move(source));
     textsChanged();
 }
 

@@ -78,8 +78,9 @@ public:
     // with that key already exists (nothing is added then).
     int addItem(const QString& key, const QString& text);
     // Replaces every row at once: each row's key and its cells (cell 0 is the row's own text, cell
-    // n the text of column n). The keys must differ; cells past the columns are not shown.
-    void setItems(std::vector<RowsModel::Row> rows);
+    // n the text of column n), or the source row whose key and cells it shows. The keys must differ;
+    // cells past the columns are not shown.
+    void setItems(std::vector<RowsModel::Row> rows, std::shared_ptr<const RowsModel::Source> source = nullptr);
     void clearItems();
     // Row of the key (exact), -1 when none.
     int findItem(const QString& key) const;

@@ -3,6 +3,7 @@
 #include "interfaces/values/Values.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -59,8 +60,20 @@ int RowsModel::itemOf(int c) const {
 QString RowsModel::cell(int r, int item) const {
     if (!validRow(r) || item < 0)
         return {};
-    const auto& cells = m_rows[size_t(r)].cells;
-    return size_t(item) < cells.size() ? cells[size_t(item)] : QString();
+    const Row& row = m_rows[size_t(r)];
+    if (row.source >= 0 && m_source)
+        return item < m_source->items() ? m_source->text(row.source, item) : QString();
+    return size_t(item) < row.cells.size() ? row.cells[size_t(item)] : QString();
+}
+
+void RowsModel::makeOwn(Row& row) const {
+    if (row.source >= 0 && m_source) {
+        row.key = m_source->key(row.source);
+        row.cells.resize(size_t(m_source->items()));
+        for (int i = 0; i < m_source->items(); ++i)
+            row.cells[size_t(i)] = m_source->text(row.source, i);
+    }
+    row.source = -1;
 }
 
 QString RowsModel::text(int r, int c) const {
@@ -78,7 +91,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     case SortRole:
         return sortValue(text(index.row(), index.column()), m_columns[size_t(index.column())].sortType);
     case KeyRole:
-        return m_rows[size_t(index.row())].key;
+        return rowKey(index.row());
     default:
         return {};
     }
@@ -138,17 +151,20 @@ void RowsModel::setColumnSortType(int c, SortType type) {
 int RowsModel::appendRow(Row row) {
     const int r = int(m_rows.size());
     beginInsertRows({}, r, r);
-    if (!m_rowByKey.contains(row.key))
+    makeOwn(row);
+    if (m_indexed && !m_rowByKey.contains(row.key))
         m_rowByKey.insert(row.key, r);
     m_rows.push_back(std::move(row));
     endInsertRows();
     return r;
 }
 
-void RowsModel::setRows(std::vector<Row> rows) {
+void RowsModel::setRows(std::vector<Row> rows, std::shared_ptr<const Source> source) {
     beginResetModel();
     m_rows = std::move(rows);
-    reindex();
+    m_source = std::move(source);
+    m_rowByKey.clear();
+    m_indexed = false;
     endResetModel();
 }
 
@@ -158,22 +174,41 @@ void RowsModel::clearRows() {
 
 void RowsModel::keepFirstCells() {
     beginResetModel();
-    for (auto& row : m_rows)
+    for (auto& row : m_rows) {
+        if (row.source >= 0 && m_source) {
+            row.key = m_source->key(row.source);
+            row.cells = {m_source->items() > 0 ? m_source->text(row.source, 0) : QString()};
+            row.source = -1;
+        }
         row.cells.resize(std::min<size_t>(row.cells.size(), 1));
+    }
     endResetModel();
 }
 
 int RowsModel::findRow(const QString& key) const {
+    if (!m_indexed) {
+        m_indexed = true;
+        m_rowByKey.reserve(qsizetype(m_rows.size()));
+        for (int r = 0; r < int(m_rows.size()); ++r) {
+            const QString k = rowKey(r);
+            if (!m_rowByKey.contains(k))
+                m_rowByKey.insert(k, r);
+        }
+    }
     return m_rowByKey.value(key, -1);
 }
 
 QString RowsModel::rowKey(int r) const {
-    return validRow(r) ? m_rows[size_t(r)].key : QString();
+    if (!validRow(r))
+        return {};
+    const Row& row = m_rows[size_t(r)];
+    return row.source >= 0 && m_source ? m_source->key(row.source) : row.key;
 }
 
 bool RowsModel::setCell(int r, int item, const QString& text) {
     if (!validRow(r) || item < 0)
         return false;
+    makeOwn(m_rows[size_t(r)]);
     auto& cells = m_rows[size_t(r)].cells;
     if (size_t(item) >= cells.size())
         cells.resize(size_t(item) + 1);
@@ -187,12 +222,36 @@ bool RowsModel::setCell(int r, int item, const QString& text) {
     return true;
 }
 
-void RowsModel::reindex() {
-    m_rowByKey.clear();
-    m_rowByKey.reserve(qsizetype(m_rows.size()));
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (!m_rowByKey.contains(m_rows[size_t(i)].key))
-            m_rowByKey.insert(m_rows[size_t(i)].key, i);
+void RowsModel::forEachText(int c, int rows, const std::function<void(const QString&)>& take) const {
+    if (!validColumn(c))
+        return;
+    const int item = itemOf(c);
+    const int measured = rows < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), rows);
+    const bool sourced = m_source && item < m_source->items();
+    // A source's group is one text: it is made once. Two groups may still show the same text
+    // (a whole number and a real of the same value), which is then given twice.
+    std::vector<bool> given(sourced ? size_t(m_source->groups(item)) : 0);
+    QSet<QString> seen;
+    for (int r = 0; r < measured; ++r) {
+        const Row& row = m_rows[size_t(r)];
+        if (row.source >= 0 && m_source) {
+            if (!sourced)
+                continue;
+            const auto g = size_t(m_source->group(row.source, item));
+            if (given[g])
+                continue;
+            given[g] = true;
+            const QString text = m_source->text(row.source, item);
+            if (!text.isEmpty())
+                take(text);
+            continue;
+        }
+        const QString text = cell(r, item);
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        take(text);
+    }
 }
 
 QVariant RowsModel::sortValue(const QString& text, SortType type) {
@@ -210,17 +269,29 @@ void RowsModel::sortBy(int c, bool descending) {
     if (!validColumn(c))
         return;
     const SortType type = m_columns[size_t(c)].sortType;
-    // The sort values once per row, not once per comparison.
-    std::vector<QString> texts;
-    std::vector<double> numbers;
-    if (type == SortText) {
-        texts.reserve(m_rows.size());
-        for (int r = 0; r < int(m_rows.size()); ++r)
-            texts.push_back(text(r, c).toCaseFolded());
-    } else {
-        numbers.reserve(m_rows.size());
-        for (int r = 0; r < int(m_rows.size()); ++r)
-            numbers.push_back(sortValue(text(r, c), type).toDouble());
+    // The sort values once per row, not once per comparison; once per group of a source's rows.
+    std::vector<QString> texts(type == SortText ? m_rows.size() : 0);
+    std::vector<double> numbers(type == SortText ? 0 : m_rows.size());
+    const int item = itemOf(c);
+    const bool sourced = m_source && item < m_source->items();
+    std::vector<int> madeAt(sourced ? size_t(m_source->groups(item)) : 0, -1);
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const Row& row = m_rows[size_t(r)];
+        if (sourced && row.source >= 0) {
+            int& made = madeAt[size_t(m_source->group(row.source, item))];
+            if (made >= 0) {
+                if (type == SortText)
+                    texts[size_t(r)] = texts[size_t(made)];
+                else
+                    numbers[size_t(r)] = numbers[size_t(made)];
+                continue;
+            }
+            made = r;
+        }
+        if (type == SortText)
+            texts[size_t(r)] = text(r, c).toCaseFolded();
+        else
+            numbers[size_t(r)] = sortValue(text(r, c), type).toDouble();
     }
     auto less = [&](int a, int b) {
         return type == SortText ? texts[size_t(a)] < texts[size_t(b)] : numbers[size_t(a)] < numbers[size_t(b)];
@@ -238,7 +309,8 @@ void RowsModel::sortBy(int c, bool descending) {
         sorted.push_back(std::move(m_rows[size_t(order[i])]));
     }
     m_rows = std::move(sorted);
-    reindex();
+    m_rowByKey.clear();
+    m_indexed = false;
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

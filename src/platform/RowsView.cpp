@@ -1,9 +1,9 @@
 #include "platform/RowsView.h"
 
 #include "platform/RowsModel.h"
+#include "platform/TextWidths.h"
 
 #include <QHeaderView>
-#include <QSet>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTreeView>
@@ -72,34 +72,28 @@ bool setHeaderOrder(QHeaderView& header, const QList<int>& order) {
 int columnTextWidth(const RowsModel& model, int column, int rows,
                     const std::function<int(const QString& text, bool caption)>& width) {
     int need = width(model.headerData(column, Qt::Horizontal).toString(), true);
-    const int measured = rows < 0 ? model.rowCount() : std::min(model.rowCount(), rows);
-    QSet<QString> seen;
-    for (int r = 0; r < measured; ++r) {
-        const QString text = model.text(r, column);
-        if (text.isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        need = std::max(need, width(text, false));
-    }
+    model.forEachText(column, rows, [&](const QString& text) { need = std::max(need, width(text, false)); });
     return need;
 }
 
 int columnTextPixels(const QTreeView& view, const RowsModel& model, int column, int rows) {
-    const QFontMetrics cells = view.fontMetrics();
     const QHeaderView& header = *view.header();
     // Bold, as the header measures a section: its current section may be drawn bold.
     QFont bold = header.font();
     bold.setBold(true);
-    const QFontMetrics captions(bold);
-    return columnTextWidth(model, column, rows, [&](const QString& text, bool caption) {
-        if (!caption)
-            return cells.horizontalAdvance(text) + kTextPadding;
-        QStyleOptionHeader option;
-        option.initFrom(&header);
-        option.text = text;
-        option.fontMetrics = captions;
-        option.sortIndicator = QStyleOptionHeader::SortDown;
-        option.section = column;
-        return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.text = model.headerData(column, Qt::Horizontal).toString();
+    option.fontMetrics = QFontMetrics(bold);
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.section = column;
+    const int caption = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+    // The texts as the cells' font measures them (QWidget::fontMetrics).
+    WidestText texts(view.font());
+    bool any = false;
+    model.forEachText(column, rows, [&](const QString& text) {
+        texts.add(text);
+        any = true;
     });
+    return any ? std::max(caption, texts.width() + kTextPadding) : caption;
 }

@@ -11,6 +11,7 @@
 #include "platform/ListView.h"
 #include "records/RecordListColumns.h"
 #include "records/RecordListFill.h"
+#include "records/RecordListSource.h"
 #include "records/RecordsHost.h"
 
 #include <QCoreApplication>
@@ -699,6 +700,7 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
     // The rows are gathered here and handed to the list at once, also those read before a
     // failure: one reset of the list instead of a change reported for every cell.
     std::vector<RowsModel::Row> rows;
+    std::shared_ptr<RecordListSource> source;
     try {
         list.clearItems();
         // No recordset: the list ends empty and visible, as after any failed fill.
@@ -738,64 +740,105 @@ void RecordLists::fill(ListView& list, const Recordset* rs, const FillDef& def) 
         }
         const int textField = rs->fieldIndex(def.textField);
         const int idField = rs->fieldIndex(def.idField);
-        // A field the recordset lacks is asked for by name, which fails as it always did.
-        auto value = [](const Recordset& cur, int index, const QString& name) {
-            return index >= 0 ? cur.value(index) : cur.field(name);
-        };
 
-        // A cell equal to the one above it in its column (a sorted list repeats its days, vehicles
-        // and amounts row after row) shares that cell's text: it is neither read nor formatted again.
-        struct Shown {
-            bool null = true;
-            QString text;
-        };
-        std::vector<Shown> above(def.cells.size() + 1);
-        // Walk a copy: the caller's recordset is not moved.
-        Recordset cur = *rs;
-        auto shown = [&](std::size_t slot, int index, const QString& name, CellForm form,
-                         tables::Stored kind) -> const Shown& {
-            Shown& s = above[slot];
-            const qint32 row = cur.AbsolutePosition();
-            if (index < 0 || row == 0 || !cur.sameCell(row, row - 1, index)) {
-                const QVariant v = value(cur, index, name);
-                s.null = v.isNull();
-                s.text = s.null ? QString() : cellText(v, form, kind);
+        // Every field there and each column filled by one field: the list keeps the recordset and
+        // makes a cell's text when it is shown (RecordListSource), the rows up to the first without
+        // its own text or with the key of a row before.
+        std::vector<RecordListSource::Item> items(width);
+        bool sourced = textField >= 0 && idField >= 0;
+        items[0] = {textField, def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text};
+        for (std::size_t i = 0; i < def.cells.size() && sourced; ++i) {
+            const qint32 column = columns.at(qsizetype(i));
+            if (fields.at(qsizetype(i)) < 0)
+                sourced = false;
+            else if (column != 9999 && items[std::size_t(column)].field >= 0)
+                sourced = false; // a column filled twice (or the row's own text)
+            else if (column != 9999)
+                items[std::size_t(column)] = {fields.at(qsizetype(i)), def.cells[i].form, def.cells[i].kind};
+        }
+        if (sourced) {
+            qint32 textGroupCount = 0;
+            std::vector<qint32> textGroups = rs->cellGroups(textField, textGroupCount);
+            std::vector<signed char> textNull(std::size_t(textGroupCount), -1);
+            std::vector<qint32> ids;
+            ids.reserve(std::size_t(count));
+            QSet<qint32> seen;
+            seen.reserve(count);
+            for (qint32 r = 0; r < count; ++r) {
+                signed char& null = textNull[std::size_t(textGroups[std::size_t(r)])];
+                if (null < 0)
+                    null = rs->at(r, textField).isNull() ? 1 : 0;
+                const qint32 id = qint32(rs->at(r, idField).toLongLong());
+                if (null || seen.contains(id))
+                    break;
+                seen.insert(id);
+                ids.push_back(id);
             }
-            return s;
-        };
+            rows.resize(ids.size());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                rows[r].source = qint32(r);
+            source = std::make_shared<RecordListSource>(*rs, std::move(items), std::move(ids), std::move(textGroups),
+                                                        textGroupCount);
+        } else {
+            // A field the recordset lacks is asked for by name, which fails as it always did.
+            auto value = [](const Recordset& cur, int index, const QString& name) {
+                return index >= 0 ? cur.value(index) : cur.field(name);
+            };
 
-        QSet<QString> keys;
-        keys.reserve(count);
-        rows.reserve(std::size_t(count));
-        cur.MoveFirst();
-        while (!cur.Eof()) {
-            const Shown& text = shown(def.cells.size(), textField, def.textField,
-                                      def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text);
-            if (text.null)
-                throw FillFailed{};
-            RowsModel::Row row{MakeID(qint32(value(cur, idField, def.idField).toLongLong())), {}};
-            if (keys.contains(row.key))
-                throw FillFailed{}; // a second row with the same record key
-            keys.insert(row.key);
-            row.cells.resize(width);
-            row.cells[0] = text.text;
-            rows.push_back(std::move(row));
-            std::vector<QString>& cells = rows.back().cells;
-            for (std::size_t i = 0; i < def.cells.size(); ++i) {
-                const CellDef& cell = def.cells[i];
-                const Shown& v = shown(i, fields.at(qsizetype(i)), cell.field, cell.form, cell.kind);
-                if (v.null || columns.at(qsizetype(i)) == 9999)
-                    continue;
-                cells[std::size_t(columns.at(qsizetype(i)))] = v.text;
+            // A cell equal to the one above it in its column (a sorted list repeats its days, vehicles
+            // and amounts row after row) shares that cell's text: it is neither read nor formatted again.
+            struct Shown {
+                bool null = true;
+                QString text;
+            };
+            std::vector<Shown> above(def.cells.size() + 1);
+            // Walk a copy: the caller's recordset is not moved.
+            Recordset cur = *rs;
+            auto shown = [&](std::size_t slot, int index, const QString& name, CellForm form,
+                             tables::Stored kind) -> const Shown& {
+                Shown& s = above[slot];
+                const qint32 row = cur.AbsolutePosition();
+                if (index < 0 || row == 0 || !cur.sameCell(row, row - 1, index)) {
+                    const QVariant v = value(cur, index, name);
+                    s.null = v.isNull();
+                    s.text = s.null ? QString() : cellText(v, form, kind);
+                }
+                return s;
+            };
+
+            QSet<QString> keys;
+            keys.reserve(count);
+            rows.reserve(std::size_t(count));
+            cur.MoveFirst();
+            while (!cur.Eof()) {
+                const Shown& text = shown(def.cells.size(), textField, def.textField,
+                                          def.textIsDate ? CellForm::Date : CellForm::Plain, tables::Stored::Text);
+                if (text.null)
+                    throw FillFailed{};
+                RowsModel::Row row{MakeID(qint32(value(cur, idField, def.idField).toLongLong())), {}};
+                if (keys.contains(row.key))
+                    throw FillFailed{}; // a second row with the same record key
+                keys.insert(row.key);
+                row.cells.resize(width);
+                row.cells[0] = text.text;
+                rows.push_back(std::move(row));
+                std::vector<QString>& cells = rows.back().cells;
+                for (std::size_t i = 0; i < def.cells.size(); ++i) {
+                    const CellDef& cell = def.cells[i];
+                    const Shown& v = shown(i, fields.at(qsizetype(i)), cell.field, cell.form, cell.kind);
+                    if (v.null || columns.at(qsizetype(i)) == 9999)
+                        continue;
+                    cells[std::size_t(columns.at(qsizetype(i)))] = v.text;
+                }
+                cur.MoveNext();
             }
-            cur.MoveNext();
         }
     } catch (const FillFailed&) {
     } catch (const DataError&) {
         // From the recordset: a missing field.
     }
     if (!rows.empty())
-        list.setItems(std::move(rows));
+        list.setItems(std::move(rows), std::move(source));
     list.show();
     LockUpdate(&list, false);
 }

@@ -83,8 +83,8 @@ struct ResetOnExit {
 
 // Every row of a statement ready to step, its cells kept in the engine's forms: each becomes a value
 // only when it is read. An empty layout is made from the statement's columns.
-Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset::Layout>& layout,
-                   const QString& source) {
+Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset::Layout>& layout, const QString& source,
+                   Recordset::EngineCells::Sizes* sizes = nullptr) {
     const int columns = sqlite3_column_count(s);
     if (!layout) {
         QStringList fields;
@@ -93,6 +93,8 @@ Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset:
         layout = Recordset::makeLayout(fields);
     }
     Recordset::EngineCells cells;
+    if (sizes)
+        cells.reserve(*sizes);
     qint32 rows = 0;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -124,6 +126,8 @@ Recordset readRows(sqlite3* h, sqlite3_stmt* s, std::shared_ptr<const Recordset:
     }
     if (rc != SQLITE_DONE)
         throw engineError(h, source);
+    if (sizes)
+        *sizes = cells.sizes();
     return Recordset::fromEngine(layout, std::move(cells), rows);
 }
 
@@ -159,7 +163,7 @@ Recordset SDKDatabase::select(const QString& sql, const NamedValues& values, con
             throw DataError(DataError::CampoMancante, source, QStringLiteral("Parametro %1 mancante").arg(name));
         bindValue(s, at, values.at(i).second);
     }
-    Recordset rs = readRows(h, s, st.layout, source);
+    Recordset rs = readRows(h, s, st.layout, source, &st.sizes);
     endReadIfDue();
     return rs;
 }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -60,7 +61,7 @@ QVariant Recordset::EngineCells::value(qsizetype cell, Recordset::Kind kind, boo
     case Type::Real:
         return c.real;
     case Type::Text: {
-        const char* text = m_bytes.constData() + c.offset;
+        const char* text = bytesOf(c);
         // A stored day straight to its date, without a text in between.
         if (kind == Recordset::Kind::Date) {
             const QDate d = values::dayFromStored(text, c.size);
@@ -70,7 +71,7 @@ QVariant Recordset::EngineCells::value(qsizetype cell, Recordset::Kind kind, boo
         return QString::fromUtf8(text, c.size);
     }
     case Type::Blob:
-        return QByteArray(m_bytes.constData() + c.offset, c.size);
+        return QByteArray(bytesOf(c), c.size);
     }
     return QVariant();
 }
@@ -89,10 +90,65 @@ bool Recordset::EngineCells::same(qsizetype cell, qsizetype other) const {
         return std::bit_cast<quint64>(a.real) == std::bit_cast<quint64>(b.real); // -0 is not 0 in a text
     case Type::Text:
     case Type::Blob:
-        return QByteArrayView(m_bytes.constData() + a.offset, a.size) ==
-               QByteArrayView(m_bytes.constData() + b.offset, b.size);
+        return QByteArrayView(bytesOf(a), a.size) == QByteArrayView(bytesOf(b), b.size);
     }
     return false;
+}
+
+std::size_t Recordset::EngineCells::hash(const Cell& c) const {
+    // The bits of the value (FNV-1a over a text's bytes), mixed so that the low bits vary.
+    quint64 h = quint64(c.type);
+    switch (c.type) {
+    case Type::Null:
+        break;
+    case Type::Integer:
+        h ^= quint64(c.integer);
+        break;
+    case Type::Real:
+        h ^= std::bit_cast<quint64>(c.real);
+        break;
+    case Type::Text:
+    case Type::Blob: {
+        h = 0xCBF29CE484222325ULL ^ quint64(c.type);
+        const auto* b = reinterpret_cast<const unsigned char*>(bytesOf(c));
+        for (qint32 i = 0; i < c.size; ++i)
+            h = (h ^ b[i]) * 0x100000001B3ULL;
+        break;
+    }
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return std::size_t(h);
+}
+
+std::vector<qint32> Recordset::EngineCells::groups(qsizetype first, qsizetype stride, qint32 rows,
+                                                   qint32& count) const {
+    std::vector<qint32> out(std::size_t(std::max<qint32>(rows, 0)));
+    count = 0;
+    // Open addressing over the numbers given so far, at least twice as many places as rows.
+    std::size_t places = 16;
+    while (places < 2 * out.size())
+        places *= 2;
+    std::vector<qint32> numberAt(places, -1);
+    std::vector<qsizetype> firstCell;
+    for (qint32 r = 0; r < rows; ++r) {
+        const qsizetype cell = first + qsizetype(r) * stride;
+        // A sorted column repeats the cell above: no look-up.
+        if (r > 0 && same(cell, cell - stride)) {
+            out[std::size_t(r)] = out[std::size_t(r) - 1];
+            continue;
+        }
+        std::size_t at = hash(m_cells[std::size_t(cell)]) & (places - 1);
+        while (numberAt[at] >= 0 && !same(cell, firstCell[std::size_t(numberAt[at])]))
+            at = (at + 1) & (places - 1);
+        if (numberAt[at] < 0) {
+            numberAt[at] = count++;
+            firstCell.push_back(cell);
+        }
+        out[std::size_t(r)] = numberAt[at];
+    }
+    return out;
 }
 
 Recordset::Recordset() = default;
@@ -251,6 +307,20 @@ bool Recordset::sameCell(qint32 row, qint32 otherRow, int column) const {
     const QVariant& x = m_data->values.at(a);
     const QVariant& y = m_data->values.at(b);
     return x.typeId() == y.typeId() && x == y;
+}
+
+std::vector<qint32> Recordset::cellGroups(int column, qint32& count) const {
+    if (column < 0 || column >= FieldCount())
+        throw DataError(DataError::CampoMancante, kSource, QStringLiteral("Colonna %1 inesistente").arg(column));
+    const qint32 rows = RecordCount();
+    const qsizetype columns = m_data->layout->fields.size();
+    if (m_data->engine)
+        return m_data->engine->groups(column, columns, rows, count);
+    std::vector<qint32> out(static_cast<std::size_t>(rows));
+    count = 0;
+    for (qint32 r = 0; r < rows; ++r)
+        out[std::size_t(r)] = r > 0 && sameCell(r, r - 1, column) ? out[std::size_t(r) - 1] : count++;
+    return out;
 }
 
 int Recordset::requireField(const QString& name) const {

@@ -111,6 +111,11 @@ public:
     // Whether a cell holds what the same column of another row holds (the same type and value),
     // found without making a value of either.
     bool sameCell(qint32 row, qint32 otherRow, int column) const;
+    // Numbers the distinct cells of a column, found without making values: rows given the same
+    // number hold the same cell (sameCell), numbers count from 0 in the order they first come and
+    // `count` is set to how many there are. Equal cells read from the engine always share a number;
+    // given values share one with an equal cell of the row above.
+    std::vector<qint32> cellGroups(int column, qint32& count) const;
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, RecordCount()); }
@@ -135,6 +140,15 @@ struct Recordset::Layout {
 class Recordset::EngineCells {
 public:
     void reserve(qsizetype cells) { m_cells.reserve(std::size_t(cells)); }
+    struct Sizes {
+        std::size_t cells = 0;
+        std::size_t bytes = 0;
+    };
+    void reserve(Sizes sizes) {
+        m_cells.reserve(sizes.cells);
+        m_bytes.reserve(sizes.bytes);
+    }
+    Sizes sizes() const { return {m_cells.size(), m_bytes.size()}; }
     void appendNull() { m_cells.push_back(Cell{Type::Null, 0, {0}}); }
     void appendInteger(qint64 v) { m_cells.push_back(Cell{Type::Integer, 0, {v}}); }
     void appendReal(double v) {
@@ -149,6 +163,8 @@ public:
     QVariant value(qsizetype cell, Kind kind, bool plainLayout) const;
     // Whether two cells hold the same type and value.
     bool same(qsizetype cell, qsizetype other) const;
+    // cellGroups over the cells first, first + stride, ... (`rows` of them).
+    std::vector<qint32> groups(qsizetype first, qsizetype stride, qint32 rows, qint32& count) const;
 
 private:
     enum class Type : quint8 { Null, Integer, Real, Text, Blob };
@@ -161,13 +177,16 @@ private:
             qint64 offset; // of a text or blob in m_bytes
         };
     };
+    std::size_t hash(const Cell& c) const;
+    // A text's or blob's bytes; never null, so that an empty one reads as empty, not null.
+    const char* bytesOf(const Cell& c) const { return c.size > 0 ? m_bytes.data() + c.offset : ""; }
     void appendBytes(Type type, const char* bytes, int size) {
         Cell c{type, size, {0}};
-        c.offset = m_bytes.size();
-        m_bytes.append(bytes, size);
+        c.offset = qint64(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
         m_cells.push_back(c);
     }
 
     std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    std::vector<char> m_bytes;
 };

@@ -165,6 +165,9 @@ private:
         QSqlQuery query;
         std::shared_ptr<const Recordset::Layout> layout;
         sqlite3_stmt* raw = nullptr;
+        // The cells and text bytes of its last read, reserved for the next one: a long list is read
+        // without its buffers growing (and being copied and paged in) step by step.
+        Recordset::EngineCells::Sizes sizes;
     };
     Statement& statement(const QString& sql);
     QHash<QString, std::shared_ptr<Statement>> m_statements;

@@ -98,6 +98,8 @@ private slots:
     void componentReadsTypeValuesAsQtSql();
     void recordsetKeepsNulls();
     void recordsetNavigation();
+    void cellGroupsNumberEqualCellsAlike_data();
+    void cellGroupsNumberEqualCellsAlike();
 };
 
 void TestSdkRecords::vehicleRoundTripKeepsEveryField() {
@@ -983,6 +985,52 @@ void TestSdkRecords::recordsetNavigation() {
     QVERIFY(empty.Eof());
     QVERIFY(empty.Bof());
     QCOMPARE(empty.RecordCount(), 0);
+}
+
+void TestSdkRecords::cellGroupsNumberEqualCellsAlike_data() {
+    QTest::addColumn<QString>("rows"); // VALUES rows of one column
+    QTest::newRow("sorted repeats") << "(1), (1), (2), (2), (2), (3)";
+    QTest::newRow("repeats apart") << "('b'), ('a'), ('b'), (NULL), ('a'), (NULL), ('b')";
+    QTest::newRow("equal in value, not in type") << "(1), (1.0), ('1'), (x'31'), (1), ('1'), (1.0), (x'31')";
+    QTest::newRow("zero and minus zero") << "(0.0), (-0.0), (0.0), (-0.0), (0)";
+    QTest::newRow("empty texts, blobs and nulls") << "(''), (x''), (NULL), (''), (x''), (NULL)";
+    QTest::newRow("case and space") << "('Olio'), ('olio'), ('olio '), ('Olio'), ('olio')";
+    QTest::newRow("stored days") << "('2024-02-29'), ('2024-03-01'), ('2024-02-29'), ('2024-02-30')";
+    QTest::newRow("one row") << "('solo')";
+}
+
+void TestSdkRecords::cellGroupsNumberEqualCellsAlike() {
+    QFETCH(QString, rows);
+    SdkFixture f;
+    qint32 count = 0;
+    const Recordset engine = f.db->OpenQuery(QStringLiteral("SELECT column1 AS Data FROM (VALUES %1)").arg(rows),
+                                             QStringLiteral("test"), count);
+    QList<QVariant> cells;
+    for (qint32 r = 0; r < engine.RecordCount(); ++r)
+        cells << engine.at(r, 0);
+    const Recordset given(engine.fieldNames(), cells);
+    for (const Recordset* rs : {&engine, &given}) {
+        qint32 groups = -1;
+        const std::vector<qint32> number = rs->cellGroups(0, groups);
+        QCOMPARE(qint32(number.size()), rs->RecordCount());
+        qint32 next = 0;
+        for (qint32 r = 0; r < rs->RecordCount(); ++r) {
+            // Counted from 0 in the order the numbers first come.
+            QVERIFY(number[size_t(r)] <= next);
+            if (number[size_t(r)] == next)
+                ++next;
+            for (qint32 o = 0; o < rs->RecordCount(); ++o) {
+                const bool same = rs->sameCell(r, o, 0);
+                if (number[size_t(r)] == number[size_t(o)])
+                    QVERIFY2(same, qPrintable(QStringLiteral("rows %1 and %2").arg(r).arg(o)));
+                // From the engine, equal cells always share their number; given, the one above.
+                else if (rs == &engine || o == r - 1)
+                    QVERIFY2(!same, qPrintable(QStringLiteral("rows %1 and %2").arg(r).arg(o)));
+            }
+        }
+        QCOMPARE(groups, next);
+    }
+    QVERIFY_THROWS_EXCEPTION(DataError, engine.cellGroups(1, count));
 }
 
 QTEST_GUILESS_MAIN(TestSdkRecords)
