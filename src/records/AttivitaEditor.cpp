@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <iterator>
+
 namespace {
 
 using records::Read;
@@ -37,7 +39,7 @@ AttivitaEditor::AttivitaEditor(RecordsHost& host, RecordLists& lists, QObject* p
 }
 
 void AttivitaEditor::buildPanel(QWidget* page) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < int(std::size(Text_Attivita_programmata)); ++i) {
         Text_Attivita_programmata[i] = makeBox(QStringLiteral("Text_Attivita_programmata_%1").arg(i));
         connect(Text_Attivita_programmata[i], &QLineEdit::textChanged, this,
                 [this, i] { Text_Attivita_programmata_Change(i); });

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <iterator>
+
 CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
     : FieldEditor(host, &RecordsHost::ModoNuovoCosto, kTab, parent), m_lists(lists) {
     buildPanel();
@@ -22,7 +24,7 @@ CostiEditor::CostiEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
 void CostiEditor::buildPanel() {
     DTPicker_Costi = makePicker(QStringLiteral("DTPicker_Costi"));
     Label_DTPicker_Costi = makeCaption(QStringLiteral("Label_DTPicker_Costi"), QStringLiteral("Data"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(std::size(Text_Costi)); ++i) {
         Text_Costi[i] = makeBox(QStringLiteral("Text_Costi_%1").arg(i));
         watchFocus(Text_Costi[i], i);
     }

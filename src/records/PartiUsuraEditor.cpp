@@ -15,13 +15,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <iterator>
+
 PartiUsuraEditor::PartiUsuraEditor(RecordsHost& host, RecordLists& lists, QObject* parent)
     : FieldEditor(host, &RecordsHost::ModoNuovaParteUsura, kTab, parent), m_lists(lists) {
     buildPanel();
 }
 
 void PartiUsuraEditor::buildPanel() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(Text_PartiUsura)); ++i) {
         Text_PartiUsura[i] = makeBox(QStringLiteral("Text_PartiUsura_%1").arg(i));
         watchFocus(Text_PartiUsura[i], i);
     }
