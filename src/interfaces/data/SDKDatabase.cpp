@@ -15,8 +15,11 @@
 #include <QSqlRecord>
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -36,15 +39,61 @@ struct HeaderCheck {
     QString problem;
 };
 
+// The size and first bytes of a file, read through the engine's own file layer. A file of the
+// process closed by hand (QFile) would end every lock the process holds on the file, those of its
+// open connections too (a record lock belongs to the process, and any close of the file drops it),
+// and another program could then commit while a connection that believes it holds the file reads
+// it: the open's integrity check read half of one save and half of another and called a sound file
+// damaged. The engine's layer (the one the Qt driver runs too: Debian's links the system engine)
+// keeps the file open until the connections of the process have let go of their locks.
+struct FileStart {
+    bool opened = false;
+    qint64 size = 0;
+    QByteArray bytes;
+};
+
+FileStart readFileStart(const QString& path, int count) {
+    FileStart result;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return result;
+    // A file name as the engine hands it to its file layer (it may look up parameters after it).
+    const char* name = sqlite3_create_filename(path.toUtf8().constData(), "", "", 0, nullptr);
+    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (name && file) {
+        std::memset(file, 0, size_t(vfs->szOsFile));
+        int flags = 0;
+        if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) == SQLITE_OK) {
+            sqlite3_int64 size = 0;
+            QByteArray bytes(count, '\0');
+            if (file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+                result.opened = true;
+                result.size = size;
+                // A file shorter than count: what it holds (the rest reads as zeros).
+                const int rc = file->pMethods->xRead(file, bytes.data(), count, 0);
+                if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ)
+                    result.bytes = bytes.left(int(qMin<qint64>(size, count)));
+                else
+                    result.opened = false;
+            }
+        }
+        if (file->pMethods) // set by the open, also when it failed
+            file->pMethods->xClose(file);
+    }
+    sqlite3_free(file);
+    sqlite3_free_filename(name);
+    return result;
+}
+
 HeaderCheck checkHeader(const QString& path, bool judgeSize) {
     HeaderCheck result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileStart start = readFileStart(path, 100);
+    if (!start.opened) {
         result.problem = QStringLiteral("Il file %1 non si può leggere").arg(path);
         return result;
     }
-    const qint64 size = file.size();
-    const QByteArray header = file.read(100);
+    const qint64 size = start.size;
+    const QByteArray& header = start.bytes;
     static const QByteArray magic("SQLite format 3\0", 16);
     if (header.size() < 100 || !header.startsWith(magic)) {
         result.problem = QStringLiteral("Il file %1 non è un database di Veltranova").arg(path);

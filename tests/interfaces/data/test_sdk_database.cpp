@@ -8,10 +8,13 @@
 #include "support/DatabaseFixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
@@ -21,6 +24,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <unistd.h>
 
@@ -49,6 +53,68 @@ int runWriter(int argc, char** argv) {
         fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
+    return 0;
+}
+
+// The other program of the test of the open's check: saves into the file until the stop file
+// exists, one transaction a save with a short pause after it (so that an open waiting for the file
+// gets its turn), in the way the mode names:
+//   grows    each save adds a record (about 4 KB with its index entry), so that the file grows
+//   reuses   each save adds a record of about 8 KB and removes the oldest one it added
+//   shrinks  the saves take turns: 40 records of about 8 KB added, then removed with VACUUM,
+//            which makes the file shorter again
+// It says "saving" once its first save is in, and exits 0 when every save went in.
+int runSaver(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const QByteArray mode(argv[3]);
+    const QString stop = QString::fromLocal8Bit(argv[4]);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("saver"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SDKDatabase::kBusyTimeoutMs));
+    if (!db.open())
+        return 1;
+    auto run = [&db](const QString& sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+            return false;
+        }
+        return true;
+    };
+    const QString add = QStringLiteral("INSERT INTO TipiAttivita (Attivita, Tipo) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                       "UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT 'altro ' || "
+                                       "hex(randomblob(%2)), 'altro' FROM n");
+    QDeadlineTimer bound(120000);
+    for (int n = 0; !QFileInfo::exists(stop) && !bound.hasExpired(); ++n) {
+        QStringList save;
+        if (mode == "grows")
+            save = {add.arg(1).arg(1024)};
+        else if (mode == "reuses")
+            save = {add.arg(1).arg(2048), QStringLiteral("DELETE FROM TipiAttivita WHERE ID = (SELECT min(ID) FROM "
+                                                         "TipiAttivita WHERE Tipo = 'altro') AND (SELECT count(*) "
+                                                         "FROM TipiAttivita WHERE Tipo = 'altro') > 20")};
+        else if (n % 2 == 0)
+            save = {add.arg(40).arg(2048)};
+        else
+            save = {QStringLiteral("DELETE FROM TipiAttivita WHERE Tipo = 'altro'")};
+        if (!run(QStringLiteral("BEGIN IMMEDIATE")))
+            return 1;
+        for (const QString& sql : save) {
+            if (!run(sql))
+                return 1;
+        }
+        if (!run(QStringLiteral("COMMIT")))
+            return 1;
+        if (mode == "shrinks" && n % 2 == 1 && !run(QStringLiteral("VACUUM")))
+            return 1;
+        if (n == 0) {
+            fputs("saving\n", stdout);
+            fflush(stdout);
+        }
+        QThread::msleep(5);
+    }
+    db.close();
     return 0;
 }
 
@@ -184,6 +250,10 @@ private slots:
     void configurationIsKeptInItsFile();
     void sharedDatabaseFollowsConfiguration();
     void twoProcessesWaitForEachOtherAndLoseNothing();
+    void openCheckSeesOneStateWhileAnotherProgramSaves_data();
+    void openCheckSeesOneStateWhileAnotherProgramSaves();
+    void openLeavesTheLocksOfOtherConnections_data();
+    void openLeavesTheLocksOfOtherConnections();
     void readsLetOtherProcessesWriteWhenIdle();
     void readsWithoutEventLoopHoldNoLock();
     void readsOfAHandlerEndWithIt();
@@ -988,6 +1058,115 @@ void TestSdkDatabase::twoProcessesWaitForEachOtherAndLoseNothing() {
     QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("PRAGMA integrity_check = 1")), 0); // "ok" reads as 0
 }
 
+void TestSdkDatabase::openCheckSeesOneStateWhileAnotherProgramSaves_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("the other program's saves make the file longer") << QStringLiteral("grows");
+    QTest::newRow("they free pages and fill them again") << QStringLiteral("reuses");
+    QTest::newRow("they make the file shorter again (VACUUM)") << QStringLiteral("shrinks");
+}
+
+void TestSdkDatabase::openCheckSeesOneStateWhileAnotherProgramSaves() {
+    // A start beside another program that saves: the open checks the whole file (the integrity
+    // check) in one read transaction, whose lock keeps the other program's commits out until the
+    // check is over, so that the check never reads one save's pages beside another's and calls a
+    // sound file damaged.
+    QFETCH(QString, mode);
+    SdkFixture f;
+    // About 4 MB of records (and their index): a check long enough for the other program to try
+    // many commits meanwhile.
+    QVERIFY(f.db->CheckConnessione());
+    f.db->close();
+    QVERIFY(SdkFixture::rawSql(
+        f.path(), {QStringLiteral("INSERT INTO TipiAttivita (Attivita, Tipo) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                  "ALL SELECT i + 1 FROM n WHERE i < 250) SELECT 'base ' || hex(randomblob(4000)), "
+                                  "'base' FROM n")}));
+    f.db->close();
+    QVERIFY(QFileInfo(f.path()).size() > 3000000);
+    const QString stop = f.path() + QStringLiteral(".stop");
+    QProcess saver;
+    saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    saver.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--saver"), f.path(), mode, stop});
+    QVERIFY(saver.waitForStarted());
+    QVERIFY(saver.waitForReadyRead(30000));
+    QStringList refused;
+    int opens = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (opens < 40 && clock.elapsed() < 4000) {
+        SDKDatabase program;
+        program.SetFileDatabase(f.path());
+        ++opens;
+        if (!program.CheckConnessione())
+            refused.append(program.lastError());
+        program.close();
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    QVERIFY(saver.waitForFinished(30000));
+    QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(saver.exitCode(), 0); // none of its saves was refused
+    QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("%1 of %2 opens refused the file: %3")
+                                               .arg(refused.size())
+                                               .arg(opens)
+                                               .arg(refused.join(QStringLiteral("; ")))));
+    QVERIFY(opens >= 5);
+    // Each open checked the whole file, and the file as the other program left it is sound.
+    QVERIFY(QFileInfo(f.path()).size() <= SDKDatabase::kFullCheckBytes);
+    SDKDatabase after;
+    after.SetFileDatabase(f.path());
+    QVERIFY2(after.CheckConnessione(), qPrintable(after.lastError()));
+}
+
+void TestSdkDatabase::openLeavesTheLocksOfOtherConnections_data() {
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<bool>("lookOnly");
+    QTest::newRow("reading, the start's open") << false << false;
+    QTest::newRow("reading, the connection test") << false << true;
+    QTest::newRow("saving, the start's open") << true << false;
+    QTest::newRow("saving, the connection test") << true << true;
+}
+
+void TestSdkDatabase::openLeavesTheLocksOfOtherConnections() {
+    // Another database object of this program on the same file (the connection test of the
+    // settings beside the program's own) is opened while the program reads or saves: the lock of
+    // that read or save must hold on, so that another program can commit nothing meanwhile.
+    QFETCH(bool, saving);
+    QFETCH(bool, lookOnly);
+    SdkFixture f;
+    f.addVehicle(QStringLiteral("AA111AA"));
+    auto otherCommitsAtOnce = [&] {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--commit-at-once"), f.path()});
+        return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    };
+    {
+        std::unique_ptr<SDKDatabase::Transaction> save;
+        QSqlQuery read(f.db->connection());
+        if (saving) {
+            save = std::make_unique<SDKDatabase::Transaction>(*f.db, QStringLiteral("test"));
+            QVERIFY(read.exec(QStringLiteral("UPDATE Veicoli SET Modello = 'Punto'")));
+        } else {
+            QVERIFY(read.exec(QStringLiteral("BEGIN")));
+            QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM Veicoli")) && read.next());
+        }
+        QVERIFY(!otherCommitsAtOnce());
+        SDKDatabase other;
+        other.SetFileDatabase(f.path());
+        other.SetOpzioneConnessione(!lookOnly);
+        QVERIFY2(other.CheckConnessione(), qPrintable(other.lastError()));
+        other.close();
+        QVERIFY(!otherCommitsAtOnce());
+        read.finish();
+        if (saving)
+            save->commit();
+        else
+            QVERIFY(read.exec(QStringLiteral("COMMIT")));
+    }
+    QVERIFY(otherCommitsAtOnce()); // the probe itself: once nothing is held, it commits
+    QCOMPARE(SdkFixture::scalar(*f.db, QStringLiteral("SELECT count(*) FROM Veicoli WHERE Modello = 'Punto'")),
+             saving ? 1 : 0);
+}
+
 void TestSdkDatabase::readsLetOtherProcessesWriteWhenIdle() {
     // Consecutive reads share a read transaction; back in the event loop it is over, so another
     // program's writes go through and the next read sees them.
@@ -1087,6 +1266,12 @@ void TestSdkDatabase::sqlOnTheConnectionCommitsAtOnce() {
 int main(int argc, char** argv) {
     if (argc >= 5 && qstrcmp(argv[1], "--writer") == 0)
         return runWriter(argc, argv);
+    if (argc >= 5 && qstrcmp(argv[1], "--saver") == 0)
+        return runSaver(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--commit-at-once") == 0) {
+        QCoreApplication app(argc, argv);
+        return otherWriterCommitsAtOnce(QString::fromLocal8Bit(argv[2])) ? 0 : 2;
+    }
     QCoreApplication app(argc, argv);
     TestSdkDatabase test;
     return QTest::qExec(&test, argc, argv);
