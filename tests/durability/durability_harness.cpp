@@ -373,11 +373,12 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
         // refused: a save that waited past the busy timeout, or one reported otherwise.
         if (!refusedWhileLocked[i]) {
             ++f.unexplained;
-            f.problems.append(endedWhileLocked[i]
-                                  ? QStringLiteral("writer %1 ended while the file was locked").arg(prefixes[i])
-                                  : QStringLiteral("writer %1 refused no save while the file was locked for %2 ms")
-                                        .arg(prefixes[i])
-                                        .arg(heldMs));
+            f.problems.append(
+                endedWhileLocked[i]
+                    ? QStringLiteral("writer %1 was no longer running while the file was locked").arg(prefixes[i])
+                    : QStringLiteral("writer %1 refused no save while the file was locked for %2 ms")
+                          .arg(prefixes[i])
+                          .arg(heldMs));
         }
     }
     // How the saves were shared between the two, and how often one was starved at its start.
