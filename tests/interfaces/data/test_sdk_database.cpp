@@ -59,7 +59,7 @@ int runWriter(int argc, char** argv) {
 // The other program of the test of the open's check: saves into the file until the stop file
 // exists, one transaction a save with a short pause after it (so that an open waiting for the file
 // gets its turn), in the way the mode names:
-//   grows    each save adds a record (about 4 KB with its index entry), so that the file grows
+//   grows    each save adds a record (about 2 KB with its index entry), so that the file grows
 //   reuses   each save adds a record of about 8 KB and removes the oldest one it added
 //   shrinks  the saves take turns: 40 records of about 8 KB added, then removed with VACUUM,
 //            which makes the file shorter again
@@ -89,7 +89,7 @@ int runSaver(int argc, char** argv) {
     for (int n = 0; !QFileInfo::exists(stop) && !bound.hasExpired(); ++n) {
         QStringList save;
         if (mode == "grows")
-            save = {add.arg(1).arg(1024)};
+            save = {add.arg(1).arg(512)};
         else if (mode == "reuses")
             save = {add.arg(1).arg(2048), QStringLiteral("DELETE FROM TipiAttivita WHERE ID = (SELECT min(ID) FROM "
                                                          "TipiAttivita WHERE Tipo = 'altro') AND (SELECT count(*) "
