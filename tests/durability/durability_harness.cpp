@@ -290,6 +290,7 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
     const QString stop = file + QStringLiteral(".stop");
     QFile::remove(file);
     QFile::remove(stop);
+    QFile::remove(file + QStringLiteral(".pause"));
     QElapsedTimer clock;
     clock.start();
     // Only a bound for a writer left behind when this program is ended before it says stop.
@@ -322,19 +323,29 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
     bool refusedWhileLocked[2] = {false, false};
     bool endedWhileLocked[2] = {false, false};
     qint64 heldMs = 0;
+    Figures f;
+    const QString pause = file + QStringLiteral(".pause");
+    bool locked = false;
     {
         Inspector blocker(file);
         QSqlQuery q(blocker.db());
-        // The writers commit back to back: the lock may take more than one busy timeout to get.
+        // The writers commit back to back, and the engine does not queue the programs that wait for
+        // the file: this program could wait for its lock in vain for as long as they write, the
+        // longer the slower the disk. They wait between two saves while it takes the lock, and go
+        // on, and wait for it, once it holds it.
+        QFile(pause).open(QIODevice::WriteOnly);
         QDeadlineTimer patience(60000);
-        while (!q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-            if (patience.hasExpired())
-                qFatal("cannot lock the file: %s", qPrintable(q.lastError().text()));
+        while (!(locked = q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) && !patience.hasExpired()) {
+        }
+        QFile::remove(pause);
+        if (!locked) {
+            ++f.unexplained;
+            f.problems.append(QStringLiteral("this program could not lock the file in 60 s: ") + q.lastError().text());
         }
         QElapsedTimer held;
         held.start();
         const qsizetype from[2] = {readLog(logs.at(0)).size(), readLog(logs.at(1)).size()};
-        while (held.elapsed() < 4 * SDKDatabase::kBusyTimeoutMs) {
+        while (locked && held.elapsed() < 4 * SDKDatabase::kBusyTimeoutMs) {
             bool allSeen = true;
             for (int i = 0; i < 2; ++i) {
                 refusedWhileLocked[i] = refusedWhileLocked[i] || refusedBusySince(readLog(logs.at(i)), from[i]);
@@ -350,7 +361,6 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
     }
     QThread::msleep(seconds * 1000 * 2 / 3);
     QFile(stop).open(QIODevice::WriteOnly);
-    Figures f;
     int doneBefore = 0;
     QStringList shares;
     for (QProcess* p : writers) {
@@ -371,7 +381,7 @@ int concurrent(const QString& writer, const QString& file, int seconds) {
         doneBefore = f.done;
         // A writer still writing while the file was locked for four times its wait, and no save
         // refused: a save that waited past the busy timeout, or one reported otherwise.
-        if (!refusedWhileLocked[i]) {
+        if (locked && !refusedWhileLocked[i]) {
             ++f.unexplained;
             f.problems.append(
                 endedWhileLocked[i]

@@ -11,7 +11,8 @@
 // Usage: durability_writer <database file> <key prefix> [seconds] [note bytes]
 // Exit status 3: the file could not be opened because another program kept it locked.
 // It ends after the given seconds, or earlier, between two saves, once a file named as the
-// database file with ".stop" added exists. Without seconds (or with 0) it writes until it is killed
+// database file with ".stop" added exists; while one with ".pause" added exists, it waits between
+// two saves. Without seconds (or with 0) it writes until it is killed
 // or told to stop that way. With note bytes every vehicle carries
 // a note that long, so that each save makes the file longer by about as much.
 
@@ -54,7 +55,7 @@ template <typename Step> bool save(const char* kind, const QString& key, Step&& 
 class Writer : public QObject {
 public:
     Writer(const QString& file, const QString& prefix, int seconds, int noteBytes)
-        : m_stopFile(file + QStringLiteral(".stop")), m_prefix(prefix),
+        : m_stopFile(file + QStringLiteral(".stop")), m_pauseFile(file + QStringLiteral(".pause")), m_prefix(prefix),
           m_deadline(seconds > 0 ? QDeadlineTimer(seconds * 1000) : QDeadlineTimer::Forever),
           m_note(noteBytes, QLatin1Char('n')) {
         // The vehicle's save answers false and says why through this signal.
@@ -67,6 +68,10 @@ public:
     void step() {
         if (m_deadline.hasExpired() || QFileInfo::exists(m_stopFile)) {
             QCoreApplication::quit();
+            return;
+        }
+        if (QFileInfo::exists(m_pauseFile)) {
+            QTimer::singleShot(10, this, &Writer::step);
             return;
         }
         saveVehicle(++m_turn);
@@ -162,6 +167,7 @@ private:
 
     VeltranovaSDK m_sdk;
     QString m_stopFile;
+    QString m_pauseFile;
     QString m_prefix;
     QDeadlineTimer m_deadline;
     QString m_note;
