@@ -33,33 +33,31 @@ struct BlockPlan {
     QList<QList<Pair>> rows;
 };
 
-template <auto Member> tables::ColumnName field() {
-    return tables::columnOf<Member>();
-}
+using tables::columnOf;
 
 const QList<BlockPlan>& blocks() {
     using V = VeicoloRec;
     static const QList<BlockPlan> plans = {
         {"Dati identificativi",
-         {{{"Classe", field<&V::Classe>()}, {"Marca", field<&V::Marca>()}, {"Modello", field<&V::Modello>()}},
-          {{"Targa", field<&V::Targa>()}, {"Matricola", field<&V::Matricola>()}},
-          {{"Descr.", field<&V::Descrizione_modello>()}}}},
+         {{{"Classe", columnOf<&V::Classe>()}, {"Marca", columnOf<&V::Marca>()}, {"Modello", columnOf<&V::Modello>()}},
+          {{"Targa", columnOf<&V::Targa>()}, {"Matricola", columnOf<&V::Matricola>()}},
+          {{"Descr.", columnOf<&V::Descrizione_modello>()}}}},
         {"Dati tecnici",
-         {{{"Pot. kW", field<&V::PotenzaKW>()}, {"Pot. fiscale", field<&V::PotenzaFiscale>()}},
-          {{"Alimentaz.", field<&V::Alimentazione>()}, {"Cilindrata", field<&V::Cilindrata>()}},
-          {{"Descr.", field<&V::Descrizione_motore>()}}}},
+         {{{"Pot. kW", columnOf<&V::PotenzaKW>()}, {"Pot. fiscale", columnOf<&V::PotenzaFiscale>()}},
+          {{"Alimentaz.", columnOf<&V::Alimentazione>()}, {"Cilindrata", columnOf<&V::Cilindrata>()}},
+          {{"Descr.", columnOf<&V::Descrizione_motore>()}}}},
         {"Statistiche",
-         {{{"Costruz.", field<&V::Data_Costruzione>()},
-           {.caption = "Immatr.", .shows = field<&V::Data_Immatricolazione>(), .unformatted = true},
-           {.caption = "Possesso", .shows = field<&V::Data_Possesso>(), .unformatted = true}},
-          {{"Acquisto", field<&V::Data_Acquisto>()},
-           {"Immatr.", field<&V::Località_Immatricolazione>()},
-           {"Acquisto", field<&V::Località_Acquisto>()}}}},
+         {{{"Costruz.", columnOf<&V::Data_Costruzione>()},
+           {.caption = "Immatr.", .shows = columnOf<&V::Data_Immatricolazione>(), .unformatted = true},
+           {.caption = "Possesso", .shows = columnOf<&V::Data_Possesso>(), .unformatted = true}},
+          {{"Acquisto", columnOf<&V::Data_Acquisto>()},
+           {"Immatr.", columnOf<&V::Località_Immatricolazione>()},
+           {"Acquisto", columnOf<&V::Località_Acquisto>()}}}},
         {"Dati proprietà",
-         {{{"Attuale", field<&V::Attuale_Proprietario>()}},
-          {{"Info", field<&V::Informazioni_attuale_proprietario>()}},
-          {{"Ultimo", field<&V::Ultimo_Proprietario>()}},
-          {{"Info", field<&V::Informazioni_ultimo_proprietario>()}}}},
+         {{{"Attuale", columnOf<&V::Attuale_Proprietario>()}},
+          {{"Info", columnOf<&V::Informazioni_attuale_proprietario>()}},
+          {{"Ultimo", columnOf<&V::Ultimo_Proprietario>()}},
+          {{"Info", columnOf<&V::Informazioni_ultimo_proprietario>()}}}},
     };
     return plans;
 }

@@ -8,10 +8,7 @@ namespace sheet {
 
 namespace {
 
-// The described column of a record's member.
-template <auto Member> tables::ColumnName field() {
-    return tables::columnOf<Member>();
-}
+using tables::columnOf;
 
 struct ColumnPlan {
     const char* caption;
@@ -35,59 +32,62 @@ struct SectionPlan {
 
 // Both deadline sections: activity, type, when it is due (a day or a distance), amount.
 QList<ColumnPlan> deadlineColumns(const ColumnPlan& due) {
-    return {{.caption = "Attività", .shows = field<&TipoAttivitaRec::Attivita>(), .weight = 3, .name = "FieldAttivita"},
-            {.caption = "Tipo", .shows = field<&TipoAttivitaRec::Tipo>(), .weight = 3, .name = "FieldTipo"},
-            due,
-            {.caption = "Importo", .shows = field<&AttivitaRec::Importo>(), .weight = 2, .name = "FieldImporto"}};
+    return {
+        {.caption = "Attività", .shows = columnOf<&TipoAttivitaRec::Attivita>(), .weight = 3, .name = "FieldAttivita"},
+        {.caption = "Tipo", .shows = columnOf<&TipoAttivitaRec::Tipo>(), .weight = 3, .name = "FieldTipo"},
+        due,
+        {.caption = "Importo", .shows = columnOf<&AttivitaRec::Importo>(), .weight = 2, .name = "FieldImporto"}};
 }
 
 const SectionPlan& planOf(Sezione s) {
     static const SectionPlan plans[] = {
         {.designer = "ActiveReport_Costi",
          .title = "Costi",
-         .columns = {{.caption = "Descrizione", .shows = field<&CostoRec::Descrizione>(), .weight = 4},
-                     {.caption = "Tipo", .shows = field<&CostoRec::TipoCosto>(), .weight = 3},
-                     {.caption = "Data", .shows = field<&CostoRec::Data>(), .weight = 2},
-                     {.caption = "Distanza", .shows = field<&CostoRec::Km>(), .weight = 2},
-                     {.caption = "Importo", .shows = field<&CostoRec::Importo>(), .weight = 2}},
-         .totalOf = field<&CostoRec::Importo>(),
+         .columns = {{.caption = "Descrizione", .shows = columnOf<&CostoRec::Descrizione>(), .weight = 4},
+                     {.caption = "Tipo", .shows = columnOf<&CostoRec::TipoCosto>(), .weight = 3},
+                     {.caption = "Data", .shows = columnOf<&CostoRec::Data>(), .weight = 2},
+                     {.caption = "Distanza", .shows = columnOf<&CostoRec::Km>(), .weight = 2},
+                     {.caption = "Importo", .shows = columnOf<&CostoRec::Importo>(), .weight = 2}},
+         .totalOf = columnOf<&CostoRec::Importo>(),
          .footerHeight = kLine + 4},
         {.designer = "ActiveReport_SchedeCarburante",
          .title = "Schede carburante",
-         .columns = {{.caption = "Carburante", .shows = field<&SchedaCarburanteRec::Carburante>(), .weight = 3},
-                     {.caption = "Data", .shows = field<&SchedaCarburanteRec::DataRifornimento>(), .weight = 2},
-                     {.caption = "Distanza", .shows = field<&SchedaCarburanteRec::Km>(), .weight = 2},
-                     {.caption = "Q.tà", .shows = field<&SchedaCarburanteRec::Quantita>(), .weight = 2},
-                     {.caption = "Unitario", .shows = field<&SchedaCarburanteRec::PrezzoUnitario>(), .weight = 2},
-                     {.caption = "Totale", .shows = field<&SchedaCarburanteRec::Totale>(), .weight = 2}},
-         .totalOf = field<&SchedaCarburanteRec::Totale>(),
+         .columns = {{.caption = "Carburante", .shows = columnOf<&SchedaCarburanteRec::Carburante>(), .weight = 3},
+                     {.caption = "Data", .shows = columnOf<&SchedaCarburanteRec::DataRifornimento>(), .weight = 2},
+                     {.caption = "Distanza", .shows = columnOf<&SchedaCarburanteRec::Km>(), .weight = 2},
+                     {.caption = "Q.tà", .shows = columnOf<&SchedaCarburanteRec::Quantita>(), .weight = 2},
+                     {.caption = "Unitario", .shows = columnOf<&SchedaCarburanteRec::PrezzoUnitario>(), .weight = 2},
+                     {.caption = "Totale", .shows = columnOf<&SchedaCarburanteRec::Totale>(), .weight = 2}},
+         .totalOf = columnOf<&SchedaCarburanteRec::Totale>(),
          .footerHeight = kLine + 4},
         {.designer = "ActiveReport_Scadenze_Date",
          .title = "Scadenze a data",
          .columns = deadlineColumns({.caption = "Data scadenza",
-                                     .shows = field<&AttivitaRec::DataScadenza>(),
+                                     .shows = columnOf<&AttivitaRec::DataScadenza>(),
                                      .weight = 3,
                                      .name = "FieldDataScad"})},
         {.designer = "ActiveReport_Scadenze_Km",
          .title = "Scadenze a distanze",
          .columns = deadlineColumns({.caption = "Distanza scadenza",
-                                     .shows = field<&AttivitaRec::KMScadenza>(),
+                                     .shows = columnOf<&AttivitaRec::KMScadenza>(),
                                      .weight = 3,
                                      .name = "FieldKmScad"})},
         {.designer = "ActiveReport_Km",
          .title = "Rilevazioni",
-         .columns = {{.caption = "Data", .shows = field<&RilevamentoKMRec::Data>(), .weight = 1},
-                     {.caption = "Distanza", .shows = field<&RilevamentoKMRec::KMRilevati>(), .weight = 1}}},
+         .columns = {{.caption = "Data", .shows = columnOf<&RilevamentoKMRec::Data>(), .weight = 1},
+                     {.caption = "Distanza", .shows = columnOf<&RilevamentoKMRec::KMRilevati>(), .weight = 1}}},
         {.designer = "ActiveReport_PartiUsura",
          .title = "Schede parti usura",
-         .columns = {{.caption = "Descrizione", .shows = field<&ParteUsuraRec::Descrizione>(), .weight = 4},
-                     {.caption = "Data", .shows = field<&RilevamentoParteUsuraRec::Data>(), .weight = 2},
-                     {.caption = "Distanza inizio", .shows = field<&RilevamentoParteUsuraRec::KMInizio>(), .weight = 2},
-                     {.caption = "Distanza fine", .shows = field<&RilevamentoParteUsuraRec::KMFine>(), .weight = 2}},
+         .columns = {{.caption = "Descrizione", .shows = columnOf<&ParteUsuraRec::Descrizione>(), .weight = 4},
+                     {.caption = "Data", .shows = columnOf<&RilevamentoParteUsuraRec::Data>(), .weight = 2},
+                     {.caption = "Distanza inizio",
+                      .shows = columnOf<&RilevamentoParteUsuraRec::KMInizio>(),
+                      .weight = 2},
+                     {.caption = "Distanza fine", .shows = columnOf<&RilevamentoParteUsuraRec::KMFine>(), .weight = 2}},
          // An empty band: a little room between the groups of active and retired parts.
          .footerHeight = 6,
          .group = "PartiUsura_Group",
-         .groupField = field<&ParteUsuraRec::Attiva>()},
+         .groupField = columnOf<&ParteUsuraRec::Attiva>()},
     };
     return plans[int(s)];
 }
